@@ -1,0 +1,122 @@
+// Menus: the menu bar on row 1 with a pull-down under each title, the menu
+// loop, the vertical selection list and (2.10) the mouse bridge that turns
+// clicks into keys.
+//
+// menu_bar_setup, menu_run and menu_list take a list of strings ended by a
+// null pointer, as in C: menu_run("Neu", "Laden", MENU_NEXT, "Info", NULL).
+// Every argument but the last must be a string and the last must be NULL or
+// nullptr; anything else does not compile.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "release.h"
+
+// The marker between the item groups of two bar titles: FEh "NEXT" FEh.
+#define MENU_NEXT "\xFENEXT\xFE"
+
+// --- Menu state (one menu bar per program). ---
+extern int16_t menu_bar_col[21];     // first column of each title; 0 after the last
+extern int16_t menu_bar_len[20];     // length of each title
+extern const char* menu_items[101];  // all pull-down items, groups split by MENU_NEXT, null-ended
+extern int16_t menu_cur;             // current bar entry, 0-based
+extern int16_t menu_last;            // last bar entry; 0 also means "not set up"
+extern int16_t menu_saved;           // bar entry where the next menu_run starts
+extern uint8_t menu_open;            // 1 while a pull-down window is open
+extern uint8_t menu_pull_width;      // longest item of the last opened pull-down
+extern int16_t menu_item;            // highlighted item of the pull-down, 1-based
+extern int16_t menu_item_count;      // items of the last opened pull-down
+extern uint8_t menu_mouse_state;     // status code of the last click: 2, 3 or 9
+extern int16_t menu_bar_fg, menu_bar_bg;    // title not highlighted
+extern int16_t menu_sel_fg, menu_sel_bg;    // highlighted title and item
+extern int16_t menu_pull_fg, menu_pull_bg;  // pull-down window and its items
+
+namespace quorvex_list {
+template <class T>
+inline constexpr bool is_item =
+    std::is_convertible_v<T, const char*> && !std::is_null_pointer_v<T> && !std::is_integral_v<T>;
+// NULL is an integer constant in C++; nullptr is the null pointer.
+template <class T>
+inline constexpr bool is_end = std::is_null_pointer_v<T> || std::is_integral_v<T>;
+
+template <class... T>
+struct shape;
+template <>
+struct shape<> {
+    static constexpr bool ok = false;  // the list must end with NULL
+};
+template <class T>
+struct shape<T> {
+    static constexpr bool ok = is_end<T>;
+};
+template <class T, class U, class... R>
+struct shape<T, U, R...> {
+    static constexpr bool ok = is_item<T> && shape<U, R...>::ok;
+};
+
+template <class T>
+inline const char* item(T value) {
+    if constexpr (is_end<T>) {
+        return nullptr;
+    } else {
+        return value;
+    }
+}
+}  // namespace quorvex_list
+
+#define QUORVEX_CHECK_LIST(Rest)                                                      \
+    static_assert(quorvex_list::shape<Rest...>::ok,                                   \
+                  "the list takes strings and must end with NULL (or nullptr)")
+
+// The list forms: `list` is an array of strings ended by a null pointer.
+int16_t menu_bar_setup_list(int16_t fg, int16_t bg, const char* const* titles);
+int16_t menu_run_list(const char* const* items);
+int16_t menu_list_list(int16_t fg, int16_t bg, int16_t sel_bg, int16_t width,
+                       const char* const* items);
+
+// Lays out and draws the bar on row 1 in fg on bg (at most 20 titles).
+// Returns the number of titles, or -1 when they do not fit on the row.
+template <class... Rest>
+int16_t menu_bar_setup(int16_t fg, int16_t bg, const char* title, Rest... rest) {
+    QUORVEX_CHECK_LIST(Rest);
+    const char* list[] = {title, quorvex_list::item(rest)...};
+    return menu_bar_setup_list(fg, bg, list);
+}
+
+// Runs the menu bar. The items are read at the first call only (while the
+// bar has two or more titles). Returns (entry + 1) * 10 + item for items
+// 1-9, (entry + 1) * 100 + item from 10 on, 0 for Esc on the bar.
+template <class... Rest>
+int16_t menu_run(const char* item, Rest... rest) {
+    QUORVEX_CHECK_LIST(Rest);
+    const char* list[] = {item, quorvex_list::item(rest)...};
+    return menu_run_list(list);
+}
+
+// A vertical list at the cursor inside the top window, highlight `width`
+// cells fg on sel_bg. Returns the chosen item (1-based) or 0 for Esc.
+template <class... Rest>
+int16_t menu_list(int16_t fg, int16_t bg, int16_t sel_bg, int16_t width, const char* item,
+                  Rest... rest) {
+    QUORVEX_CHECK_LIST(Rest);
+    const char* list[] = {item, quorvex_list::item(rest)...};
+    return menu_list_list(fg, bg, sel_bg, width, list);
+}
+
+#if QUORVEX_RELEASE >= 210
+// Opens the pull-down of bar entry menu_cur and runs it. Returns 13 (Enter),
+// -2 (Esc), -4 (Left) or -6 (Right); the window stays open.
+int16_t menu_pulldown(int16_t fg, int16_t bg);
+
+// Mouse bridge: the event routine menu_run installs, and its parts.
+void menu_mouse_handler();
+int16_t menu_hit_bar();
+int16_t menu_hit_pull();
+void menu_step_bar(int16_t target);
+void menu_step_item(int16_t target);
+#else
+// Opens the pull-down of bar entry `entry` and runs it; on Enter it also
+// computes the menu result that menu_run returns.
+int16_t menu_pulldown(int16_t fg, int16_t bg, int16_t entry);
+#endif

@@ -1,0 +1,12 @@
+// QUORVEX: the whole library interface.
+#pragma once
+
+#include "input.h"
+#include "keyboard.h"
+#include "menu.h"
+#include "mouse.h"
+#include "printer.h"
+#include "release.h"
+#include "screen.h"
+#include "util.h"
+#include "window.h"

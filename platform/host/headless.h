@@ -1,0 +1,97 @@
+// The headless host: scripted input, a virtual clock, and read-back of the
+// screen, the printers and the speaker. Tests drive the PC through it; any
+// program runs on it with QUORVEX_HOST=headless and QUORVEX_SCRIPT.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host.h"
+#include "settings.h"
+
+// One tone the speaker sounded, on the virtual clock.
+struct ToneRecord {
+    int64_t start_ms;
+    int64_t length_ms;  // -1 while the speaker is still on
+    double hz;
+};
+
+class HeadlessHost;
+
+// Boots (or reboots) the PC with these settings on a fresh headless host and
+// returns it. Memory, devices and the clock start anew; the library's own
+// globals are not touched.
+HeadlessHost& pc_boot_headless(const PcSettings& settings = {});
+
+class HeadlessHost : public Host {
+public:
+    // --- Script: queued in order, consumed as the program reads input. ---
+
+    // A key stroke with its scan code and character.
+    void key(uint8_t scan, uint8_t ch);
+    // Each byte of the text as the key a US keyboard would send for it
+    // (code page 437 bytes above 7Fh get scan code 0).
+    void type(std::string_view text);
+    // Named keys: "Enter", "Esc", "Up", "F1", "Alt+F3", ... (see script syntax).
+    void press_key(std::string_view name);
+    // The mouse moves to the 1-based cell (col, row), buttons as they are.
+    void move(int col, int row);
+    // A button (0 left, 1 right, 2 middle) goes down / up at the current position.
+    void button_down(int button);
+    void button_up(int button);
+    // move, button_down, button_up.
+    void click(int col, int row, int button = 0);
+    // The virtual clock runs on by ms before the next step is delivered.
+    void wait(int64_t ms);
+    // Runs `check` when the program first asks for input after every step
+    // before it has been delivered: the screen is as the program left it.
+    void checkpoint(std::function<void()> check);
+    // Parses script text (the QUORVEX_SCRIPT file format). Throws
+    // std::runtime_error naming the line number of a malformed line.
+    void load_script(std::string_view text, std::string_view source_name = "script");
+    // True when every scripted step has been delivered.
+    bool script_done() const;
+
+    // --- Read-back. Columns and rows are 1-based. ---
+    uint8_t char_at(int col, int row) const;
+    uint8_t attr_at(int col, int row) const;
+    // The characters of a row as UTF-8 (code page 437 glyphs), all columns.
+    std::string row_text(int row) const;
+    // Every row, each followed by a newline.
+    std::string screen_text() const;
+    int cursor_col() const;  // 1-based, as the BIOS holds it (may lie off screen)
+    int cursor_row() const;
+
+    const std::vector<ToneRecord>& tones() const;
+    // Bytes written to printer 0-2 (headless printers record, whatever else they do).
+    const std::vector<uint8_t>& printer_bytes(int printer) const;
+    // The status the printer answers for its next bytes, one per byte sent;
+    // when the list runs out it answers `then` (90h: ready).
+    void printer_statuses(int printer, std::vector<uint8_t> statuses, uint8_t then = 0x90);
+
+    int64_t now_ms() const;
+    void set_clock_ms(int64_t ms);
+
+    // --- Host interface. ---
+    int boot_cols() override;
+    int boot_rows() override;
+    bool next_event(InputEvent& event) override;
+    void wait_for_input(const char* what, int64_t deadline_ms) override;
+    void idle(const char* what) override;
+    int64_t clock_ms() override;
+    void present(const VideoFrame& frame, bool flush) override;
+    void speaker(bool on, double hz) override;
+    [[noreturn]] void restart() override;
+    void shutdown(const VideoFrame& last_frame) override;
+
+    // Implementation state lives behind this pointer.
+    struct State;
+    explicit HeadlessHost(const PcSettings& settings);
+    ~HeadlessHost() override;
+
+private:
+    State* state_;
+};

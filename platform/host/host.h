@@ -1,0 +1,74 @@
+// The host: what connects the emulated PC to the outside world. The PC calls
+// it; it never calls the library. platform/README.md says what each function
+// must guarantee.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One piece of input that has arrived at the PC.
+struct InputEvent {
+    enum class Kind : uint8_t {
+        key,    // a key stroke: scan code and character as the keyboard BIOS stores them
+        mouse,  // the mouse is now at (col, row) with these buttons held
+    };
+    Kind kind = Kind::key;
+    uint8_t scan = 0;     // key: scan code
+    uint8_t ch = 0;       // key: character (0 for an extended key, E0h for grey keys)
+    uint8_t shift = 0;    // key: BIOS shift-state bits held with it (byte 17h layout)
+    int16_t col = 0;      // mouse: 0-based text column
+    int16_t row = 0;      // mouse: 0-based text row
+    uint8_t buttons = 0;  // mouse: bit 0 left, bit 1 right, bit 2 middle
+};
+
+// The text screen as the host should show it.
+struct VideoFrame {
+    const uint8_t* cells = nullptr;  // character, attribute; 80 cells per row
+    int cols = 80;
+    int rows = 25;
+    int cursor_col = 0;       // 0-based; outside cols x rows means not visible
+    int cursor_row = 0;
+    uint8_t cursor_start = 6;  // scan lines; start with bit 5 set (20h) or start above 0Fh hides it
+    uint8_t cursor_end = 7;
+    bool mono = false;         // mode 7: attribute bits select underline/intensity
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Screen size the PC boots with (at most 80 columns).
+    virtual int boot_cols() = 0;
+    virtual int boot_rows() = 0;
+
+    // Takes the next input event that has arrived. Returns false, without
+    // blocking, when nothing is waiting.
+    virtual bool next_event(InputEvent& event) = 0;
+
+    // The program waits for input (`what` names the wait, e.g. "int 16h
+    // function 00h (wait for key)"). Blocks until an event may be waiting or
+    // the clock reaches deadline_ms (-1: no deadline). The frame has been
+    // presented with flush = true before this is called.
+    virtual void wait_for_input(const char* what, int64_t deadline_ms) = 0;
+
+    // A poll found nothing (DOS console poll, BIOS status). The host may give
+    // the processor back for a moment; it must not hold up input.
+    virtual void idle(const char* what) = 0;
+
+    // Milliseconds since 1 January 1970 UTC.
+    virtual int64_t clock_ms() = 0;
+
+    // The screen may have changed. flush = true: the program is about to wait,
+    // so what it drew must be visible now.
+    virtual void present(const VideoFrame& frame, bool flush) = 0;
+
+    // The speaker: on at hz (timer channel 2 frequency), or off.
+    virtual void speaker(bool on, double hz) = 0;
+
+    // The machine restarts through FFFF:0000: release the outside world and end
+    // the process with pc_restart_status. Does not return.
+    [[noreturn]] virtual void restart() = 0;
+
+    // The program ends normally (exit or return from main).
+    virtual void shutdown(const VideoFrame& last_frame) = 0;
+};

@@ -46,6 +46,12 @@ inline constexpr uint32_t pc_linear(FarPtr p) {
     return ((uint32_t(p.seg) << 4) + p.off) & 0xFFFFFu;
 }
 
+// The program's register block, through which the library makes every
+// interrupt call. It belongs to the program; the PC only saves it when the
+// mouse driver enters an event routine and restores it when the routine ends,
+// so the interrupted program finds it as it left it.
+extern Regs regs;
+
 // Raises software interrupt `number`: copies *in into the CPU registers, runs
 // the service and copies the registers back into *out (in and out may be the
 // same block). A service that is not emulated leaves the registers as they

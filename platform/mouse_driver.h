@@ -1,0 +1,37 @@
+// The resident mouse driver behind interrupt 33h, as a device of the PC.
+#pragma once
+
+#include <cstdint>
+
+#include "pc.h"
+#include "settings.h"
+
+class MouseDriver {
+public:
+    explicit MouseDriver(const PcSettings& settings);
+
+    // Interrupt 33h with the CPU registers in r and the segment registers in
+    // s (ES:DX carries the event routine of function 0Ch). Functions that are
+    // not emulated leave r as it was.
+    void service(Regs& r, SegRegs& s);
+
+    // The host reports the mouse at the 0-based text cell (col, row) with
+    // these buttons (bit 0 left, 1 right, 2 middle). Moves the pointer
+    // (clamped to the ranges) and, when the change is an event in the
+    // installed mask and no routine is running, far-calls the routine with
+    // the program's register block saved around the call. Returns true when
+    // a routine was called. Called only at the PC's interrupt points.
+    bool host_update(int col, int row, uint8_t buttons);
+
+    // The program ends: no routine will be called any more and the pointer is
+    // taken off the screen (the saved cell written back).
+    void shutdown();
+
+    struct State;
+    ~MouseDriver();
+    MouseDriver(const MouseDriver&) = delete;
+    MouseDriver& operator=(const MouseDriver&) = delete;
+
+private:
+    State* state_;
+};

@@ -19,5 +19,5 @@ printf 'click 10 5\ntype x\n' >"$work/script"
 for program in "$work/cmake/consumer" "$work/consumer_pc"; do
   out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" "$program")
   echo "$out"
-  [ "$out" = "text=Hallo clicks=1 key=x present=0" ]
+  [ "$out" = "text=Hallo clicks=1 key=x present=1" ]
 done

@@ -18,8 +18,12 @@ void delay_ms(int16_t ms);
 void beep(uint16_t divisor, int16_t ms);
 
 // Checks that the diskette drive named "A:" (letter and colon) is ready and
-// its disk writable; upper-cases the argument in place. Returns 0, the disk
-// BIOS status, or 3 when the test directory could not be created.
+// its disk writable; upper-cases the argument in place. Verifies a sector
+// through the disk BIOS, then creates and removes the directory "A:tmp"
+// through DOS. Returns 0, the disk BIOS status of the verify, or 3 when the
+// test directory could not be created (an existing one is left alone). An
+// argument longer than two characters is refused with 1 (the disk BIOS's
+// "bad command") before anything is touched, the argument included.
 int16_t drive_check(char* drive);
 
 // Restarts the machine through the BIOS restart entry. Does not return.

@@ -1,0 +1,256 @@
+// The window stack: framed, titled windows drawn straight into video memory
+// over the screen, each saving the cells beneath it in a block of the PC's
+// heap; strictly last opened, first closed.
+//
+// Saved cells are taken by their place in video memory, so a window that
+// reaches past the last row or column keeps and gives back exactly the bytes
+// it covers. A cell whose place lies outside the 32 KiB video window (above
+// row 1, or far past the screen) is neither read nor written back: the save
+// buffer holds a blank (20h, 07h) for it.
+#include <cstring>
+
+#include "mouse.h"
+#include "screen.h"
+#include "screen/internal/video_memory.h"
+#include "window.h"
+
+int16_t win_count = 0;
+WindowRecord win_table[win_max] = {};
+FarPtr win_save[win_max] = {};
+int16_t win_left = 0;
+int16_t win_top = 0;
+int16_t win_right = 0;
+int16_t win_bottom = 0;
+
+namespace {
+
+// Frame pieces of one style, code page 437.
+struct FramePieces {
+    char top_left, top, top_right, left, right, bottom_left, bottom, bottom_right;
+};
+
+constexpr FramePieces single_frame = {'\xDA', '\xC4', '\xBF', '\xB3', '\xB3', '\xC0', '\xC4', '\xD9'};
+constexpr FramePieces half_block_frame = {'\xDD', '\xDC', '\xDE', '\xDD', '\xDE', '\xDD', '\xDF', '\xDE'};
+constexpr FramePieces double_frame = {'\xC9', '\xCD', '\xBB', '\xBA', '\xBA', '\xC8', '\xCD', '\xBC'};
+
+const FramePieces& frame_for_style(int16_t style) {
+    if (style == 1) return single_frame;
+    if (style == 3) return half_block_frame;
+    return double_frame;
+}
+
+// The frame and error messages use red on light grey.
+constexpr int16_t error_fg = 4;
+constexpr int16_t error_bg = 7;
+
+int16_t refuse(int16_t code, const char* message) {
+    scr_status_error(message, error_fg, error_bg);
+    return code;
+}
+
+// The far pointer `bytes` on from p, normalised (segment carries the rest).
+FarPtr far_add(FarPtr p, uint32_t bytes) {
+    const uint32_t linear = pc_linear(p) + bytes;
+    return FarPtr{uint16_t((linear >> 4) & 0xFFFF), uint16_t(linear & 0x0F)};
+}
+
+// Copies every cell of the saved area between video memory and the buffer,
+// row by row, each row left to right, character then attribute.
+enum class Copy { save, restore };
+
+void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
+    uint32_t at = 0;
+    for (int32_t row = area.area_top; row <= area.area_bottom; ++row) {
+        for (int32_t col = area.area_left; col <= area.area_right; ++col) {
+            const int32_t offset = video::cell_offset(col, row);
+            const bool visible = video::in_window(offset) && video::in_window(offset + 1);
+            const FarPtr ch = far_add(buffer, at);
+            const FarPtr attr = far_add(buffer, at + 1);
+            if (direction == Copy::save) {
+                pc_pokeb(ch.seg, ch.off, visible ? video::peek(offset) : 0x20);
+                pc_pokeb(attr.seg, attr.off, visible ? video::peek(offset + 1) : 0x07);
+            } else if (visible) {
+                video::poke(offset, pc_peekb(ch.seg, ch.off));
+                video::poke(offset + 1, pc_peekb(attr.seg, attr.off));
+            }
+            at += 2;
+        }
+    }
+}
+
+// One frame character at the cursor, as a one-character string.
+void put_piece_here(char piece) {
+    const char text[2] = {piece, '\0'};
+    scr_puts(text);
+}
+
+// One frame character at (col, row).
+void put_piece(char piece, int16_t col, int16_t row) {
+    cur_goto(col, row);
+    put_piece_here(piece);
+}
+
+// Top or bottom frame line: corner at x1, the edge across the interior
+// width, then the closing corner at the cursor, which still stands on the
+// last edge character (on the first corner when there is no edge).
+void frame_line(int16_t row, int16_t x1, char first, char edge, char last) {
+    put_piece(first, x1, row);
+    const int32_t edges = int32_t(win_right) - win_left + 1;
+    for (int32_t i = 0; i < edges; ++i) put_piece(edge, int16_t(x1 + 1 + i), row);
+    put_piece_here(last);
+}
+
+// Sets the attribute byte of the cell (col, row) to light grey on black.
+void shade(int32_t col, int32_t row) {
+    const int32_t offset = video::cell_offset(col, row) + 1;
+    if (video::in_window(offset)) video::poke(offset, 0x07);
+}
+
+}  // namespace
+
+void win_set_interior(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    win_left = int16_t(x1 + 1);
+    win_top = int16_t(y1 + 1);
+    win_right = int16_t(x2 - 1);
+    win_bottom = int16_t(y2 - 1);
+}
+
+void scr_status_error(const char* message, int16_t fg, int16_t bg) {
+    const int16_t saved_fg = text_fg;
+    const int16_t saved_bg = text_bg;
+    cur_goto(1, scr_rows);
+    bright_ok = 1;
+    text_fg = fg;
+    text_bg = bg;
+    scr_puts(message);
+    // Back as they were, a background above 7 included.
+    text_fg = saved_fg;
+    text_bg = saved_bg;
+}
+
+void win_clear() {
+    if constexpr (!earlier_release) {
+        if (mouse_present) mou_show(0);
+    }
+    const uint8_t attribute = attribute_rule(text_fg, text_bg);
+    // The column win_right is the right frame line and is not touched.
+    for (int32_t row = win_top; row <= win_bottom; ++row) {
+        for (int32_t col = win_left; col < win_right; ++col) {
+            const int32_t offset = video::cell_offset(col, row);
+            if (!video::in_window(offset) || !video::in_window(offset + 1)) continue;
+            video::poke(offset, 0x20);
+            video::poke(offset + 1, attribute);
+        }
+    }
+    if constexpr (!earlier_release) {
+        if (mouse_present) mou_show(1);
+    }
+}
+
+int16_t win_open(const char* title, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fg,
+                 int16_t bg, int16_t shadow) {
+    if (x2 <= x1) return refuse(1, "Window Size Error : X-End less or equal X-Start");
+    if (y2 <= y1) return refuse(2, "Window Size Error : Y-End less or equal Y-Start");
+    if (std::strlen(title) > size_t(int32_t(x2) - x1))
+        return refuse(3, "Window Definition Error : Text to big");
+    if (win_count + 1 > win_max) return refuse(4, "Window Allocation Error : To many Windows defined");
+
+    // The saved area takes in the shadow's column and row whenever they lie
+    // on the screen, shadow or not.
+    WindowRecord& entry = win_table[win_count];
+    WindowRecord area{};
+    area.area_left = x1;
+    area.area_top = y1;
+    area.area_right = x2;
+    area.area_bottom = y2;
+    const bool room_for_shadow = x2 < scr_cols && y2 < scr_rows;
+    if (room_for_shadow) {
+        area.area_right = int16_t(x2 + 1);
+        area.area_bottom = int16_t(y2 + 1);
+    }
+
+    const uint64_t bytes = 2ull * uint64_t(int32_t(area.area_right) - area.area_left + 1) *
+                           uint64_t(int32_t(area.area_bottom) - area.area_top + 1);
+    const FarPtr buffer = bytes <= 0xFFFFFFFFull ? pc_alloc(uint32_t(bytes)) : FarPtr{0, 0};
+    if (buffer == FarPtr{0, 0}) return refuse(5, "Window Memory Error : Not enough free Memory");
+
+    area.prev_col = cur_col();
+    area.prev_row = cur_row();
+    area.prev_fg = text_fg;
+    area.prev_bg = text_bg;
+    area.prev_left = win_left;
+    area.prev_top = win_top;
+    area.prev_right = win_right;
+    area.prev_bottom = win_bottom;
+    entry = area;
+    win_save[win_count] = buffer;
+
+    if constexpr (!earlier_release) {
+        if (mouse_present) mou_show(0);
+    }
+    copy_area(entry, buffer, Copy::save);
+    ++win_count;
+    win_set_interior(x1, y1, x2, y2);
+
+    if (x1 >= 1 && y1 >= 1) {
+        // Frame and title in the window's colours swapped.
+        text_fg = bg;
+        text_bg = fg;
+        const FramePieces& frame = frame_for_style(frame_style);
+        frame_line(y1, x1, frame.top_left, frame.top, frame.top_right);
+        for (int32_t row = int32_t(y1) + 1; row <= int32_t(y2) - 1; ++row) {
+            put_piece(frame.left, x1, int16_t(row));
+            put_piece(frame.right, int16_t(x2 - 1), int16_t(row));
+        }
+        frame_line(y2, x1, frame.bottom_left, frame.bottom, frame.bottom_right);
+        cur_goto(int16_t(win_left + 1), y1);
+        scr_puts(title);
+
+        text_fg = fg;
+        text_bg = bg;
+        win_clear();
+
+        if (uint8_t(shadow) == 1 && room_for_shadow) {
+            for (int32_t col = int32_t(x1) + 1; col <= x2; ++col) shade(col, int32_t(y2) + 1);
+            for (int32_t row = int32_t(y1) + 1; row <= y2; ++row) shade(x2, row);
+        }
+        cur_goto(win_left, win_top);
+    }
+
+    if constexpr (!earlier_release) {
+        if (mouse_present) mou_show(1);
+    }
+    return 0;
+}
+
+int16_t win_close(int16_t handle) {
+    if (handle < 1 || handle > win_count)
+        return refuse(6, "Window Error : Close not possible - Window not defined");
+    if (handle != win_count) return refuse(7, "Window Error : Close not possible - Not the last Window");
+
+    --win_count;
+    const WindowRecord& entry = win_table[win_count];
+    text_fg = entry.prev_fg;
+    text_bg = entry.prev_bg;
+
+    if constexpr (!earlier_release) {
+        if (mouse_present) mou_show(0);
+    }
+    copy_area(entry, win_save[win_count], Copy::restore);
+    pc_free(win_save[win_count]);
+    win_save[win_count] = FarPtr{0, 0};
+
+    cur_goto(entry.prev_col, entry.prev_row);
+    // When the last window closes its interior stays the current one.
+    if (win_count >= 1) {
+        win_left = entry.prev_left;
+        win_top = entry.prev_top;
+        win_right = entry.prev_right;
+        win_bottom = entry.prev_bottom;
+    }
+
+    if constexpr (!earlier_release) {
+        if (mouse_present) mou_show(1);
+    }
+    return 0;
+}

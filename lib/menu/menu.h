@@ -32,6 +32,21 @@ extern int16_t menu_bar_fg, menu_bar_bg;    // title not highlighted
 extern int16_t menu_sel_fg, menu_sel_bg;    // highlighted title and item
 extern int16_t menu_pull_fg, menu_pull_bg;  // pull-down window and its items
 
+// Handle of the window the last pull-down opened, 0 when win_open refused it
+// (too many windows, no memory). The menu loop closes a pull-down only when
+// this window is the top of the stack, so it never closes a window of the
+// application's.
+extern int16_t menu_pull_window;
+
+// The result code of bar entry `entry` (0-based) and item `item` (1-based):
+// (entry + 1) * 10 + item for items up to 9, (entry + 1) * 100 + item from 10 on.
+int16_t menu_result_code(int16_t entry, int16_t item);
+
+#if QUORVEX_RELEASE < 210
+// Result code the pull-down computed on Enter; menu_run returns it.
+extern int16_t menu_result;
+#endif
+
 namespace quorvex_list {
 template <class T>
 inline constexpr bool is_item =
@@ -105,18 +120,39 @@ int16_t menu_list(int16_t fg, int16_t bg, int16_t sel_bg, int16_t width, const c
 }
 
 #if QUORVEX_RELEASE >= 210
-// Opens the pull-down of bar entry menu_cur and runs it. Returns 13 (Enter),
-// -2 (Esc), -4 (Left) or -6 (Right); the window stays open.
+// Opens the pull-down of bar entry menu_cur under its title (window colours
+// fg on bg) and runs it. Returns 13 (Enter), -2 (Esc), -4 (Left) or -6
+// (Right); the window stays open and menu_item names the highlighted item.
+// When win_open refuses the window, nothing is drawn and -2 comes back at
+// once (menu_pull_window is then 0).
 int16_t menu_pulldown(int16_t fg, int16_t bg);
 
-// Mouse bridge: the event routine menu_run installs, and its parts.
+// --- Mouse bridge. The menus read keys only; the bridge turns a left-button
+// press into the keys that bring the menu to the clicked title or item and
+// places them into the BIOS keyboard buffer (15 keys; what does not fit is
+// lost). 134 is placed for a click that leads nowhere; no menu reacts to it.
+
+// The event routine menu_run installs for left-button presses. Reads the
+// pointer with mou_status, places the keys, leaves menu_mouse_state at 2
+// (item keys placed), 3 (Down placed to open the pull-down) or 9 (134).
 void menu_mouse_handler();
+// Index of the bar title under mou_col (state 1), or -1 when the pointer is
+// beside every title (state 9); 0 with the state untouched when the bar has
+// no title.
 int16_t menu_hit_bar();
+// 0 when mou_col lies from the left frame column of the current pull-down
+// to its last interior column (state 4); -1 right of it (state 9) or left of
+// it (state untouched). Whether a pull-down is open is not looked at.
 int16_t menu_hit_pull();
+// Places Left or Right keys from menu_cur to title `target`; moving to
+// another title sets menu_item to 1.
 void menu_step_bar(int16_t target);
+// Places Up or Down keys from menu_item to item `target`, or Enter when it is
+// already highlighted; menu_mouse_state becomes 2.
 void menu_step_item(int16_t target);
 #else
-// Opens the pull-down of bar entry `entry` and runs it; on Enter it also
-// computes the menu result that menu_run returns.
+// Opens the pull-down of bar entry `entry` and runs it, as in 2.10 but
+// keeping item, count and width to itself; on Enter it also computes the
+// menu result into menu_result, which menu_run returns.
 int16_t menu_pulldown(int16_t fg, int16_t bg, int16_t entry);
 #endif

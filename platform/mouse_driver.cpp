@@ -83,9 +83,8 @@ struct MouseDriver::State {
           version_minor(s.mouse_version_minor),
           type(s.mouse_type),
           irq(s.mouse_irq) {
-        // The machine may not have set up its memory yet: start with the
-        // classic 80 x 25 screen; the program's reset reads the real size.
-        set_whole_screen(80, 25);
+        // Loaded after the BIOS has set up its data area: starts as a reset leaves it.
+        set_whole_screen(screen_cols(), screen_rows());
     }
 
     void set_whole_screen(int cols, int rows) {

@@ -8,6 +8,10 @@
 
 class MouseDriver {
 public:
+    // Loads the driver for the mouse in settings (kind, version, type and
+    // interrupt line). The BIOS data area must be set up: the driver starts
+    // as a reset leaves it (pointer hidden and centred, whole screen, no
+    // routine). With MouseKind::none it answers nothing and draws nothing.
     explicit MouseDriver(const PcSettings& settings);
 
     // Interrupt 33h with the CPU registers in r and the segment registers in

@@ -1,0 +1,137 @@
+// Keyboard BIOS, interrupt 16h, and the keyboard ring buffer in the BIOS data
+// area: 16 words from 1Eh, head at 1Ah, tail at 1Ch. One slot always stays
+// free, so the buffer holds 15 keys. Keys from the host enter it at interrupt
+// points.
+#include "bios_data_area.h"
+#include "machine.h"
+
+namespace {
+
+constexpr uint32_t bda_linear(uint16_t off) { return (uint32_t(bda::segment) << 4) + off; }
+
+uint16_t word(Machine& m, uint16_t off) {
+    return uint16_t(pc_byte(m, bda_linear(off)) | (pc_byte(m, bda_linear(off + 1)) << 8));
+}
+
+void set_word(Machine& m, uint16_t off, uint16_t v) {
+    pc_byte(m, bda_linear(off)) = uint8_t(v);
+    pc_byte(m, bda_linear(off + 1)) = uint8_t(v >> 8);
+}
+
+// The slot after `at`, wrapping from the buffer's end pointer to its start.
+uint16_t next_slot(Machine& m, uint16_t at) {
+    uint16_t next = uint16_t(at + 2);
+    if (next >= word(m, bda::kbd_buffer_end_ptr)) next = word(m, bda::kbd_buffer_start_ptr);
+    return next;
+}
+
+// What functions 00h and 01h make of the next keys: a key whose scan code is
+// above 84h (F11, F12, Ctrl+cursor keys and the like, which only the extended
+// functions deliver) is taken out of the buffer and dropped; the E0h
+// character of a grey key becomes 00h. False when no key is left.
+bool next_standard_key(uint16_t& key) {
+    while (keyboard_buffer_peek(key)) {
+        if ((key >> 8) > 0x84) {
+            keyboard_buffer_take(key);
+            continue;
+        }
+        if ((key & 0xFF) == 0xE0 && (key >> 8) != 0) key &= 0xFF00;
+        return true;
+    }
+    return false;
+}
+
+// Waits for a key: interrupt points until one is there.
+void wait_for_key(const char* what) {
+    Machine& m = machine();
+    for (;;) {
+        interrupt_point(true);
+        uint16_t key;
+        if (keyboard_buffer_peek(key)) return;
+        m.host->wait_for_input(what, -1);
+    }
+}
+
+}  // namespace
+
+void keyboard_boot(Machine& m) {
+    set_word(m, bda::kbd_buffer_start_ptr, bda::kbd_buffer);
+    set_word(m, bda::kbd_buffer_end_ptr, bda::kbd_buffer_end);
+    set_word(m, bda::kbd_head, bda::kbd_buffer);
+    set_word(m, bda::kbd_tail, bda::kbd_buffer);
+    pc_byte(m, bda_linear(bda::shift_state)) = 0x20;  // NumLock on, as the BIOS starts
+    pc_byte(m, bda_linear(bda::shift_state2)) = 0;
+}
+
+bool keyboard_buffer_put(uint16_t key) {
+    Machine& m = machine();
+    uint16_t tail = word(m, bda::kbd_tail);
+    uint16_t next = next_slot(m, tail);
+    if (next == word(m, bda::kbd_head)) return false;  // full
+    set_word(m, tail, key);
+    set_word(m, bda::kbd_tail, next);
+    return true;
+}
+
+bool keyboard_buffer_peek(uint16_t& key) {
+    Machine& m = machine();
+    uint16_t head = word(m, bda::kbd_head);
+    if (head == word(m, bda::kbd_tail)) return false;
+    key = word(m, head);
+    return true;
+}
+
+bool keyboard_buffer_take(uint16_t& key) {
+    Machine& m = machine();
+    if (!keyboard_buffer_peek(key)) return false;
+    set_word(m, bda::kbd_head, next_slot(m, word(m, bda::kbd_head)));
+    return true;
+}
+
+void bios_keyboard(Regs& r, SegRegs&) {
+    Machine& m = machine();
+    uint16_t key = 0;
+    switch (r.h.ah) {
+    case 0x00:  // wait for a key: AH scan code, AL character (00h for extended keys)
+        for (;;) {
+            wait_for_key("a key (int 16h function 00h)");
+            if (next_standard_key(key)) break;
+        }
+        keyboard_buffer_take(key);
+        if ((key & 0xFF) == 0xE0 && (key >> 8) != 0) key &= 0xFF00;
+        r.x.ax = key;
+        break;
+    case 0x10:  // extended wait for a key: every key as stored, E0h of grey keys kept
+        wait_for_key("a key (int 16h function 10h)");
+        keyboard_buffer_take(key);
+        r.x.ax = key;
+        break;
+    case 0x01:  // key status: AX = next key (left in the buffer), 0 when there is none.
+                // A real BIOS also clears ZF when a key waits; the register
+                // block has no flags, so AX = 0 is the only sign of "none".
+    case 0x11:  // extended key status, the same with every key as stored
+    {
+        bool standard = r.h.ah == 0x01;
+        interrupt_point(false);
+        if (standard ? next_standard_key(key) : keyboard_buffer_peek(key)) {
+            r.x.ax = key;
+        } else {
+            r.x.ax = 0;
+            m.host->idle(standard ? "a key (int 16h function 01h)" : "a key (int 16h function 11h)");
+        }
+        break;
+    }
+    case 0x02:  // shift state: AL = byte 17h of the BIOS data area
+        r.h.al = pc_byte(m, bda_linear(bda::shift_state));
+        break;
+    case 0x12:  // extended shift state: AL = byte 17h, AH = keys held down (byte 18h)
+        r.h.al = pc_byte(m, bda_linear(bda::shift_state));
+        r.h.ah = pc_byte(m, bda_linear(bda::shift_state2));
+        break;
+    case 0x05:  // put CH (scan) / CL (character) into the buffer: AL = 0, or 1 when full
+        r.h.al = keyboard_buffer_put(r.x.cx) ? 0 : 1;
+        break;
+    default:  // not emulated: registers unchanged
+        break;
+    }
+}

@@ -1,0 +1,51 @@
+// The conventional-memory heap: first fit over the free paragraphs from the
+// end of the program up to 9FFFFh. The block lists live outside the PC's
+// memory, so a program that overwrites its blocks cannot corrupt them, and
+// pc_free of anything pc_alloc did not hand out is ignored.
+#include "machine.h"
+
+void heap_boot(Machine& m) {
+    m.heap_used.clear();
+    m.heap_free.clear();
+    m.heap_free[layout::heap_first_segment] =
+        (layout::conventional_end >> 4) - layout::heap_first_segment;
+}
+
+FarPtr pc_alloc(uint32_t bytes) {
+    Machine& m = machine();
+    if (bytes == 0 || bytes > layout::conventional_end) return FarPtr{0, 0};
+    uint32_t paras = (bytes + 15) / 16;
+    for (auto it = m.heap_free.begin(); it != m.heap_free.end(); ++it) {
+        if (it->second < paras) continue;
+        uint32_t start = it->first, left = it->second - paras;
+        m.heap_free.erase(it);
+        if (left) m.heap_free[start + paras] = left;
+        m.heap_used[start] = paras;
+        return FarPtr{uint16_t(start), 0};
+    }
+    return FarPtr{0, 0};
+}
+
+void pc_free(FarPtr block) {
+    Machine& m = machine();
+    if (block.off != 0) return;
+    auto used = m.heap_used.find(block.seg);
+    if (used == m.heap_used.end()) return;
+    uint32_t start = used->first, paras = used->second;
+    m.heap_used.erase(used);
+    // Join the free neighbours on both sides.
+    auto next = m.heap_free.find(start + paras);
+    if (next != m.heap_free.end()) {
+        paras += next->second;
+        m.heap_free.erase(next);
+    }
+    auto prev = m.heap_free.lower_bound(start);
+    if (prev != m.heap_free.begin()) {
+        --prev;
+        if (prev->first + prev->second == start) {
+            prev->second += paras;
+            return;
+        }
+    }
+    m.heap_free[start] = paras;
+}

@@ -1,0 +1,358 @@
+// The headless host: input from a script of steps, a virtual clock, and a
+// record of the screen, the printers and the speaker for tests to read.
+#include "headless.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "cp437.h"
+#include "headless_devices.h"
+#include "keymap.h"
+#include "machine.h"
+
+namespace {
+
+// After the script has run out, this many polls in a row that found nothing
+// end the program: it would otherwise poll for ever.
+constexpr long empty_poll_limit = 10000;
+
+int64_t real_time_ms() {
+    timeval tv{};
+    gettimeofday(&tv, nullptr);
+    return int64_t(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
+}
+
+struct Step {
+    enum class Kind { key, mouse, wait, check };
+    explicit Step(Kind k) : kind(k) {}
+    Kind kind;
+    uint8_t scan = 0, ch = 0;
+    int col = 0, row = 0;  // mouse: 0-based cell
+    uint8_t buttons = 0;
+    int64_t ms = 0;
+    std::function<void()> check;
+};
+
+std::string render(const VideoFrame& f) {
+    std::string out;
+    for (int r = 0; r < f.rows; ++r) {
+        for (int c = 0; c < f.cols; ++c) out += cp437_to_utf8(f.cells[(r * 80 + c) * 2]);
+        out += '\n';
+    }
+    return out;
+}
+
+[[noreturn]] void stop(const std::string& message) {
+    std::fprintf(stderr, "quorvex headless: %s\n", message.c_str());
+    std::exit(3);
+}
+
+}  // namespace
+
+struct HeadlessHost::State {
+    PcSettings settings;
+    std::deque<Step> steps;
+
+    int64_t now = 0;
+    int64_t step_base = 0;     // when the step at the head of the script became due
+    bool wait_started = false;
+    int64_t wait_until = 0;
+    uint64_t serial = 0;            // interrupt points so far (one present each)
+    uint64_t delivered_serial = 0;  // the interrupt point that delivered the last step
+    long empty_polls = 0;
+
+    // Where the mouse is and what it holds once the queued steps have run.
+    int queued_col = 40, queued_row = 12;
+    uint8_t queued_buttons = 0;
+
+    std::vector<ToneRecord> tones;
+    std::array<std::vector<uint8_t>, 3> printed;
+    std::array<bool, 3> scripted{};
+    std::array<std::deque<uint8_t>, 3> statuses;
+    std::array<uint8_t, 3> then{0x90, 0x90, 0x90};
+
+    void push(Step s) { steps.push_back(std::move(s)); }
+
+    int64_t due_time() {
+        if (!wait_started) {
+            wait_until = step_base + steps.front().ms;
+            wait_started = true;
+        }
+        return wait_until;
+    }
+};
+
+namespace {
+
+// Every headless host that exists, so the PC's devices can find its state.
+std::map<const Host*, HeadlessHost::State*>& registry() {
+    static std::map<const Host*, HeadlessHost::State*> hosts;
+    return hosts;
+}
+
+HeadlessHost::State* state_of(const Host& host) {
+    auto it = registry().find(&host);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+std::optional<uint8_t> headless_printer_sent(Host& host, int port, uint8_t byte) {
+    HeadlessHost::State* st = state_of(host);
+    if (!st || port < 0 || port > 2) return std::nullopt;
+    st->printed[port].push_back(byte);
+    if (!st->scripted[port]) return std::nullopt;
+    if (st->statuses[port].empty()) return st->then[port];
+    uint8_t status = st->statuses[port].front();
+    st->statuses[port].pop_front();
+    return status;
+}
+
+std::optional<uint8_t> headless_printer_status(Host& host, int port) {
+    HeadlessHost::State* st = state_of(host);
+    if (!st || port < 0 || port > 2 || !st->scripted[port]) return std::nullopt;
+    return st->statuses[port].empty() ? st->then[port] : st->statuses[port].front();
+}
+
+HeadlessHost::HeadlessHost(const PcSettings& settings) : state_(new State) {
+    state_->settings = settings;
+    state_->now = real_time_ms();
+    state_->step_base = state_->now;
+    int cols = settings.cols ? settings.cols : 80;
+    int rows = settings.rows ? settings.rows : 25;
+    state_->queued_col = cols / 2;
+    state_->queued_row = rows / 2;
+    registry()[this] = state_;
+}
+
+HeadlessHost::~HeadlessHost() {
+    registry().erase(this);
+    delete state_;
+}
+
+// --- Script. ---
+
+void HeadlessHost::key(uint8_t scan, uint8_t ch) {
+    Step s(Step::Kind::key);
+    s.scan = scan;
+    s.ch = ch;
+    state_->push(std::move(s));
+}
+
+void HeadlessHost::type(std::string_view text) {
+    for (char c : text) {
+        PcKey k = key_for_char(static_cast<uint8_t>(c));
+        key(k.scan, k.ch);
+    }
+}
+
+void HeadlessHost::press_key(std::string_view name) {
+    std::optional<PcKey> k = key_by_name(name);
+    if (!k) throw std::invalid_argument("unknown key name '" + std::string(name) + "'");
+    key(k->scan, k->ch);
+}
+
+void HeadlessHost::move(int col, int row) {
+    state_->queued_col = col - 1;
+    state_->queued_row = row - 1;
+    Step s(Step::Kind::mouse);
+    s.col = state_->queued_col;
+    s.row = state_->queued_row;
+    s.buttons = state_->queued_buttons;
+    state_->push(std::move(s));
+}
+
+void HeadlessHost::button_down(int button) {
+    if (button < 0 || button > 2) throw std::invalid_argument("mouse button must be 0, 1 or 2");
+    state_->queued_buttons = uint8_t(state_->queued_buttons | (1 << button));
+    move(state_->queued_col + 1, state_->queued_row + 1);
+}
+
+void HeadlessHost::button_up(int button) {
+    if (button < 0 || button > 2) throw std::invalid_argument("mouse button must be 0, 1 or 2");
+    state_->queued_buttons = uint8_t(state_->queued_buttons & ~(1 << button));
+    move(state_->queued_col + 1, state_->queued_row + 1);
+}
+
+void HeadlessHost::click(int col, int row, int button) {
+    move(col, row);
+    button_down(button);
+    button_up(button);
+}
+
+void HeadlessHost::wait(int64_t ms) {
+    Step s(Step::Kind::wait);
+    s.ms = ms < 0 ? 0 : ms;
+    state_->push(std::move(s));
+}
+
+void HeadlessHost::checkpoint(std::function<void()> check) {
+    Step s(Step::Kind::check);
+    s.check = std::move(check);
+    state_->push(std::move(s));
+}
+
+bool HeadlessHost::script_done() const { return state_->steps.empty(); }
+
+// --- Read-back. ---
+
+uint8_t HeadlessHost::char_at(int col, int row) const {
+    VideoFrame f = current_frame();
+    if (col < 1 || col > f.cols || row < 1 || row > f.rows) return 0;
+    return f.cells[((row - 1) * 80 + (col - 1)) * 2];
+}
+
+uint8_t HeadlessHost::attr_at(int col, int row) const {
+    VideoFrame f = current_frame();
+    if (col < 1 || col > f.cols || row < 1 || row > f.rows) return 0;
+    return f.cells[((row - 1) * 80 + (col - 1)) * 2 + 1];
+}
+
+std::string HeadlessHost::row_text(int row) const {
+    VideoFrame f = current_frame();
+    std::string out;
+    if (row < 1 || row > f.rows) return out;
+    for (int c = 1; c <= f.cols; ++c) out += cp437_to_utf8(char_at(c, row));
+    return out;
+}
+
+std::string HeadlessHost::screen_text() const { return render(current_frame()); }
+
+int HeadlessHost::cursor_col() const { return current_frame().cursor_col + 1; }
+int HeadlessHost::cursor_row() const { return current_frame().cursor_row + 1; }
+
+const std::vector<ToneRecord>& HeadlessHost::tones() const { return state_->tones; }
+
+const std::vector<uint8_t>& HeadlessHost::printer_bytes(int printer) const {
+    static const std::vector<uint8_t> none;
+    if (printer < 0 || printer > 2) return none;
+    return state_->printed[printer];
+}
+
+void HeadlessHost::printer_statuses(int printer, std::vector<uint8_t> statuses, uint8_t then) {
+    if (printer < 0 || printer > 2) return;
+    state_->scripted[printer] = true;
+    state_->statuses[printer].assign(statuses.begin(), statuses.end());
+    state_->then[printer] = then;
+}
+
+int64_t HeadlessHost::now_ms() const { return state_->now; }
+
+void HeadlessHost::set_clock_ms(int64_t ms) {
+    state_->now = ms;
+    state_->step_base = ms;
+    state_->wait_started = false;
+}
+
+// --- Host interface. ---
+
+int HeadlessHost::boot_cols() { return state_->settings.cols ? state_->settings.cols : 80; }
+int HeadlessHost::boot_rows() { return state_->settings.rows ? state_->settings.rows : 25; }
+
+bool HeadlessHost::next_event(InputEvent& event) {
+    State& st = *state_;
+    while (!st.steps.empty()) {
+        Step& s = st.steps.front();
+        switch (s.kind) {
+        case Step::Kind::wait:
+            if (st.now < st.due_time()) return false;
+            st.step_base = st.wait_until;
+            st.wait_started = false;
+            st.steps.pop_front();
+            continue;
+        case Step::Kind::check: {
+            // Due once the program has come back for input after the last delivery.
+            if (st.serial <= st.delivered_serial) return false;
+            std::function<void()> check = std::move(s.check);
+            st.steps.pop_front();
+            st.step_base = st.now;
+            check();
+            continue;
+        }
+        case Step::Kind::key:
+            event = InputEvent{};
+            event.kind = InputEvent::Kind::key;
+            event.scan = s.scan;
+            event.ch = s.ch;
+            break;
+        case Step::Kind::mouse:
+            event = InputEvent{};
+            event.kind = InputEvent::Kind::mouse;
+            event.col = int16_t(s.col);
+            event.row = int16_t(s.row);
+            event.buttons = s.buttons;
+            break;
+        }
+        // Taken off the script before the PC acts on it, so an event routine
+        // that reads input itself goes on with the next step.
+        st.steps.pop_front();
+        st.delivered_serial = st.serial;
+        st.step_base = st.now;
+        st.empty_polls = 0;
+        return true;
+    }
+    return false;
+}
+
+void HeadlessHost::wait_for_input(const char* what, int64_t deadline_ms) {
+    State& st = *state_;
+    if (st.steps.empty()) {
+        if (deadline_ms >= 0) {
+            if (st.now < deadline_ms) st.now = deadline_ms;
+            return;
+        }
+        stop(std::string("script ended while the program waits for ") + what);
+    }
+    if (st.steps.front().kind == Step::Kind::wait) {
+        int64_t due = st.due_time();
+        if (deadline_ms >= 0 && deadline_ms < due) due = deadline_ms;
+        if (st.now < due) st.now = due;
+    }
+}
+
+void HeadlessHost::idle(const char* what) {
+    State& st = *state_;
+    if (st.steps.empty()) {
+        if (++st.empty_polls >= empty_poll_limit)
+            stop(std::string("script ended while the program polls for ") + what);
+        return;
+    }
+    if (st.steps.front().kind == Step::Kind::wait && st.now < st.due_time()) st.now = st.due_time();
+}
+
+int64_t HeadlessHost::clock_ms() { return state_->now++; }
+
+void HeadlessHost::present(const VideoFrame&, bool) { ++state_->serial; }
+
+void HeadlessHost::speaker(bool on, double hz) {
+    State& st = *state_;
+    if (!st.tones.empty() && st.tones.back().length_ms < 0) {
+        st.tones.back().length_ms = st.now - st.tones.back().start_ms;
+    }
+    if (on) st.tones.push_back(ToneRecord{st.now, -1, hz});
+}
+
+void HeadlessHost::restart() {
+    static const char message[] = "quorvex headless: the machine restarted through FFFF:0000\n";
+    ssize_t ignored = write(2, message, sizeof message - 1);
+    (void)ignored;
+    _exit(pc_restart_status);
+}
+
+void HeadlessHost::shutdown(const VideoFrame& last_frame) {
+    State& st = *state_;
+    if (!st.tones.empty() && st.tones.back().length_ms < 0)
+        st.tones.back().length_ms = st.now - st.tones.back().start_ms;
+    if (st.settings.screen_dump.empty()) return;
+    std::ofstream out(st.settings.screen_dump, std::ios::binary | std::ios::trunc);
+    out << render(last_frame);
+    if (!out) std::fprintf(stderr, "quorvex headless: cannot write %s\n", st.settings.screen_dump.c_str());
+}

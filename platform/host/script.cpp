@@ -1,0 +1,169 @@
+// Script files for the headless host, one step per line:
+//   key NAME            a named key (Enter, Esc, F1, Alt+F3, Ctrl+C, a, ...)
+//   key SCAN CHAR       a key as two hexadecimal bytes (key 48 E0)
+//   type TEXT           the rest of the line, UTF-8, as code page 437 keys
+//   move COL ROW        the mouse to a 1-based cell
+//   down [BUTTON]       a button goes down: left (default), right or middle
+//   up [BUTTON]         it goes up
+//   click COL ROW [BUTTON]
+//   wait MS             the clock runs on MS milliseconds before the next step
+//   dump FILE           the screen text as it is when the program next asks for input
+// Blank lines and lines starting with # are ignored.
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "headless.h"
+#include "keymap.h"
+
+namespace {
+
+struct LineError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> words(std::string_view s) {
+    std::vector<std::string> out;
+    std::istringstream in{std::string(s)};
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+long whole_number(const std::string& s, long lo, long hi, const char* what) {
+    size_t used = 0;
+    long v = 0;
+    try {
+        v = std::stol(s, &used, 10);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != s.size() || s.empty() || v < lo || v > hi)
+        throw LineError(std::string(what) + " must be a whole number " + std::to_string(lo) + "-" +
+                        std::to_string(hi) + ", not '" + s + "'");
+    return v;
+}
+
+bool hex_byte(const std::string& s, uint8_t& out) {
+    if (s.empty() || s.size() > 2) return false;
+    unsigned v = 0;
+    for (char c : s) {
+        int d = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : -1;
+        if (d < 0) return false;
+        v = v * 16 + unsigned(d);
+    }
+    out = uint8_t(v);
+    return true;
+}
+
+int button_number(const std::vector<std::string>& w, size_t at) {
+    if (w.size() <= at) return 0;
+    if (w.size() > at + 1) throw LineError("too many words after the button");
+    if (w[at] == "left") return 0;
+    if (w[at] == "right") return 1;
+    if (w[at] == "middle") return 2;
+    throw LineError("button must be left, right or middle, not '" + w[at] + "'");
+}
+
+// UTF-8 text as code page 437 bytes.
+std::string to_cp437(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > text.size()) throw LineError("text is not valid UTF-8");
+        char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        for (int k = 1; k < len; ++k) {
+            unsigned char c = static_cast<unsigned char>(text[i + k]);
+            if ((c >> 6) != 2) throw LineError("text is not valid UTF-8");
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        std::optional<uint8_t> pc = unicode_to_cp437(cp);
+        if (!pc) throw LineError("'" + std::string(text.substr(i, len)) + "' has no code page 437 character");
+        out.push_back(char(*pc));
+        i += len;
+    }
+    return out;
+}
+
+void run_line(HeadlessHost& host, std::string_view line) {
+    std::vector<std::string> w = words(line);
+    const std::string& step = w[0];
+    auto expect = [&](size_t lo, size_t hi, const char* usage) {
+        if (w.size() < lo + 1 || w.size() > hi + 1) throw LineError(std::string("expected ") + usage);
+    };
+    if (step == "key") {
+        expect(1, 2, "key NAME or key SCAN CHAR (hexadecimal)");
+        if (w.size() == 3) {
+            uint8_t scan, ch;
+            if (!hex_byte(w[1], scan) || !hex_byte(w[2], ch))
+                throw LineError("key SCAN CHAR takes two hexadecimal bytes");
+            host.key(scan, ch);
+        } else {
+            std::optional<PcKey> k = key_by_name(w[1]);
+            if (!k) throw LineError("unknown key name '" + w[1] + "'");
+            host.key(k->scan, k->ch);
+        }
+    } else if (step == "type") {
+        size_t at = line.find("type") + 4;
+        if (at >= line.size() || (line[at] != ' ' && line[at] != '\t'))
+            throw LineError("expected type TEXT");
+        host.type(to_cp437(line.substr(at + 1)));
+    } else if (step == "move") {
+        expect(2, 2, "move COL ROW");
+        host.move(int(whole_number(w[1], 1, 80, "COL")), int(whole_number(w[2], 1, 50, "ROW")));
+    } else if (step == "down" || step == "up") {
+        expect(0, 1, "down|up [left|right|middle]");
+        int b = button_number(w, 1);
+        if (step == "down") host.button_down(b);
+        else host.button_up(b);
+    } else if (step == "click") {
+        expect(2, 3, "click COL ROW [left|right|middle]");
+        host.click(int(whole_number(w[1], 1, 80, "COL")), int(whole_number(w[2], 1, 50, "ROW")),
+                   button_number(w, 3));
+    } else if (step == "wait") {
+        expect(1, 1, "wait MS");
+        host.wait(whole_number(w[1], 0, 100000000, "MS"));
+    } else if (step == "dump") {
+        size_t at = line.find("dump") + 4;
+        std::string file = at < line.size() ? std::string(line.substr(at + 1)) : std::string();
+        while (!file.empty() && (file.back() == ' ' || file.back() == '\t')) file.pop_back();
+        if (file.empty()) throw LineError("expected dump FILE");
+        HeadlessHost* h = &host;
+        host.checkpoint([h, file] {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << h->screen_text();
+        });
+    } else {
+        throw LineError("unknown step '" + step +
+                        "' (key, type, move, down, up, click, wait or dump)");
+    }
+}
+
+}  // namespace
+
+void HeadlessHost::load_script(std::string_view text, std::string_view source_name) {
+    int number = 0;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == text.npos ? std::string_view() : text.substr(end + 1);
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        size_t first = line.find_first_not_of(" \t");
+        if (first == line.npos || line[first] == '#') continue;
+        line.remove_prefix(first);
+        try {
+            run_line(*this, line);
+        } catch (const LineError& e) {
+            throw std::runtime_error(std::string(source_name) + ":" + std::to_string(number) + ": " +
+                                     e.what());
+        }
+    }
+}

@@ -1,0 +1,207 @@
+// The machine as a whole: booting (lazily from the environment, or on a
+// given host for tests), the interrupt call, interrupt points and the end of
+// the program.
+#include "machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "bios_data_area.h"
+#include "host/headless.h"
+#include "host/terminal.h"
+#include "mouse_driver.h"
+
+Regs regs{};
+
+namespace {
+
+Machine* current = nullptr;  // never destroyed at exit: the atexit handler still needs it
+bool booting = false;
+bool exit_handler_installed = false;
+
+[[noreturn]] void fail_start(const std::string& message) {
+    std::fprintf(stderr, "quorvex: %s\n", message.c_str());
+    std::exit(2);
+}
+
+// The program ends: the mouse driver stops calling routines and takes its
+// pointer off the screen, the host shows the last frame, printers are closed
+// (a printing command gets its end of input and is waited for).
+void at_program_exit() {
+    Machine* m = current;
+    if (!m || !m->host) return;
+    if (m->mouse) m->mouse->shutdown();
+    VideoFrame last = current_frame();
+    m->host->shutdown(last);
+    printers_close(*m);
+}
+
+std::unique_ptr<Host> host_from_settings(const PcSettings& settings) {
+    HostKind kind = settings.host;
+    if (kind == HostKind::automatic) {
+        if (!terminal_available())
+            fail_start("standard input and output are not a terminal; "
+                       "set QUORVEX_HOST=headless to run without one");
+        kind = HostKind::terminal;
+    }
+    if (kind == HostKind::terminal) {
+        try {
+            return make_terminal_host(settings);
+        } catch (const std::exception& e) {
+            fail_start(e.what());
+        }
+    }
+    auto host = std::make_unique<HeadlessHost>(settings);
+    if (!settings.script.empty()) {
+        std::ifstream in(settings.script, std::ios::binary);
+        if (!in) fail_start("QUORVEX_SCRIPT: cannot read " + settings.script);
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            host->load_script(text.str(), settings.script);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            std::exit(2);
+        }
+    }
+    return host;
+}
+
+}  // namespace
+
+Machine::Machine() = default;
+Machine::~Machine() = default;
+
+void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
+    if (current) {
+        // The old devices go while the old machine still answers their calls.
+        current->mouse.reset();
+        printers_close(*current);
+        Machine* old = current;
+        current = nullptr;
+        delete old;
+    }
+    auto* m = new Machine;
+    m->settings = settings;
+    m->host = std::move(host);
+    for (int i = 0; i < 3; ++i) m->printers[i].setting = settings.printers[i];
+    current = m;
+    booting = true;
+    memory_boot(*m);
+    video_boot(*m);
+    keyboard_boot(*m);
+    heap_boot(*m);
+    code_boot(*m);
+    // The driver is loaded last: it reads the screen layout from the BIOS data area.
+    if (settings.mouse != MouseKind::none) m->mouse = std::make_unique<MouseDriver>(settings);
+    booting = false;
+    if (!exit_handler_installed) {
+        std::atexit(at_program_exit);
+        exit_handler_installed = true;
+    }
+}
+
+Machine& machine() {
+    if (current) return *current;
+    if (booting) std::abort();  // a device used the machine before it existed
+    PcSettings settings;
+    try {
+        settings = settings_from_environment();
+    } catch (const SettingsError& e) {
+        fail_start(e.what());
+    }
+    machine_boot(settings, host_from_settings(settings));
+    return *current;
+}
+
+HeadlessHost& pc_boot_headless(const PcSettings& settings) {
+    auto host = std::make_unique<HeadlessHost>(settings);
+    HeadlessHost& ref = *host;
+    if (!settings.script.empty()) {
+        std::ifstream in(settings.script, std::ios::binary);
+        if (!in) throw std::runtime_error("QUORVEX_SCRIPT: cannot read " + settings.script);
+        std::stringstream text;
+        text << in.rdbuf();
+        host->load_script(text.str(), settings.script);
+    }
+    machine_boot(settings, std::move(host));
+    return ref;
+}
+
+VideoFrame current_frame() {
+    Machine& m = machine();
+    VideoFrame f;
+    uint32_t base = uint32_t(m.mono_adapter ? layout::mono_video_segment
+                                            : layout::colour_video_segment) << 4;
+    uint16_t page_start = pc_peekw(bda::segment, bda::video_page_start);
+    f.cells = &m.memory[(base + page_start) & 0xFFFFFu];
+    if (base + page_start + uint32_t(80 * m.rows * 2) > layout::memory_size)
+        f.cells = &m.memory[base];
+    f.cols = m.cols;
+    f.rows = m.rows;
+    uint16_t cursor = pc_peekw(bda::segment, bda::cursor_pos);
+    f.cursor_col = cursor & 0xFF;
+    f.cursor_row = cursor >> 8;
+    f.cursor_start = pc_peekb(bda::segment, bda::cursor_start_line);
+    f.cursor_end = pc_peekb(bda::segment, bda::cursor_end_line);
+    f.mono = m.mono_adapter;
+    return f;
+}
+
+void interrupt_point(bool flush) {
+    Machine& m = machine();
+    m.host->present(current_frame(), flush);
+    InputEvent ev;
+    while (m.host->next_event(ev)) {
+        if (ev.kind == InputEvent::Kind::key) {
+            // The keys held with it; the lock bits stay the BIOS's own.
+            uint8_t& shift = pc_byte(m, (uint32_t(bda::segment) << 4) + bda::shift_state);
+            shift = uint8_t((shift & 0xF0) | (ev.shift & 0x0F));
+            // A full buffer drops the key (a real BIOS beeps).
+            keyboard_buffer_put(uint16_t(ev.scan << 8 | ev.ch));
+            return;
+        }
+        if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons)) return;
+    }
+}
+
+namespace {
+
+void run_service(int number, Regs& r, SegRegs& s) {
+    Machine& m = machine();
+    switch (number) {
+    case 0x10: bios_video(r, s); break;
+    case 0x13: bios_disk(r, s); break;
+    case 0x16: bios_keyboard(r, s); break;
+    case 0x17: bios_printer(r, s); break;
+    case 0x21: dos_services(r, s); break;
+    case 0x33:
+        if (m.mouse) m.mouse->service(r, s);  // no driver: nothing answers
+        break;
+    default: break;  // not emulated: the registers come back as they went in
+    }
+}
+
+}  // namespace
+
+uint16_t pc_int86(int number, const Regs* in, Regs* out) {
+    SegRegs seg{layout::data_segment, layout::code_segment, layout::data_segment,
+                layout::data_segment};
+    Regs cpu = *in;
+    run_service(number, cpu, seg);
+    *out = cpu;
+    return out->x.ax;
+}
+
+uint16_t pc_int86x(int number, const Regs* in, Regs* out, SegRegs* seg) {
+    SegRegs cpu_seg = *seg;
+    Regs cpu = *in;
+    run_service(number, cpu, cpu_seg);
+    *out = cpu;
+    seg->es = cpu_seg.es;
+    seg->ds = cpu_seg.ds;
+    return out->x.ax;
+}

@@ -1,0 +1,119 @@
+// The inside of the emulated PC: its state and the pieces the interrupt
+// services share. Only platform/ code includes this header; programs see the
+// machine through pc.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "host/host.h"
+#include "pc.h"
+#include "settings.h"
+
+class MouseDriver;
+
+// Where things lie in the 1 MiB address space.
+namespace layout {
+inline constexpr uint32_t memory_size = 0x100000;   // 1 MiB
+inline constexpr uint32_t rom_start = 0xF0000;      // BIOS ROM: writes are ignored
+inline constexpr uint32_t conventional_end = 0xA0000;
+inline constexpr uint16_t code_segment = 0x0800;    // the program's code: routines for far calls
+inline constexpr uint16_t code_first_offset = 0x0100;
+inline constexpr uint16_t code_slot_size = 0x10;
+inline constexpr uint16_t data_segment = 0x1800;    // DS and ES of an interrupt call without segments
+inline constexpr uint16_t heap_first_segment = 0x2800;  // free conventional memory up to 9FFFFh
+inline constexpr uint16_t colour_video_segment = 0xB800;
+inline constexpr uint16_t mono_video_segment = 0xB000;
+inline constexpr uint32_t restart_entry = 0xFFFF0;  // FFFF:0000
+}  // namespace layout
+
+// One printer port and what it is connected to.
+struct PrinterPort {
+    PrinterSetting setting;
+    int fd = -1;          // the open file, or the write end of the command's pipe
+    pid_t child = -1;     // the command's process
+    bool open_failed = false;  // opening was tried and failed: every byte fails
+};
+
+struct Machine {
+    PcSettings settings;
+    std::unique_ptr<Host> host;
+    std::vector<uint8_t> memory;  // exactly layout::memory_size bytes
+
+    // Video adapter.
+    bool mono_adapter = false;  // mode 7 at B000h
+    int cols = 80;
+    int rows = 25;
+
+    // DOS console input: the scan code of an extended key whose 00h has been delivered.
+    int dos_pending_scan = -1;
+
+    // Interval timer channel 2 and the speaker gate.
+    uint16_t timer_divisor = 1331;  // what the BIOS leaves for its beep (about 896 Hz)
+    uint8_t timer_access = 3;       // 1 low byte, 2 high byte, 3 low then high
+    bool timer_high_next = false;   // low/high mode: the next write is the high byte
+    uint8_t port61 = 0;
+    bool speaker_on = false;
+    double speaker_hz = 0;
+
+    std::array<PrinterPort, 3> printers{};
+
+    // Heap: free and handed-out blocks, start paragraph -> length in paragraphs.
+    // Kept here, outside the PC's memory, so no program write can corrupt them.
+    std::map<uint32_t, uint32_t> heap_free;
+    std::map<uint32_t, uint32_t> heap_used;
+
+    std::unique_ptr<MouseDriver> mouse;
+
+    Machine();
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+};
+
+// The running machine; boots it from the environment on first use.
+Machine& machine();
+
+// Boots a fresh machine on this host, replacing any machine that ran before.
+void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host);
+
+// Linear address -> byte of PC memory (wrapped at 1 MiB).
+inline uint8_t& pc_byte(Machine& m, uint32_t linear) { return m.memory[linear & 0xFFFFFu]; }
+
+// An interrupt point: presents the screen (flush when the program is about to
+// block) and takes the input that has arrived, until a key went into the
+// keyboard buffer or a mouse event routine ran.
+void interrupt_point(bool flush);
+
+// The screen as the host should show it, straight from video memory.
+VideoFrame current_frame();
+
+// The services behind pc_int86, one per interrupt.
+void bios_video(Regs& r, SegRegs& s);
+void bios_disk(Regs& r, SegRegs& s);
+void bios_keyboard(Regs& r, SegRegs& s);
+void bios_printer(Regs& r, SegRegs& s);
+void dos_services(Regs& r, SegRegs& s);
+
+// Setting up and tearing down the devices at boot and at the end.
+void memory_boot(Machine& m);
+void video_boot(Machine& m);
+void keyboard_boot(Machine& m);
+void heap_boot(Machine& m);
+void code_boot(Machine& m);
+void printers_close(Machine& m);
+
+// The keyboard buffer in the BIOS data area. Returns false when full (the key is dropped).
+bool keyboard_buffer_put(uint16_t key);
+// Takes the next key out of the buffer; false when it is empty.
+bool keyboard_buffer_take(uint16_t& key);
+// Looks at the next key without taking it; false when the buffer is empty.
+bool keyboard_buffer_peek(uint16_t& key);
+
+// Video: writes a character at the cursor the way the teletype function does.
+void video_teletype(uint8_t ch);

@@ -1,0 +1,157 @@
+// The QUORVEX_* environment variables. Each has a default; a value that is
+// not accepted is an error naming the variable and what it accepts.
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "settings.h"
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+[[noreturn]] void reject(const std::string& name, const std::string& value, const std::string& accepted) {
+    throw SettingsError(name + "=" + value + " is not accepted; use " + accepted);
+}
+
+// A whole decimal number in [lo, hi], or -1.
+long number(std::string_view s, long lo, long hi) {
+    if (s.empty() || s.size() > 6) return -1;
+    long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v >= lo && v <= hi ? v : -1;
+}
+
+const char* get(const char* name) {
+    const char* v = std::getenv(name);
+    return v;
+}
+
+void read_mouse(PcSettings& s) {
+    if (const char* v = get("QUORVEX_MOUSE")) {
+        std::string x = lower(v);
+        if (x == "none") s.mouse = MouseKind::none;
+        else if (x == "two") s.mouse = MouseKind::two;
+        else if (x == "three") s.mouse = MouseKind::three;
+        else if (x == "other") s.mouse = MouseKind::other;
+        else reject("QUORVEX_MOUSE", v, "none, two, three or other");
+    }
+    if (const char* v = get("QUORVEX_MOUSE_VERSION")) {
+        std::string_view x = v;
+        size_t dot = x.find('.');
+        long major = dot == x.npos ? -1 : number(x.substr(0, dot), 0, 255);
+        long minor = dot == x.npos ? -1 : number(x.substr(dot + 1), 0, 255);
+        if (major < 0 || minor < 0)
+            reject("QUORVEX_MOUSE_VERSION", v, "MAJOR.MINOR with each part 0-255, e.g. 8.20");
+        s.mouse_version_major = uint8_t(major);
+        s.mouse_version_minor = uint8_t(minor);
+    }
+    if (const char* v = get("QUORVEX_MOUSE_TYPE")) {
+        static constexpr const char* names[] = {"bus", "serial", "inport", "ps2", "hp"};
+        std::string x = lower(v);
+        long type = number(x, 1, 5);
+        for (int i = 0; i < 5; ++i)
+            if (x == names[i]) type = i + 1;
+        if (type < 0) reject("QUORVEX_MOUSE_TYPE", v, "bus, serial, inport, ps2, hp or 1-5");
+        s.mouse_type = uint8_t(type);
+    }
+    if (const char* v = get("QUORVEX_MOUSE_IRQ")) {
+        long irq = number(v, 0, 15);
+        if (irq < 0) reject("QUORVEX_MOUSE_IRQ", v, "0-15");
+        s.mouse_irq = uint8_t(irq);
+    }
+}
+
+void read_screen(PcSettings& s) {
+    if (const char* v = get("QUORVEX_DISPLAY")) {
+        std::string x = lower(v);
+        if (x == "colour" || x == "color") s.display = DisplayKind::colour;
+        else if (x == "mono") s.display = DisplayKind::mono;
+        else if (x == "ega-mono") s.display = DisplayKind::ega_mono;
+        else reject("QUORVEX_DISPLAY", v, "colour, color, mono or ega-mono");
+    }
+    if (const char* v = get("QUORVEX_SCREEN")) {
+        std::string x = lower(v);
+        if (x == "80x25") s.rows = 25;
+        else if (x == "80x43") s.rows = 43;
+        else if (x == "80x50") s.rows = 50;
+        else reject("QUORVEX_SCREEN", v, "80x25, 80x43 or 80x50");
+        s.cols = 80;
+    }
+    if (const char* v = get("QUORVEX_ALT_SCREEN")) {
+        std::string_view x = v;
+        if (x == "0") s.alt_screen = false;
+        else if (x == "1") s.alt_screen = true;
+        else reject("QUORVEX_ALT_SCREEN", v, "0 or 1");
+    }
+}
+
+void read_host(PcSettings& s) {
+    if (const char* v = get("QUORVEX_HOST")) {
+        std::string x = lower(v);
+        if (x == "auto") s.host = HostKind::automatic;
+        else if (x == "terminal") s.host = HostKind::terminal;
+        else if (x == "headless") s.host = HostKind::headless;
+        else reject("QUORVEX_HOST", v, "auto, terminal or headless");
+    }
+    if (const char* v = get("QUORVEX_SCRIPT")) s.script = v;
+    if (const char* v = get("QUORVEX_SCREEN_DUMP")) s.screen_dump = v;
+}
+
+void read_printers(PcSettings& s) {
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "QUORVEX_LPT" + std::to_string(i + 1);
+        const char* v = get(name.c_str());
+        if (!v) continue;
+        std::string_view x = v;
+        PrinterSetting p;
+        if (x == "none") {
+        } else if (x.substr(0, 5) == "file:" && x.size() > 5) {
+            p.kind = PrinterSetting::Kind::file;
+            p.target = std::string(x.substr(5));
+        } else if (x.substr(0, 8) == "command:" && x.size() > 8) {
+            p.kind = PrinterSetting::Kind::command;
+            p.target = std::string(x.substr(8));
+        } else {
+            reject(name, v, "none, file:PATH or command:COMMAND");
+        }
+        s.printers[i] = p;
+    }
+}
+
+void read_drives(PcSettings& s) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        std::string name = std::string("QUORVEX_DRIVE_") + letter;
+        const char* v = get(name.c_str());
+        if (!v || !*v) continue;  // empty: no disk in the drive
+        std::string_view x = v;
+        DriveSetting d;
+        if (x.substr(0, 3) == "ro:") {
+            d.read_only = true;
+            x.remove_prefix(3);
+        }
+        if (x.empty()) reject(name, v, "a folder, ro:FOLDER, or nothing for an empty drive");
+        d.folder = std::string(x);
+        s.drives[letter] = d;
+    }
+}
+
+}  // namespace
+
+PcSettings settings_from_environment() {
+    PcSettings s;
+    read_mouse(s);
+    read_screen(s);
+    read_host(s);
+    read_printers(s);
+    read_drives(s);
+    return s;
+}

@@ -330,9 +330,14 @@ TEST(MouseDriver, RangesConfineThePointerAtOnceAndAcceptReversedBounds) {
     // nothing is drawn outside video memory's screen.
     mouse_call(0x07, 0, 0, 2000);
     mouse_call(0x08, 0, 0, 2000);
-    mouse_call(0x04, 0, 1000, 1000);
-    EXPECT_EQ(position(), (Position{1000, 1000}));
+    mouse_call(0x04, 0, 800, 8);  // column 101: the stride would put it on row 3
+    EXPECT_EQ(position(), (Position{800, 8}));
     EXPECT_TRUE(cells_unlike(blank).empty());
+    const uint16_t below_screen = uint16_t((125 * 80 + 1) * 2);  // cell (2, 126)
+    const uint16_t word_there = pc_peekw(0xB800, below_screen);
+    mouse_call(0x04, 0, 8, 1000);
+    EXPECT_EQ(position(), (Position{8, 1000}));
+    EXPECT_EQ(pc_peekw(0xB800, below_screen), word_there) << "nothing drawn below the screen either";
     mouse_call(0x04, 0, 8, 8);
     EXPECT_EQ(cells_unlike(blank), (std::vector<Cell>{{2, 2, blank_pointer}}));
 }

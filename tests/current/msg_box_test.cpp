@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ const std::vector<BoxCase> box_cases = {
     {30, 22, 55, {{24, 8, 30}, {24, 9, 4}}},
     {73, 1, 77, {{3, 8, 34}}},              // the last message that gets a frame
 };
+
+// Names the case in test listings.
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.message_length << " characters"; }
 
 class MessageBoxLayout : public ::testing::TestWithParam<BoxCase> {};
 

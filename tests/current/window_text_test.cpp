@@ -2,6 +2,7 @@
 // key reads at window positions and the press-any-key prompt.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ const std::vector<WrapCase> wrap_cases = {
     {"a text that exactly fills a row", 11, 6, text_checks::sample_text(18), {{11, 6, 18}}, 11, 6},
     {"control characters are written as their glyphs", 11, 6, "\x01\n\r\t\x1b\x07", {{11, 6, 6}}, 11, 6},
 };
+
+// Names the case in test listings.
+void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.what; }
 
 class WindowTextWrap : public WindowText, public ::testing::WithParamInterface<WrapCase> {};
 

@@ -15,11 +15,16 @@ using text_checks::Screen;
 namespace {
 
 // A booted 80 x 25 colour PC without a mouse, its screen filled with a
-// pattern (attributes that are never 07h) and the library started.
+// pattern (attributes that are never 07h) and the library started with an
+// empty window stack (a case of a table may follow one that left windows
+// open on the previous PC).
 HeadlessHost& start() {
     HeadlessHost& host = pc_boot_headless(without_mouse());
     fill_pattern(0xB800);
     scr_init();
+    win_count = 0;
+    win_set_interior(-1, -1, 1, 1);
+    frame_style = 1;
     return host;
 }
 

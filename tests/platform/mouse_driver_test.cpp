@@ -137,6 +137,7 @@ TEST(MouseDriver, ResetUndoesRangesMasksAndTheRoutine) {
     EXPECT_TRUE(cells_unlike(blank).empty()) << "the reset takes the pointer off";
     mouse_call(0x04, 0, 0, 0);
     EXPECT_EQ(position(), (Position{0, 0}));
+    EXPECT_TRUE(cells_unlike(blank).empty()) << "and leaves it hidden";
     mouse_call(0x01);
     EXPECT_EQ(cells_unlike(blank), (std::vector<Cell>{{1, 1, blank_pointer}})) << "default masks again";
 }
@@ -564,6 +565,40 @@ TEST(MouseEvents, AfterShutdownNoRoutineRunsAndThePointerIsOff) {
     r.x.ax = 0x01;  // a show after the end draws nothing either
     driver.service(r, s);
     EXPECT_FALSE(driver.host_update(6, 6, 0));
+    EXPECT_TRUE(cells_unlike(blank).empty());
+}
+
+TEST(MouseEvents, HostUpdateTellsWhetherARoutineRan) {
+    routine_calls.clear();
+    pc_boot_headless();
+    MouseDriver driver(PcSettings{});
+    Regs r{};
+    SegRegs s{};
+    r.x.ax = 0x0C;
+    r.x.cx = 0x02;  // left press, but no routine (0000:0000)
+    driver.service(r, s);
+    EXPECT_FALSE(driver.host_update(3, 3, 1));
+    EXPECT_TRUE(routine_calls.empty());
+}
+
+TEST(MouseEvents, ADriverLoadedForNoMouseAnswersNothing) {
+    routine_calls.clear();
+    PcSettings settings;
+    settings.mouse = MouseKind::none;
+    pc_boot_headless(settings);
+    fill_screen(blank);
+    MouseDriver driver(settings);
+    FarPtr at = pc_code_address(event_routine);
+    for (uint16_t function : {0x00, 0x0C, 0x01, 0x03, 0x24}) {
+        Regs in{};
+        in.x = WordRegs{function, 0x1111, 0x0002, at.off, 0x4444, 0x5555, 0x0001};
+        Regs r = in;
+        SegRegs s{at.seg, 0, 0, 0};
+        driver.service(r, s);
+        EXPECT_EQ(std::memcmp(&in, &r, sizeof in), 0) << "function " << function;
+    }
+    EXPECT_FALSE(driver.host_update(3, 3, 1));
+    EXPECT_TRUE(routine_calls.empty());
     EXPECT_TRUE(cells_unlike(blank).empty());
 }
 

@@ -1,0 +1,483 @@
+// The terminal host: the PC's screen drawn in the terminal, the terminal's
+// keys and mouse reports fed to the PC.
+//
+// A reader thread takes the terminal's bytes as they come, decodes them and
+// queues the events, so that input (and the host-level escape, Ctrl+\ three
+// times) is seen even while the program computes. Everything else runs on
+// the program's thread, which the PC calls.
+#include "terminal.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+#include "pc.h"
+#include "terminal_input.h"
+#include "terminal_output.h"
+#include "terminal_signals.h"
+
+namespace {
+
+constexpr int64_t frame_interval_us = 1000000 / 60;
+// A program that polls and finds nothing this many times in a row rests in
+// poll() for idle_rest_ms on each further empty poll; input ends the rest at once.
+constexpr int idle_polls_before_rest = 4;
+constexpr int idle_rest_ms = 10;
+constexpr int escape_exit_status = 128 + SIGQUIT;
+
+int64_t monotonic_us() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+int64_t monotonic_ms() { return monotonic_us() / 1000; }
+
+void make_pipe(int fds[2]) {
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::runtime_error(std::string("quorvex: cannot create a pipe for the terminal host: ") +
+                                 std::strerror(errno));
+    }
+}
+
+void drain(int fd) {
+    char buf[256];
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+}
+
+void append_number(std::string& out, int n) { out += std::to_string(n); }
+
+// The terminal's size, or 0 x 0 when it does not say.
+void query_size(int fd, int& cols, int& rows) {
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0) {
+        cols = ws.ws_col;
+        rows = ws.ws_row;
+    } else {
+        cols = rows = 0;
+    }
+}
+
+// Leaves at once from any thread: the terminal given back, a line on
+// standard error, the status.
+[[noreturn]] void leave_now(const char* message, int status) {
+    terminal_restore_now();
+    ssize_t ignored = ::write(2, message, std::strlen(message));
+    (void)ignored;
+    _exit(status);
+}
+
+class TerminalHost final : public Host {
+public:
+    explicit TerminalHost(const PcSettings& settings);
+    ~TerminalHost() override;
+
+    int boot_cols() override { return boot_cols_; }
+    int boot_rows() override { return boot_rows_; }
+    bool next_event(InputEvent& event) override;
+    void wait_for_input(const char* what, int64_t deadline_ms) override;
+    void idle(const char* what) override;
+    int64_t clock_ms() override;
+    void present(const VideoFrame& frame, bool flush) override;
+    void speaker(bool on, double hz) override;
+    [[noreturn]] void restart() override;
+    void shutdown(const VideoFrame& last_frame) override;
+
+private:
+    void reader_loop();
+    void queue_events(const std::vector<InputEvent>& events);
+    bool queue_empty();
+    // Takes in a resize or a return from suspension; draws a frame that is due.
+    void service();
+    void draw();
+    void write_out(const std::string& bytes);
+    // Sleeps in poll() until the reader thread or a signal pokes the wake pipe, or timeout_ms.
+    void rest(int timeout_ms);
+    int frame_due_ms() const;
+    std::string restore_string() const;
+    void finish();
+
+    int in_fd_ = 0;
+    int out_fd_ = 1;
+    bool alt_screen_ = false;
+    termios original_{};
+    termios raw_{};
+    TerminalCaps caps_;
+    TerminalRenderer renderer_;
+    ScreenImage image_;
+    bool have_image_ = false;
+    bool dirty_ = false;  // image_ holds a frame not yet drawn
+    int64_t next_frame_us_ = 0;
+    int term_cols_ = 80;
+    int term_rows_ = 25;
+    int boot_cols_ = 80;
+    int boot_rows_ = 25;
+    std::string out_;
+    bool output_broken_ = false;
+    bool speaker_on_ = false;
+    int idle_streak_ = 0;
+    bool finished_ = false;
+
+    int wake_[2] = {-1, -1};  // reader thread and signals -> program thread
+    int stop_[2] = {-1, -1};  // program thread -> reader thread
+    std::thread reader_;
+    std::mutex mutex_;
+    std::deque<InputEvent> queue_;
+    std::atomic<bool> input_closed_{false};
+    TerminalInputDecoder decoder_;  // reader thread only
+
+    // Counters for QUORVEX_TERMINAL_STATS.
+    uint64_t frames_ = 0;
+    uint64_t bytes_ = 0;
+    uint64_t largest_frame_ = 0;
+};
+
+TerminalHost::TerminalHost(const PcSettings& settings)
+    : alt_screen_(settings.alt_screen),
+      caps_(caps_from_environment(std::getenv("TERM"), std::getenv("COLORTERM"))),
+      renderer_(caps_) {
+    if (!terminal_available()) {
+        throw std::runtime_error(
+            "quorvex: standard input and output are not a terminal; start the program in a terminal, "
+            "or set QUORVEX_HOST=headless");
+    }
+    const char* term = std::getenv("TERM");
+    if (term && std::strcmp(term, "dumb") == 0) {
+        throw std::runtime_error(
+            "quorvex: this terminal (TERM=dumb) cannot place the cursor; use a terminal such as xterm, "
+            "or set QUORVEX_HOST=headless");
+    }
+    if (tcgetattr(in_fd_, &original_) != 0) {
+        throw std::runtime_error(std::string("quorvex: cannot read the terminal's modes: ") + std::strerror(errno));
+    }
+
+    query_size(out_fd_, term_cols_, term_rows_);
+    if (term_cols_ <= 0 || term_rows_ <= 0) {
+        term_cols_ = 80;
+        term_rows_ = 25;
+    }
+    if (settings.cols > 0 && settings.rows > 0) {
+        boot_cols_ = std::min(settings.cols, 80);
+        boot_rows_ = settings.rows;
+    } else {
+        boot_cols_ = std::min(term_cols_, 80);
+        boot_rows_ = std::min(term_rows_, 25);
+    }
+    renderer_.set_terminal_size(term_cols_, term_rows_);
+
+    // Raw mode: every key reaches the PC, Ctrl+C, Ctrl+S and Ctrl+Z included.
+    raw_ = original_;
+    raw_.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw_.c_oflag &= ~tcflag_t(OPOST);
+    raw_.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw_.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+    raw_.c_cflag |= CS8;
+    raw_.c_cc[VMIN] = 1;
+    raw_.c_cc[VTIME] = 0;
+
+    make_pipe(wake_);
+    make_pipe(stop_);
+
+    std::string setup;
+    if (alt_screen_) setup += "\x1b[?1049h";
+    setup += "\x1b[?7l";                                         // no autowrap
+    setup += "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";  // mouse: buttons, drags, motion, SGR
+    setup += "\x1b[?25l";
+
+    if (tcsetattr(in_fd_, TCSANOW, &raw_) != 0) {
+        throw std::runtime_error(std::string("quorvex: cannot set the terminal's modes: ") + std::strerror(errno));
+    }
+    terminal_restore_arm(in_fd_, out_fd_, original_, raw_, setup, restore_string(), wake_[1]);
+
+    std::string start = setup;
+    if (!alt_screen_) {
+        // Scroll what the terminal shows into its history, so the shell's
+        // lines are kept and the PC starts on an empty screen.
+        start += "\x1b[";
+        append_number(start, term_rows_);
+        start += ";1H";
+        start.append(size_t(term_rows_), '\n');
+    }
+    write_out(start);
+    renderer_.invalidate();
+
+    // The reader thread takes no asynchronous signals; they go to the program's thread.
+    sigset_t all, old;
+    sigfillset(&all);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, sig);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    try {
+        reader_ = std::thread([this] { reader_loop(); });
+    } catch (...) {
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        terminal_restore_now();
+        terminal_restore_disarm();
+        throw;
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+TerminalHost::~TerminalHost() {
+    finish();
+    for (int fd : {wake_[0], wake_[1], stop_[0], stop_[1]}) {
+        if (fd >= 0) ::close(fd);
+    }
+}
+
+std::string TerminalHost::restore_string() const {
+    std::string s = "\x18\x1b[0m";  // CAN ends a sequence a signal may have cut short
+    if (!alt_screen_) {
+        // The program's screen stays; the shell goes on below its last row.
+        s += "\x1b[";
+        append_number(s, std::max(1, std::min(boot_rows_, term_rows_)));
+        s += ";1H\r\n";
+    }
+    s += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+    s += "\x1b[?7h";
+    s += renderer_.cursor_shape_reset();
+    s += "\x1b[?25h";
+    if (alt_screen_) s += "\x1b[?1049l";
+    return s;
+}
+
+void TerminalHost::reader_loop() {
+    std::vector<InputEvent> events;
+    char buf[4096];
+    for (;;) {
+        int64_t deadline = decoder_.deadline_ms();
+        int timeout = deadline < 0 ? -1 : int(std::max<int64_t>(0, deadline - monotonic_ms()));
+        pollfd fds[2] = {{in_fd_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        int n = ::poll(fds, 2, timeout);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[1].revents) return;
+        events.clear();
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            ssize_t got = ::read(in_fd_, buf, sizeof buf);
+            if (got > 0) {
+                decoder_.feed(std::string_view(buf, size_t(got)), monotonic_ms(), events);
+            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                break;
+            }
+        } else {
+            decoder_.expire(monotonic_ms(), events);
+        }
+        if (decoder_.escape_requested()) {
+            leave_now("quorvex: ended by Ctrl+\\ pressed three times\n", escape_exit_status);
+        }
+        if (!events.empty()) queue_events(events);
+    }
+    input_closed_.store(true);
+    char c = 1;
+    ssize_t ignored = ::write(wake_[1], &c, 1);
+    (void)ignored;
+}
+
+void TerminalHost::queue_events(const std::vector<InputEvent>& events) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const InputEvent& e : events) {
+            // Moves with the same buttons that the program has not taken yet
+            // collapse into the latest one; every button change is kept.
+            if (e.kind == InputEvent::Kind::mouse && !queue_.empty() &&
+                queue_.back().kind == InputEvent::Kind::mouse && queue_.back().buttons == e.buttons) {
+                queue_.back() = e;
+            } else {
+                queue_.push_back(e);
+            }
+        }
+    }
+    char c = 1;
+    ssize_t ignored = ::write(wake_[1], &c, 1);
+    (void)ignored;
+}
+
+bool TerminalHost::queue_empty() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queue_.empty();
+}
+
+void TerminalHost::service() {
+    bool redraw = false;
+    if (terminal_take_resumed()) {
+        renderer_.invalidate();
+        redraw = true;
+    }
+    if (terminal_take_resize()) {
+        int cols, rows;
+        query_size(out_fd_, cols, rows);
+        if (cols > 0 && rows > 0) {
+            term_cols_ = cols;
+            term_rows_ = rows;
+            renderer_.set_terminal_size(cols, rows);
+            renderer_.invalidate();
+            terminal_restore_update(restore_string());
+            redraw = true;
+        }
+    }
+    if (redraw || (dirty_ && monotonic_us() >= next_frame_us_)) draw();
+}
+
+void TerminalHost::draw() {
+    dirty_ = false;
+    if (!have_image_) return;
+    out_.clear();
+    renderer_.render(image_, out_);
+    if (out_.empty()) return;
+    write_out(out_);
+    next_frame_us_ = monotonic_us() + frame_interval_us;
+    ++frames_;
+    largest_frame_ = std::max<uint64_t>(largest_frame_, out_.size());
+}
+
+void TerminalHost::write_out(const std::string& bytes) {
+    if (output_broken_) return;
+    bytes_ += bytes.size();
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t w = ::write(out_fd_, p, left);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                pollfd pfd{out_fd_, POLLOUT, 0};
+                ::poll(&pfd, 1, 100);
+                continue;
+            }
+            output_broken_ = true;  // the terminal has gone
+            return;
+        }
+        p += w;
+        left -= size_t(w);
+    }
+}
+
+int TerminalHost::frame_due_ms() const {
+    if (!dirty_) return -1;
+    int64_t left = next_frame_us_ - monotonic_us();
+    return left <= 0 ? 0 : int((left + 999) / 1000);
+}
+
+void TerminalHost::rest(int timeout_ms) {
+    pollfd pfd{wake_[0], POLLIN, 0};
+    int n = ::poll(&pfd, 1, timeout_ms);
+    if (n > 0) drain(wake_[0]);
+}
+
+bool TerminalHost::next_event(InputEvent& event) {
+    service();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (queue_.empty()) return false;
+    event = queue_.front();
+    queue_.pop_front();
+    idle_streak_ = 0;
+    return true;
+}
+
+void TerminalHost::wait_for_input(const char*, int64_t deadline_ms) {
+    service();
+    if (dirty_) draw();
+    for (;;) {
+        if (!queue_empty()) return;
+        if (input_closed_.load()) leave_now("quorvex: the terminal's input has ended\n", 1);
+        int timeout = -1;
+        if (deadline_ms >= 0) {
+            int64_t left = deadline_ms - clock_ms();
+            if (left <= 0) return;
+            timeout = int(std::min<int64_t>(left, 1 << 30));
+        }
+        int due = frame_due_ms();
+        if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
+        rest(timeout);
+        service();
+    }
+}
+
+void TerminalHost::idle(const char*) {
+    service();
+    if (!queue_empty()) return;
+    if (++idle_streak_ < idle_polls_before_rest) return;
+    int timeout = idle_rest_ms;
+    int due = frame_due_ms();
+    if (due >= 0 && due < timeout) timeout = due;
+    rest(timeout);
+    service();
+}
+
+int64_t TerminalHost::clock_ms() {
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void TerminalHost::present(const VideoFrame& frame, bool flush) {
+    image_.take(frame);
+    have_image_ = true;
+    dirty_ = true;
+    service();
+    if (dirty_ && (flush || monotonic_us() >= next_frame_us_)) draw();
+}
+
+void TerminalHost::speaker(bool on, double) {
+    if (on && !speaker_on_) write_out("\a");  // the bell rings once as a tone starts
+    speaker_on_ = on;
+}
+
+void TerminalHost::restart() {
+    if (dirty_) draw();
+    terminal_restore_now();
+    _exit(pc_restart_status);
+}
+
+void TerminalHost::shutdown(const VideoFrame& last_frame) {
+    image_.take(last_frame);
+    have_image_ = true;
+    draw();
+    finish();
+}
+
+void TerminalHost::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (reader_.joinable()) {
+        char c = 1;
+        ssize_t ignored = ::write(stop_[1], &c, 1);
+        (void)ignored;
+        reader_.join();
+    }
+    terminal_restore_now();
+    terminal_restore_disarm();
+    if (const char* path = std::getenv("QUORVEX_TERMINAL_STATS"); path && *path) {
+        if (FILE* f = std::fopen(path, "a")) {
+            std::fprintf(f, "frames=%llu bytes=%llu largest_frame=%llu\n", (unsigned long long)frames_,
+                         (unsigned long long)bytes_, (unsigned long long)largest_frame_);
+            std::fclose(f);
+        }
+    }
+}
+
+}  // namespace
+
+bool terminal_available() { return isatty(0) && isatty(1); }
+
+std::unique_ptr<Host> make_terminal_host(const PcSettings& settings) {
+    return std::make_unique<TerminalHost>(settings);
+}

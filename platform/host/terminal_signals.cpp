@@ -1,0 +1,195 @@
+#include "terminal_signals.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t capacity = 1000;
+
+struct Bytes {
+    char data[capacity];
+    size_t len = 0;
+
+    void set(std::string_view s) {
+        len = std::min(s.size(), capacity);
+        std::memcpy(data, s.data(), len);
+    }
+};
+
+// 0: not armed, 1: the program has the terminal, 2: handed back.
+std::atomic<int> armed{0};
+std::atomic<bool> resize_seen{false};
+std::atomic<bool> resumed_seen{false};
+int tty_in = -1;   // modes
+int tty_out = -1;  // bytes
+int wake = -1;
+termios original_mode;
+termios raw_mode;
+Bytes setup_bytes;
+// Two restore buffers: the main thread fills the idle one and then switches,
+// so a handler always finds a complete string.
+Bytes restore_bytes[2];
+std::atomic<int> restore_current{0};
+bool atexit_registered = false;
+
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int max_signal = 65;
+struct sigaction previous[max_signal];
+bool installed[max_signal];
+
+void write_all(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;  // nothing more can be done from here
+        }
+        p += w;
+        n -= size_t(w);
+    }
+}
+
+void poke_wake() {
+    if (wake >= 0) {
+        char c = 1;
+        ssize_t ignored = ::write(wake, &c, 1);
+        (void)ignored;
+    }
+}
+
+void give_back() {
+    const Bytes& b = restore_bytes[restore_current.load()];
+    write_all(tty_out, b.data, b.len);
+    // TCSAFLUSH also drops mouse reports still queued, which the shell would print.
+    tcsetattr(tty_in, TCSAFLUSH, &original_mode);
+}
+
+void take_again() {
+    tcsetattr(tty_in, TCSANOW, &raw_mode);
+    write_all(tty_out, setup_bytes.data, setup_bytes.len);
+    resumed_seen.store(true);
+    poke_wake();
+}
+
+void install(int sig, void (*handler)(int, siginfo_t*, void*)) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_sigaction = handler;
+    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    struct sigaction old;
+    if (sigaction(sig, &sa, &old) != 0) return;
+    if (!installed[sig]) previous[sig] = old;
+    installed[sig] = true;
+}
+
+void put_back(int sig) {
+    if (!installed[sig]) return;
+    sigaction(sig, &previous[sig], nullptr);
+    installed[sig] = false;
+}
+
+void on_ending(int sig, siginfo_t* info, void*) {
+    int saved = errno;
+    terminal_restore_now();
+    put_back(sig);
+    // A fault raised by the processor repeats when the handler returns and
+    // then meets the previous action with its true details; anything else
+    // is raised again (it stays pending until this handler has returned).
+    bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) && info && info->si_code > 0;
+    if (!fault) raise(sig);
+    errno = saved;
+}
+
+void on_resize(int, siginfo_t*, void*) {
+    int saved = errno;
+    resize_seen.store(true);
+    poke_wake();
+    errno = saved;
+}
+
+void on_suspend(int, siginfo_t*, void*) {
+    int saved = errno;
+    if (armed.load() == 1) give_back();
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    struct sigaction mine;
+    sigaction(SIGTSTP, &dfl, &mine);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);  // stops here until SIGCONT
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    sigaction(SIGTSTP, &mine, nullptr);
+    if (armed.load() == 1) take_again();
+    errno = saved;
+}
+
+void on_continue(int, siginfo_t*, void*) {
+    int saved = errno;
+    if (armed.load() == 1) take_again();
+    errno = saved;
+}
+
+void at_exit() { terminal_restore_now(); }
+
+}  // namespace
+
+void terminal_restore_arm(int in_fd, int out_fd, const termios& original, const termios& raw, std::string_view setup,
+                          std::string_view restore, int wake_fd) {
+    tty_in = in_fd;
+    tty_out = out_fd;
+    wake = wake_fd;
+    original_mode = original;
+    raw_mode = raw;
+    setup_bytes.set(setup);
+    restore_bytes[0].set(restore);
+    restore_current.store(0);
+    armed.store(1);
+    for (int sig : ending_signals) {
+        // A signal the caller ignores (nohup) stays ignored.
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        install(sig, on_ending);
+    }
+    for (int sig : crash_signals) install(sig, on_ending);
+    install(SIGWINCH, on_resize);
+    install(SIGTSTP, on_suspend);
+    install(SIGCONT, on_continue);
+    if (!atexit_registered) {
+        std::atexit(at_exit);
+        atexit_registered = true;
+    }
+}
+
+void terminal_restore_update(std::string_view restore) {
+    int next = 1 - restore_current.load();
+    restore_bytes[next].set(restore);
+    restore_current.store(next);
+}
+
+void terminal_restore_now() {
+    int expected = 1;
+    if (armed.compare_exchange_strong(expected, 2)) give_back();
+}
+
+void terminal_restore_disarm() {
+    for (int sig = 1; sig < max_signal; ++sig) put_back(sig);
+    int expected = 1;
+    armed.compare_exchange_strong(expected, 0);
+    expected = 2;
+    armed.compare_exchange_strong(expected, 0);
+}
+
+bool terminal_take_resize() { return resize_seen.exchange(false); }
+
+bool terminal_take_resumed() { return resumed_seen.exchange(false); }

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,10 @@ Result run(const std::string& program, const std::string& script,
            const std::map<std::string, std::string>& environment) {
     Result result;
     result.folder = fresh_folder();
+    result.folder_keeper = std::shared_ptr<void>(nullptr, [folder = result.folder](void*) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
     const std::string script_path = result.folder + "/script";
     const std::string output_path = result.folder + "/output";
     {

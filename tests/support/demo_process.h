@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace demo_process {
@@ -10,7 +11,8 @@ namespace demo_process {
 struct Result {
     int exit_code = -1;     // the child's exit status; -1 when it did not end by itself
     std::string output;     // what it wrote to standard output and standard error
-    std::string folder;     // where the script and the dumps lie
+    std::string folder;     // where the script and the dumps lie; removed with the last copy
+    std::shared_ptr<void> folder_keeper;
     // The screen text of a dump file in `folder` (the final screen is "final").
     std::string dump(const std::string& name) const;
 };

@@ -1,0 +1,195 @@
+// The QUORVEX_* settings: accepted values, defaults, the messages for values
+// that are not accepted, and what a program started from the environment
+// does with them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "headless.h"
+#include "pc.h"
+#include "settings.h"
+
+namespace {
+
+void clear_environment() {
+    for (char** e = environ; *e;) {
+        std::string entry = *e;
+        if (entry.rfind("QUORVEX_", 0) == 0) {
+            unsetenv(entry.substr(0, entry.find('=')).c_str());
+            e = environ;  // the array may have changed
+        } else {
+            ++e;
+        }
+    }
+}
+
+TEST(Settings, Defaults) {
+    clear_environment();
+    PcSettings s = settings_from_environment();
+    EXPECT_EQ(s.mouse, MouseKind::two);
+    EXPECT_EQ(s.mouse_version_major, 8);
+    EXPECT_EQ(s.mouse_version_minor, 20);
+    EXPECT_EQ(s.mouse_type, 4);
+    EXPECT_EQ(s.mouse_irq, 12);
+    EXPECT_EQ(s.display, DisplayKind::colour);
+    EXPECT_EQ(s.rows, 0) << "the host decides";
+    EXPECT_EQ(s.host, HostKind::automatic);
+    for (const auto& p : s.printers) EXPECT_EQ(p.kind, PrinterSetting::Kind::none);
+    EXPECT_TRUE(s.drives.empty());
+    EXPECT_FALSE(s.alt_screen);
+}
+
+struct Good {
+    const char* name;
+    const char* value;
+    std::function<bool(const PcSettings&)> holds;
+};
+
+TEST(Settings, AcceptedValues) {
+    const Good cases[] = {
+        {"QUORVEX_MOUSE", "none", [](auto& s) { return s.mouse == MouseKind::none; }},
+        {"QUORVEX_MOUSE", "Three", [](auto& s) { return s.mouse == MouseKind::three; }},
+        {"QUORVEX_MOUSE", "other", [](auto& s) { return s.mouse == MouseKind::other; }},
+        {"QUORVEX_MOUSE_VERSION", "6.26",
+         [](auto& s) { return s.mouse_version_major == 6 && s.mouse_version_minor == 26; }},
+        {"QUORVEX_MOUSE_TYPE", "serial", [](auto& s) { return s.mouse_type == 2; }},
+        {"QUORVEX_MOUSE_TYPE", "5", [](auto& s) { return s.mouse_type == 5; }},
+        {"QUORVEX_MOUSE_IRQ", "0", [](auto& s) { return s.mouse_irq == 0; }},
+        {"QUORVEX_MOUSE_IRQ", "15", [](auto& s) { return s.mouse_irq == 15; }},
+        {"QUORVEX_DISPLAY", "color", [](auto& s) { return s.display == DisplayKind::colour; }},
+        {"QUORVEX_DISPLAY", "mono", [](auto& s) { return s.display == DisplayKind::mono; }},
+        {"QUORVEX_DISPLAY", "ega-mono", [](auto& s) { return s.display == DisplayKind::ega_mono; }},
+        {"QUORVEX_SCREEN", "80x43", [](auto& s) { return s.cols == 80 && s.rows == 43; }},
+        {"QUORVEX_SCREEN", "80x50", [](auto& s) { return s.rows == 50; }},
+        {"QUORVEX_HOST", "headless", [](auto& s) { return s.host == HostKind::headless; }},
+        {"QUORVEX_HOST", "terminal", [](auto& s) { return s.host == HostKind::terminal; }},
+        {"QUORVEX_LPT1", "file:/tmp/out.prn",
+         [](auto& s) { return s.printers[0].kind == PrinterSetting::Kind::file && s.printers[0].target == "/tmp/out.prn"; }},
+        {"QUORVEX_LPT3", "command:lpr -P x",
+         [](auto& s) { return s.printers[2].kind == PrinterSetting::Kind::command && s.printers[2].target == "lpr -P x"; }},
+        {"QUORVEX_DRIVE_A", "/srv/disk",
+         [](auto& s) { return s.drives.at('A').folder == "/srv/disk" && !s.drives.at('A').read_only; }},
+        {"QUORVEX_DRIVE_Z", "ro:/srv/z",
+         [](auto& s) { return s.drives.at('Z').folder == "/srv/z" && s.drives.at('Z').read_only; }},
+        {"QUORVEX_DRIVE_B", "", [](auto& s) { return s.drives.count('B') == 0; }},
+        {"QUORVEX_SCRIPT", "in.txt", [](auto& s) { return s.script == "in.txt"; }},
+        {"QUORVEX_SCREEN_DUMP", "out.txt", [](auto& s) { return s.screen_dump == "out.txt"; }},
+        {"QUORVEX_ALT_SCREEN", "1", [](auto& s) { return s.alt_screen; }},
+    };
+    for (const Good& c : cases) {
+        clear_environment();
+        setenv(c.name, c.value, 1);
+        PcSettings s;
+        ASSERT_NO_THROW(s = settings_from_environment()) << c.name << "=" << c.value;
+        EXPECT_TRUE(c.holds(s)) << c.name << "=" << c.value;
+    }
+}
+
+TEST(Settings, RefusedValuesNameTheVariableAndWhatItAccepts) {
+    struct Bad { const char* name; const char* value; const char* accepted; } cases[] = {
+        {"QUORVEX_MOUSE", "four", "none, two, three or other"},
+        {"QUORVEX_MOUSE", "", "none, two, three or other"},
+        {"QUORVEX_MOUSE_VERSION", "8", "MAJOR.MINOR"},
+        {"QUORVEX_MOUSE_VERSION", "8.256", "MAJOR.MINOR"},
+        {"QUORVEX_MOUSE_VERSION", "x.1", "MAJOR.MINOR"},
+        {"QUORVEX_MOUSE_TYPE", "usb", "bus, serial, inport, ps2, hp or 1-5"},
+        {"QUORVEX_MOUSE_TYPE", "0", "bus, serial, inport, ps2, hp or 1-5"},
+        {"QUORVEX_MOUSE_IRQ", "16", "0-15"},
+        {"QUORVEX_MOUSE_IRQ", "-1", "0-15"},
+        {"QUORVEX_DISPLAY", "vga", "colour, color, mono or ega-mono"},
+        {"QUORVEX_SCREEN", "132x25", "80x25, 80x43 or 80x50"},
+        {"QUORVEX_HOST", "x11", "auto, terminal or headless"},
+        {"QUORVEX_LPT2", "file:", "none, file:PATH or command:COMMAND"},
+        {"QUORVEX_LPT1", "/dev/lp0", "none, file:PATH or command:COMMAND"},
+        {"QUORVEX_DRIVE_C", "ro:", "a folder, ro:FOLDER"},
+        {"QUORVEX_ALT_SCREEN", "yes", "0 or 1"},
+    };
+    for (const Bad& c : cases) {
+        clear_environment();
+        setenv(c.name, c.value, 1);
+        try {
+            settings_from_environment();
+            ADD_FAILURE() << c.name << "=" << c.value << " was accepted";
+        } catch (const SettingsError& e) {
+            std::string message = e.what();
+            EXPECT_EQ(message.rfind(std::string(c.name) + "=" + c.value + " ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.accepted), std::string::npos) << message;
+        }
+    }
+}
+
+using EnvironmentBootDeathTest = ::testing::Test;
+
+TEST_F(EnvironmentBootDeathTest, RefusedSettingStopsTheProgramAtStart) {
+    clear_environment();
+    setenv("QUORVEX_HOST", "headless", 1);
+    setenv("QUORVEX_DISPLAY", "plasma", 1);
+    EXPECT_EXIT(pc_peekb(0, 0), ::testing::ExitedWithCode(2),
+                "quorvex: QUORVEX_DISPLAY=plasma is not accepted; use colour, color, mono or ega-mono");
+}
+
+TEST_F(EnvironmentBootDeathTest, NoTerminalAndNoHostChosen) {
+    clear_environment();
+    EXPECT_EXIT(
+        {
+            // The death test's child has no terminal on standard input.
+            int null = open("/dev/null", O_RDONLY);
+            dup2(null, 0);
+            pc_peekb(0, 0);
+        },
+        ::testing::ExitedWithCode(2), "QUORVEX_HOST=headless");
+}
+
+TEST_F(EnvironmentBootDeathTest, MalformedScriptNamesFileAndLine) {
+    std::string path = ::testing::TempDir() + "quorvex_bad_script_" + std::to_string(getpid());
+    { std::ofstream(path) << "# comment\nkey Enter\nwiggle 3\n"; }
+    clear_environment();
+    setenv("QUORVEX_HOST", "headless", 1);
+    setenv("QUORVEX_SCRIPT", path.c_str(), 1);
+    EXPECT_EXIT(pc_peekb(0, 0), ::testing::ExitedWithCode(2), path + ":3: unknown step 'wiggle'");
+    std::remove(path.c_str());
+}
+
+TEST_F(EnvironmentBootDeathTest, ScriptedProgramLeavesItsScreenInTheDump) {
+    std::string script = ::testing::TempDir() + "quorvex_script_" + std::to_string(getpid());
+    std::string dump = script + ".dump";
+    std::string mid = script + ".mid";
+    { std::ofstream(script) << "type Gr\xC3\xBC\xC3\x9F" "e\ndump " << mid << "\nkey Esc\n"; }
+    clear_environment();
+    setenv("QUORVEX_HOST", "headless", 1);
+    setenv("QUORVEX_SCRIPT", script.c_str(), 1);
+    setenv("QUORVEX_SCREEN_DUMP", dump.c_str(), 1);
+    EXPECT_EXIT(
+        {
+            // Echo keys through the teletype until Esc.
+            for (;;) {
+                Regs r{};
+                r.h.ah = 0;
+                pc_int86(0x16, &r, &r);
+                if (r.h.al == 27) break;
+                r.h.ah = 0x0E;
+                pc_int86(0x10, &r, &r);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ifstream in(dump);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first.substr(0, 8), "Gr\xC3\xBC\xC3\x9F" "e ");
+    std::ifstream in_mid(mid);
+    std::string mid_first;
+    std::getline(in_mid, mid_first);
+    EXPECT_EQ(mid_first, first) << "the dump step saw the echoed text";
+    std::remove(script.c_str());
+    std::remove(dump.c_str());
+    std::remove(mid.c_str());
+}
+
+}  // namespace

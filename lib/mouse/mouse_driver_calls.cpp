@@ -26,8 +26,10 @@ void call_driver(uint16_t function) {
     pc_int86(mouse_driver, &regs, &regs);
 }
 
-// A call that hands segment registers to the driver. The reply goes to a
-// scratch block, so regs keeps the values that were sent.
+// A call that hands segment registers to the driver: ES as given (the event
+// routine's segment for function 0Ch; function 04h reads no segment and gets
+// 0). The reply goes to a scratch block, so regs keeps the values that were
+// sent.
 void call_driver_with_segments(uint16_t function, uint16_t es) {
     regs.x.ax = function;
     Regs reply = regs;

@@ -173,7 +173,7 @@ TEST(ScreenClear, BlanksEveryCellGreyOnBlackWhateverTheColours) {
     EXPECT_EQ(host.cursor_row(), 7);
 }
 
-TEST(ScreenClear, LeavesThePointerCounted) {
+TEST(ScreenClear, LeavesThePointerShown) {
     HeadlessHost& host = pc_boot_headless(with_mouse());
     scr_init();
     scr_clear();  // through the BIOS: the pointer is neither hidden nor shown

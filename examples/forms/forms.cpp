@@ -29,6 +29,20 @@ int16_t ask(int16_t row, const char* label, char* buffer, int16_t width, char ty
     return inp_field(buffer, width, 'w', type, mask, field_col, row, 1, 0);
 }
 
+// A number field. The editor fills a number field with zeros, so "12" would
+// read back as "12000"; shown as the buffer's (empty) text instead, the
+// buffer keeps only the typed digits. The marks are drawn beforehand.
+int16_t ask_number(int16_t row, const char* label, char* buffer, int16_t width) {
+    win_goto(2, row);
+    win_puts(label);
+    char marks[number_width + 1] = {};
+    for (int16_t i = 0; i < width && i < number_width; ++i) marks[i] = '\xF9';
+    win_goto(field_col, row);
+    win_puts(marks);
+    buffer[0] = 0;
+    return inp_field(buffer, width, 'w', 'n', 0, field_col, row, 1, -1);
+}
+
 // Shows a closing message and takes the window down again.
 void finish(const char* message) {
     msg_box(message);
@@ -50,7 +64,7 @@ int main() {
     char number[number_width + 1] = {};
     char password[password_width + 1] = {};
     if (ask(3, "Name     :", name, name_width, 'b', 0) == key_esc ||
-        ask(5, "Nummer   :", number, number_width, 'n', 0) == key_esc ||
+        ask_number(5, "Nummer   :", number, number_width) == key_esc ||
         ask(7, "Kennwort :", password, password_width, 'x', '*') == key_esc) {
         finish(" Eingabe abgebrochen");
         return 0;

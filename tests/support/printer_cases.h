@@ -299,4 +299,38 @@ TEST(PrinterStatusWindow, OnlyTheEarlierReleaseShowsIt) {
     EXPECT_EQ(win_count, 0);
 }
 
+// --- A printer set to a file: every byte of the line is appended to it,
+// exactly the line's stream, after what the file already held. ---
+
+TEST(PrinterFileSetting, FileGetsExactlyTheLinesBytes) {
+    for (Routine r : both) {
+        SCOPED_TRACE(routine_name(r));
+        forms_checks::TempFolder folder;
+        const std::string path = (folder.path() / "lpt1.prn").string();
+        std::FILE* old = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(old, nullptr);
+        std::fputs("alt\n", old);
+        std::fclose(old);
+        PcSettings settings = forms_checks::quiet_pc();
+        settings.printers[0] = {PrinterSetting::Kind::file, path};
+        forms_checks::boot(settings);
+
+        EXPECT_EQ(print(r, "Zeile \x84\x94\x81"), 0);
+        EXPECT_EQ(print(r, ""), 0);
+
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        std::vector<uint8_t> got;
+        for (int c; (c = std::fgetc(in)) != EOF;) got.push_back(static_cast<uint8_t>(c));
+        std::fclose(in);
+        std::vector<uint8_t> want = {'a', 'l', 't', '\n'};
+        for (const std::string text : {"Zeile \x84\x94\x81", ""}) {
+            const auto line = line_stream(text);
+            want.insert(want.end(), line.begin(), line.end());
+        }
+        EXPECT_EQ(hex(got), hex(want));
+        EXPECT_EQ(win_count, 0);
+    }
+}
+
 }  // namespace printer_cases

@@ -50,7 +50,7 @@ int64_t monotonic_ms() { return monotonic_us() / 1000; }
 
 void make_pipe(int fds[2]) {
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        throw std::runtime_error(std::string("quorvex: cannot create a pipe for the terminal host: ") +
+        throw std::runtime_error(std::string("cannot create a pipe for the terminal host: ") +
                                  std::strerror(errno));
     }
 }
@@ -111,6 +111,9 @@ private:
     void rest(int timeout_ms);
     int frame_due_ms() const;
     std::string restore_string() const;
+    // The 1-based terminal row that the restore string leaves the cursor on
+    // before its line feed: the PC cursor's row, else the last row drawn.
+    int exit_row() const;
     void finish();
 
     int in_fd_ = 0;
@@ -132,6 +135,10 @@ private:
     bool output_broken_ = false;
     bool speaker_on_ = false;
     int idle_streak_ = 0;
+    // An event went to the PC after the last present: what it set off (a
+    // mouse event routine) may have changed the screen since.
+    bool delivered_since_present_ = false;
+    int restore_row_ = 0;  // exit_row() as the restore string has it
     bool finished_ = false;
 
     int wake_[2] = {-1, -1};  // reader thread and signals -> program thread
@@ -154,17 +161,17 @@ TerminalHost::TerminalHost(const PcSettings& settings)
       renderer_(caps_) {
     if (!terminal_available()) {
         throw std::runtime_error(
-            "quorvex: standard input and output are not a terminal; start the program in a terminal, "
+            "standard input and output are not a terminal; start the program in a terminal, "
             "or set QUORVEX_HOST=headless");
     }
     const char* term = std::getenv("TERM");
     if (term && std::strcmp(term, "dumb") == 0) {
         throw std::runtime_error(
-            "quorvex: this terminal (TERM=dumb) cannot place the cursor; use a terminal such as xterm, "
+            "this terminal (TERM=dumb) cannot place the cursor; use a terminal such as xterm, "
             "or set QUORVEX_HOST=headless");
     }
     if (tcgetattr(in_fd_, &original_) != 0) {
-        throw std::runtime_error(std::string("quorvex: cannot read the terminal's modes: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
     }
 
     query_size(out_fd_, term_cols_, term_rows_);
@@ -201,7 +208,7 @@ TerminalHost::TerminalHost(const PcSettings& settings)
     setup += "\x1b[?25l";
 
     if (tcsetattr(in_fd_, TCSANOW, &raw_) != 0) {
-        throw std::runtime_error(std::string("quorvex: cannot set the terminal's modes: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("cannot set the terminal's modes: ") + std::strerror(errno));
     }
     terminal_restore_arm(in_fd_, out_fd_, original_, raw_, setup, restore_string(), wake_[1]);
 
@@ -243,9 +250,12 @@ TerminalHost::~TerminalHost() {
 std::string TerminalHost::restore_string() const {
     std::string s = "\x18\x1b[0m";  // CAN ends a sequence a signal may have cut short
     if (!alt_screen_) {
-        // The program's screen stays; the shell goes on below its last row.
+        // The program's screen stays, and the shell goes on in the line
+        // below the cursor (as DOS prints its prompt after a program), or
+        // below the last row the program drew on, so that none of it is
+        // overwritten.
         s += "\x1b[";
-        append_number(s, std::max(1, std::min(boot_rows_, term_rows_)));
+        append_number(s, exit_row());
         s += ";1H\r\n";
     }
     s += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
@@ -254,6 +264,27 @@ std::string TerminalHost::restore_string() const {
     s += "\x1b[?25h";
     if (alt_screen_) s += "\x1b[?1049l";
     return s;
+}
+
+int TerminalHost::exit_row() const {
+    int rows = std::max(1, std::min(have_image_ ? image_.rows : boot_rows_, term_rows_));
+    if (!have_image_) return rows;
+    // The lowest row that shows anything: a glyph, or a colour other than black.
+    int used = 0;
+    const int cols = std::min(image_.cols, term_cols_);
+    for (int r = rows - 1; r >= 0 && used == 0; --r) {
+        for (int c = 0; c < cols; ++c) {
+            const uint8_t* cell = &image_.cells[size_t(r * 80 + c) * 2];
+            bool blank_char = cell[0] == 0x00 || cell[0] == 0x20 || cell[0] == 0xFF;
+            CellStyle st = style_for_attribute(cell[1], image_.mono);
+            if (!blank_char || st.bg != 0 || st.underline) {
+                used = r + 1;
+                break;
+            }
+        }
+    }
+    if (image_.cursor_row >= 0 && image_.cursor_row < rows) used = std::max(used, image_.cursor_row + 1);
+    return std::max(used, 1);
 }
 
 void TerminalHost::reader_loop() {
@@ -329,6 +360,7 @@ void TerminalHost::service() {
             term_rows_ = rows;
             renderer_.set_terminal_size(cols, rows);
             renderer_.invalidate();
+            restore_row_ = exit_row();
             terminal_restore_update(restore_string());
             redraw = true;
         }
@@ -339,6 +371,10 @@ void TerminalHost::service() {
 void TerminalHost::draw() {
     dirty_ = false;
     if (!have_image_) return;
+    if (int row = exit_row(); row != restore_row_) {
+        restore_row_ = row;
+        terminal_restore_update(restore_string());
+    }
     out_.clear();
     renderer_.render(image_, out_);
     if (out_.empty()) return;
@@ -389,12 +425,20 @@ bool TerminalHost::next_event(InputEvent& event) {
     event = queue_.front();
     queue_.pop_front();
     idle_streak_ = 0;
+    delivered_since_present_ = true;
     return true;
 }
 
 void TerminalHost::wait_for_input(const char*, int64_t deadline_ms) {
     service();
     if (dirty_) draw();
+    // The screen may have changed since the frame we have (an event routine
+    // ran after it): return at once, so that the waiting loop presents again
+    // before it blocks.
+    if (delivered_since_present_) {
+        delivered_since_present_ = false;
+        return;
+    }
     for (;;) {
         if (!queue_empty()) return;
         if (input_closed_.load()) leave_now("quorvex: the terminal's input has ended\n", 1);
@@ -432,6 +476,7 @@ void TerminalHost::present(const VideoFrame& frame, bool flush) {
     image_.take(frame);
     have_image_ = true;
     dirty_ = true;
+    delivered_since_present_ = false;
     service();
     if (dirty_ && (flush || monotonic_us() >= next_frame_us_)) draw();
 }

@@ -2,6 +2,7 @@
 // empty titles, and the characters of row 1 between the titles.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct LayoutCase {
     int result;
     std::vector<int> title_cols;      // expected menu_bar_col of the laid-out titles
 };
+
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<std::string> letters(int n) {
     std::vector<std::string> out;

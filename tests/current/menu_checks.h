@@ -73,6 +73,14 @@ struct ItemList {
     const char* const* list() const { return pointers.data(); }
 };
 
+// A left click, then a pause in the script: the next step comes only once
+// the program waits with an empty keyboard buffer, that is after it has
+// read every key the click placed.
+inline void click(HeadlessHost& host, int col, int row) {
+    host.click(col, row);
+    host.wait(1);
+}
+
 // `count` characters of row `row` from column `col`, as code page 437 bytes.
 inline std::string text_at(const HeadlessHost& host, int col, int row, int count) {
     std::string text;

@@ -2,6 +2,7 @@
 // highlight that Up and Down move and wrap, Enter and Esc.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct ListCase {
     int result;
     int highlighted;  // item left highlighted
 };
+
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<std::string> three = {"Eins", "Zwei", "Drei"};
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -73,6 +74,9 @@ struct WrongCall {
     const char* name;
     const char* call;
 };
+
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const WrongCall& c, std::ostream* os) { *os << c.name; }
 
 class MenuListWrongTypes : public ::testing::TestWithParam<WrongCall> {};
 

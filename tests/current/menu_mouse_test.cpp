@@ -3,6 +3,7 @@
 // keys go into the BIOS keyboard buffer and the menus read them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct ClickCase {
     uint8_t state;                    // menu_mouse_state afterwards
     int16_t item_after;
 };
+
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<uint8_t> repeat(uint8_t key, int n) { return std::vector<uint8_t>(size_t(n), key); }
 
@@ -111,7 +115,7 @@ TEST(MenuMouse, ClickTitleThenItemTwice) {
     four_titles();
     const ItemList items({3, 3, 5, 2});
     int seen = 0;
-    host.click(43, 1);
+    click(host, 43, 1);
     host.checkpoint([&] {
         ++seen;
         EXPECT_EQ(menu_cur, 2);
@@ -122,7 +126,7 @@ TEST(MenuMouse, ClickTitleThenItemTwice) {
         EXPECT_EQ(host.attr_at(42, 3), sel_attr);
         EXPECT_EQ(menu_mouse_state, 3);
     });
-    host.click(43, 6);
+    click(host, 43, 6);
     host.checkpoint([&] {
         ++seen;
         EXPECT_EQ(menu_item, 4);
@@ -131,7 +135,7 @@ TEST(MenuMouse, ClickTitleThenItemTwice) {
         EXPECT_EQ(win_count, 1);
         EXPECT_EQ(menu_mouse_state, 2);
     });
-    host.click(43, 6);
+    click(host, 43, 6);
     EXPECT_EQ(menu_run_list(items.list()), 34);
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(win_count, 0);
@@ -147,7 +151,7 @@ TEST(MenuMouse, ClicksOnTheBarWithAPulldownOpen) {
     int seen = 0;
     host.press_key("Down");
     host.press_key("Down");
-    host.click(10, 1);
+    click(host, 10, 1);
     host.checkpoint([&] {
         ++seen;
         EXPECT_EQ(menu_mouse_state, 9);
@@ -156,7 +160,7 @@ TEST(MenuMouse, ClicksOnTheBarWithAPulldownOpen) {
         EXPECT_EQ(win_count, 1);
         EXPECT_EQ(host.attr_at(2, 4), sel_attr);
     });
-    host.click(63, 1);
+    click(host, 63, 1);
     host.checkpoint([&] {
         ++seen;
         EXPECT_EQ(menu_cur, 3);
@@ -178,7 +182,7 @@ TEST(MenuMouse, Row2OpensTheCurrentPulldown) {
     four_titles();
     const ItemList items({3, 3, 5, 2});
     host.press_key("Right");
-    host.click(75, 2);
+    click(host, 75, 2);
     host.press_key("Down");
     host.press_key("Enter");
     EXPECT_EQ(menu_run_list(items.list()), 22);
@@ -202,13 +206,13 @@ TEST(MenuMouse, ItemClicksWithThePulldownClosed) {
     ASSERT_EQ(menu_item, 4);
 
     int seen = 0;
-    host.click(43, 4);  // item 2: Up, Up
+    click(host, 43, 4);  // item 2: Up, Up
     host.checkpoint([&] {
         ++seen;
         EXPECT_EQ(win_count, 0);
         EXPECT_EQ(menu_open, 0);
     });
-    host.click(43, 7);  // item 5: one Down, which opens the pull-down
+    click(host, 43, 7);  // item 5: one Down, which opens the pull-down
     host.checkpoint([&] {
         ++seen;
         EXPECT_EQ(win_count, 1);
@@ -230,18 +234,18 @@ TEST(MenuMouse, LongItemWalkStopsAtTheBufferSize) {
     const ItemList items({20, 1, 1, 1});
     int seen = 0;
     host.press_key("Down");
-    host.click(3, 22);
+    click(host, 3, 22);
     host.checkpoint([&] {
         ++seen;
         EXPECT_EQ(menu_item, 16);
         EXPECT_EQ(host.attr_at(2, 18), sel_attr);
     });
-    host.click(3, 22);
+    click(host, 3, 22);
     host.checkpoint([&] {
         ++seen;
         EXPECT_EQ(menu_item, 20);
     });
-    host.click(3, 22);
+    click(host, 3, 22);
     EXPECT_EQ(menu_run_list(items.list()), 120);
     EXPECT_EQ(seen, 2);
 }
@@ -260,7 +264,7 @@ TEST(MenuMouse, LongBarWalkStopsAtTheBufferSize) {
     ASSERT_EQ(menu_bar_col[19], 77);
     const ItemList items(std::vector<int>(20, 2));
     bool seen = false;
-    host.click(77, 1);
+    click(host, 77, 1);
     host.checkpoint([&] {
         seen = true;
         EXPECT_EQ(menu_cur, 15);

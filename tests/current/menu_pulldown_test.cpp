@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ struct GroupCase {
     std::vector<std::string> shown;
 };
 
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<GroupCase> group_cases = {
     {"FirstGroup", letters_abcdef, 0, {"A", "B"}},
     {"SingleItemGroup", letters_abcdef, 1, {"C"}},
@@ -115,6 +119,9 @@ struct KeyCase {
     int result;
     int item;  // highlighted at the end
 };
+
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<KeyCase> key_cases = {
     {"UpOnTheFirstWrapsToTheLast", 2, {"Up", "Enter"}, 13, 3},

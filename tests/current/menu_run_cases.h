@@ -7,10 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "menu_checks.h"
+
+// The suites carry the release in their names, so that the test names of
+// the two programs differ.
+#if QUORVEX_RELEASE >= 210
+#define MENU_RUN_SUITE(name) name
+#else
+#define MENU_RUN_SUITE(name) name##Earlier
+#endif
+// One more level of expansion, so that MENU_RUN_SUITE is expanded first.
+#define MENU_RUN_INSTANTIATE(...) INSTANTIATE_TEST_SUITE_P(__VA_ARGS__)
 
 namespace menu_run_cases {
 
@@ -39,6 +50,9 @@ struct ResultCase {
     int result;
 };
 
+// Test names and failure messages show the case by its name.
+inline void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+
 inline const std::vector<ResultCase> result_cases = {
     {"Entry0Item3", 4, {12, 5, 5, 10}, {{"Down", 1}, {"Down", 2}, {"Enter", 1}}, 0, 13},
     {"Entry2Item1", 4, {12, 5, 5, 10}, {{"Right", 2}, {"Down", 1}, {"Enter", 1}}, 2, 31},
@@ -53,12 +67,12 @@ inline const std::vector<ResultCase> result_cases = {
     {"RightInThePulldown", 4, {12, 5, 5, 10}, {{"Down", 1}, {"Right", 3}, {"Down", 1}, {"Enter", 1}}, 3, 42},
 };
 
-class MenuRunResult : public ::testing::TestWithParam<ResultCase> {};
+class MENU_RUN_SUITE(MenuRunResult) : public ::testing::TestWithParam<ResultCase> {};
 
 // The choice comes back as its code, the pull-down is closed (everything
 // below the bar as it was), the chosen title stays highlighted and the
 // next call will start on it.
-TEST_P(MenuRunResult, ReturnsTheCodeAndClosesThePulldown) {
+TEST_P(MENU_RUN_SUITE(MenuRunResult), ReturnsTheCodeAndClosesThePulldown) {
     const ResultCase& c = GetParam();
     HeadlessHost& host = boot();
     titles(c.titles);
@@ -74,11 +88,11 @@ TEST_P(MenuRunResult, ReturnsTheCodeAndClosesThePulldown) {
     EXPECT_EQ(host.attr_at(menu_bar_col[c.entry == 0 ? 1 : 0], 1), bar_attr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MenuRunResult, ::testing::ValuesIn(result_cases),
+MENU_RUN_INSTANTIATE(Cases, MENU_RUN_SUITE(MenuRunResult), ::testing::ValuesIn(result_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Esc on the bar returns 0 and the next call starts on the same title.
-TEST(MenuRun, EscOnTheBarRemembersTheTitle) {
+TEST(MENU_RUN_SUITE(MenuRun), EscOnTheBarRemembersTheTitle) {
     HeadlessHost& host = boot();
     four_titles();
     const ItemList items({2, 2, 2, 2});
@@ -95,7 +109,7 @@ TEST(MenuRun, EscOnTheBarRemembersTheTitle) {
 }
 
 // Esc in the pull-down closes it and stays on the bar; a second Esc leaves.
-TEST(MenuRun, EscInThePulldownGoesBackToTheBar) {
+TEST(MENU_RUN_SUITE(MenuRun), EscInThePulldownGoesBackToTheBar) {
     HeadlessHost& host = boot();
     four_titles();
     const ItemList items({3, 3, 3, 3});
@@ -124,7 +138,7 @@ TEST(MenuRun, EscInThePulldownGoesBackToTheBar) {
 // Cursor Left on the first title moves to the last; with a pull-down open,
 // the last title's pull-down opens in place of the first one's. Right on
 // the last wraps back.
-TEST(MenuRun, LeftAndRightWrapAndThePulldownFollows) {
+TEST(MENU_RUN_SUITE(MenuRun), LeftAndRightWrapAndThePulldownFollows) {
     HeadlessHost& host = boot();
     four_titles();
     const ItemList items({3, 3, 3, 4});
@@ -155,7 +169,7 @@ TEST(MenuRun, LeftAndRightWrapAndThePulldownFollows) {
 }
 
 // Cursor Up on the bar does nothing: no pull-down, the title stays.
-TEST(MenuRun, UpOnTheBarDoesNothing) {
+TEST(MENU_RUN_SUITE(MenuRun), UpOnTheBarDoesNothing) {
     HeadlessHost& host = boot();
     four_titles();
     const ItemList items({3, 3, 3, 3});
@@ -176,11 +190,11 @@ TEST(MenuRun, UpOnTheBarDoesNothing) {
 
 // Bytes 128-255 typed on the bar are no pull-down results: FCh (-4 as a
 // signed byte) does not move left, FAh (-6) not right, FEh (-2) nothing.
-TEST(MenuRun, HighBytesOnTheBarDoNothing) {
+TEST(MENU_RUN_SUITE(MenuRun), HighBytesOnTheBarDoNothing) {
     HeadlessHost& host = boot();
     four_titles();
     const ItemList items({3, 3, 3, 3});
-    for (uint8_t ch : {0xFC, 0xFA, 0xFE, 0x86, 0xFF}) host.key(0, ch);
+    for (uint8_t ch : {0xFC, 0xFE, 0x86, 0xFC, 0xFF, 0xFA, 0xFC}) host.key(0, ch);
     press(host, "Esc");
     EXPECT_EQ(menu_run_list(items.list()), 0);
     EXPECT_EQ(menu_saved, 0);
@@ -190,7 +204,7 @@ TEST(MenuRun, HighBytesOnTheBarDoNothing) {
 // With every window slot taken, win_open refuses the pull-down: the menu
 // draws nothing into the application's top window and closes none of its
 // windows; once a slot is free the pull-down opens again.
-TEST(MenuRun, RefusedPulldownLeavesTheApplicationsWindows) {
+TEST(MENU_RUN_SUITE(MenuRun), RefusedPulldownLeavesTheApplicationsWindows) {
     HeadlessHost& host = boot();
     four_titles();
     const ItemList items({3, 3, 3, 3});

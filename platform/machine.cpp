@@ -39,6 +39,18 @@ void at_program_exit() {
     printers_close(*m);
 }
 
+// Queues the steps of the script file `path` (nothing when it is empty).
+// Throws SettingsError when the file cannot be read and std::runtime_error
+// naming the file and line of a malformed step.
+void load_script_file(HeadlessHost& host, const std::string& path) {
+    if (path.empty()) return;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SettingsError("QUORVEX_SCRIPT=" + path + ": the file cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    host.load_script(text.str(), path);
+}
+
 std::unique_ptr<Host> host_from_settings(const PcSettings& settings) {
     HostKind kind = settings.host;
     if (kind == HostKind::automatic) {
@@ -55,17 +67,13 @@ std::unique_ptr<Host> host_from_settings(const PcSettings& settings) {
         }
     }
     auto host = std::make_unique<HeadlessHost>(settings);
-    if (!settings.script.empty()) {
-        std::ifstream in(settings.script, std::ios::binary);
-        if (!in) fail_start("QUORVEX_SCRIPT: cannot read " + settings.script);
-        std::stringstream text;
-        text << in.rdbuf();
-        try {
-            host->load_script(text.str(), settings.script);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            std::exit(2);
-        }
+    try {
+        load_script_file(*host, settings.script);
+    } catch (const SettingsError& e) {
+        fail_start(e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());  // FILE:LINE: what is wrong
+        std::exit(2);
     }
     return host;
 }
@@ -120,13 +128,7 @@ Machine& machine() {
 HeadlessHost& pc_boot_headless(const PcSettings& settings) {
     auto host = std::make_unique<HeadlessHost>(settings);
     HeadlessHost& ref = *host;
-    if (!settings.script.empty()) {
-        std::ifstream in(settings.script, std::ios::binary);
-        if (!in) throw std::runtime_error("QUORVEX_SCRIPT: cannot read " + settings.script);
-        std::stringstream text;
-        text << in.rdbuf();
-        host->load_script(text.str(), settings.script);
-    }
+    load_script_file(ref, settings.script);
     machine_boot(settings, std::move(host));
     return ref;
 }

@@ -85,6 +85,22 @@ TEST(PrinterStream, PrinterNumberSelectsThePort) {
     }
 }
 
+// --- prn_init: the raw status of the port, never a dialog, no byte sent. ---
+
+TEST(PrinterInit, ReturnsTheRawStatus) {
+    forms_checks::TempFolder folder;
+    PcSettings settings = forms_checks::quiet_pc();
+    settings.printers[1] = {PrinterSetting::Kind::file, (folder.path() / "lpt2.prn").string()};
+    HeadlessHost& host = forms_checks::boot(settings);
+    EXPECT_EQ(prn_init(0), 0x01) << "LPT1 is not attached: time-out";
+    EXPECT_EQ(prn_init(1), 0x90) << "LPT2 writes to a file: ready";
+    host.printer_statuses(2, {0x28});
+    EXPECT_EQ(prn_init(2), 0x28) << "paper out and I/O error, reported and not acted on";
+    EXPECT_EQ(regs.x.dx, 2);
+    for (int p = 0; p < 3; ++p) EXPECT_TRUE(host.printer_bytes(p).empty());
+    EXPECT_EQ(win_count, 0);
+}
+
 // --- The pause: 1000 ms on the virtual clock after each send the printer
 // answered busy (bit 7 clear) without an error bit; never in the nowait
 // routine, never for the CR and LF around the line. ---

@@ -146,9 +146,8 @@ void run_line(HeadlessHost& host, std::string_view line) {
     }
 }
 
-}  // namespace
-
-void HeadlessHost::load_script(std::string_view text, std::string_view source_name) {
+// Runs every step line of the text on `host`; throws naming the first malformed line.
+void run_script(HeadlessHost& host, std::string_view text, std::string_view source_name) {
     int number = 0;
     while (!text.empty()) {
         size_t end = text.find('\n');
@@ -160,10 +159,22 @@ void HeadlessHost::load_script(std::string_view text, std::string_view source_na
         if (first == line.npos || line[first] == '#') continue;
         line.remove_prefix(first);
         try {
-            run_line(*this, line);
+            run_line(host, line);
         } catch (const LineError& e) {
             throw std::runtime_error(std::string(source_name) + ":" + std::to_string(number) + ": " +
                                      e.what());
         }
     }
+}
+
+}  // namespace
+
+void HeadlessHost::load_script(std::string_view text, std::string_view source_name) {
+    // A script with a malformed line queues nothing: it is checked on a
+    // scratch host first.
+    {
+        HeadlessHost scratch{PcSettings{}};
+        run_script(scratch, text, source_name);
+    }
+    run_script(*this, text, source_name);
 }

@@ -108,6 +108,12 @@ TEST(Script, MalformedLinesNameTheirLine) {
     }
 }
 
+TEST(Script, MalformedScriptQueuesNothing) {
+    HeadlessHost& host = pc_boot_headless();
+    EXPECT_THROW(host.load_script("key a\nkey b\nnonsense\n"), std::runtime_error);
+    EXPECT_TRUE(host.script_done());
+}
+
 TEST(Script, MouseStepsCarryPositionAndButtons) {
     HeadlessHost& host = pc_boot_headless();
     host.load_script("move 11 6\ndown right\nclick 80 25 middle\nup right\n");

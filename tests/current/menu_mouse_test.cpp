@@ -92,6 +92,26 @@ TEST_P(MenuMouseClick, PlacesTheKeys) {
 INSTANTIATE_TEST_SUITE_P(Cases, MenuMouseClick, ::testing::ValuesIn(click_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A click that arrives while the program has prepared a service call in
+// `regs` but not yet issued it (here: during a clock read) leaves the block
+// as the program left it; the keys still land in the buffer.
+TEST(MenuMouse, ClickLeavesAPreparedRegisterBlock) {
+    const ItemList items({3, 3, 5, 2});
+    HeadlessHost& host = boot_with_bridge(items);
+    host.click(43, 1);
+    regs.x = WordRegs{0x0E41, 0x0007, 0x1234, 0x5678, 0x9ABC, 0xDEF0, 1};
+    const Regs prepared = regs;
+    while (!host.script_done()) pc_clock();
+    EXPECT_EQ(regs.x.ax, prepared.x.ax);
+    EXPECT_EQ(regs.x.bx, prepared.x.bx);
+    EXPECT_EQ(regs.x.cx, prepared.x.cx);
+    EXPECT_EQ(regs.x.dx, prepared.x.dx);
+    EXPECT_EQ(regs.x.si, prepared.x.si);
+    EXPECT_EQ(regs.x.di, prepared.x.di);
+    EXPECT_EQ(regs.x.cflag, prepared.x.cflag);
+    EXPECT_EQ(waiting_keys(), (std::vector<uint8_t>{right, right, down}));
+}
+
 // menu_run places the pointer where mou_status last saw it.
 TEST(MenuMouse, RunPutsThePointerBack) {
     HeadlessHost& host = boot(true);

@@ -3,7 +3,8 @@
 //
 // Everything the library takes from the machine passes through this header.
 // The PC boots on first use from the QUORVEX_* environment settings (see
-// settings.h); tests boot it explicitly with pc_boot().
+// settings.h); tests boot it explicitly with pc_boot_headless()
+// (host/headless.h).
 #pragma once
 
 #include <cstdint>

@@ -98,8 +98,7 @@ void TerminalRenderer::render(const ScreenImage& image, std::string& out) {
     if (!known_) {
         // Clear with the default colours, then draw every cell.
         out += "\x1b[0m\x1b[H\x1b[2J";
-        style_known_ = true;
-        style_ = CellStyle{};
+        style_known_ = false;  // the terminal's default colours, not a PC colour
         at_col_ = at_row_ = 0;
         cursor_visible_ = true;  // unknown: hidden below when it is not wanted
         shape_ = CursorLook::hidden;

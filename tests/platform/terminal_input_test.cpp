@@ -1,0 +1,283 @@
+// The terminal input decoder: terminal bytes to PC keys (scan code,
+// character, shift bits) and mouse cells and buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "terminal_input.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+constexpr uint8_t S = 0x02;  // Shift
+constexpr uint8_t C = 0x04;  // Ctrl
+constexpr uint8_t A = 0x08;  // Alt
+
+InputEvent K(uint8_t scan, uint8_t ch, uint8_t shift = 0) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::key;
+    e.scan = scan;
+    e.ch = ch;
+    e.shift = shift;
+    return e;
+}
+
+InputEvent M(int col, int row, uint8_t buttons) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::mouse;
+    e.col = int16_t(col);
+    e.row = int16_t(row);
+    e.buttons = buttons;
+    return e;
+}
+
+std::string describe(const std::vector<InputEvent>& events) {
+    std::string s;
+    char buf[64];
+    for (const InputEvent& e : events) {
+        if (e.kind == InputEvent::Kind::key) {
+            std::snprintf(buf, sizeof buf, "key %02X/%02X s%02X; ", e.scan, e.ch, e.shift);
+        } else {
+            std::snprintf(buf, sizeof buf, "mouse %d,%d b%d; ", e.col, e.row, e.buttons);
+        }
+        s += buf;
+    }
+    return s.empty() ? "(nothing)" : s;
+}
+
+std::vector<InputEvent> decode(const std::string& bytes) {
+    TerminalInputDecoder d;
+    std::vector<InputEvent> out;
+    d.feed(bytes, 0, out);
+    return out;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<InputEvent> want;
+};
+
+std::string x10(int code, int col, int row) {
+    return "\x1b[M"s + char(32 + code) + char(32 + col) + char(32 + row);
+}
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> table = {
+        // Characters with their US scan codes.
+        {"letter", "a", {K(0x1E, 'a')}},
+        {"capital letter carries Shift", "Z", {K(0x2C, 'Z', S)}},
+        {"digit", "7", {K(0x08, '7')}},
+        {"shifted digit row", "!@(", {K(0x02, '!', S), K(0x03, '@', S), K(0x0A, '(', S)}},
+        {"punctuation", ";'`\\,./-=[]",
+         {K(0x27, ';'), K(0x28, '\''), K(0x29, '`'), K(0x2B, '\\'), K(0x33, ','), K(0x34, '.'),
+          K(0x35, '/'), K(0x0C, '-'), K(0x0D, '='), K(0x1A, '['), K(0x1B, ']')}},
+        {"space", " ", {K(0x39, ' ')}},
+        {"Enter", "\r", {K(0x1C, 0x0D)}},
+        {"Tab", "\t", {K(0x0F, 0x09)}},
+        {"Backspace as DEL", "\x7f", {K(0x0E, 0x08)}},
+        {"Backspace as BS", "\x08", {K(0x0E, 0x08)}},
+        {"Ctrl+C is a key", "\x03", {K(0x2E, 0x03, C)}},
+        {"Ctrl+Z and Ctrl+S are keys", "\x1a\x13", {K(0x2C, 0x1A, C), K(0x1F, 0x13, C)}},
+        {"Ctrl+J", "\n", {K(0x24, 0x0A, C)}},
+        {"Ctrl+backslash", "\x1c", {K(0x2B, 0x1C, C)}},
+        {"Ctrl+space", "\0"s, {K(0x03, 0x00, C)}},
+
+        // Cursor and editing keys, in the encodings terminals use.
+        {"cursor keys", "\x1b[A\x1b[B\x1b[C\x1b[D", {K(0x48, 0), K(0x50, 0), K(0x4D, 0), K(0x4B, 0)}},
+        {"cursor keys, application mode", "\x1bOA\x1bOD", {K(0x48, 0), K(0x4B, 0)}},
+        {"Home End xterm", "\x1b[H\x1b[F", {K(0x47, 0), K(0x4F, 0)}},
+        {"Home End VT220", "\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {K(0x47, 0), K(0x4F, 0), K(0x47, 0), K(0x4F, 0)}},
+        {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {K(0x52, 0), K(0x53, 0), K(0x49, 0), K(0x51, 0)}},
+        {"keypad centre", "\x1b[E", {K(0x4C, 0)}},
+
+        // Function keys.
+        {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {K(0x3B, 0), K(0x3C, 0), K(0x3D, 0), K(0x3E, 0)}},
+        {"F5-F12", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+         {K(0x3F, 0), K(0x40, 0), K(0x41, 0), K(0x42, 0), K(0x43, 0), K(0x44, 0), K(0x85, 0), K(0x86, 0)}},
+        {"F1-F5 VT220", "\x1b[11~\x1b[15~", {K(0x3B, 0), K(0x3F, 0)}},
+        {"F1-F5 Linux console", "\x1b[[A\x1b[[E", {K(0x3B, 0), K(0x3F, 0)}},
+
+        // xterm modifier parameters.
+        {"Shift+Up", "\x1b[1;2A", {K(0x48, 0, S)}},
+        {"Ctrl+Up Ctrl+Down", "\x1b[1;5A\x1b[1;5B", {K(0x8D, 0, C), K(0x91, 0, C)}},
+        {"Ctrl+Left Ctrl+Right", "\x1b[1;5D\x1b[1;5C", {K(0x73, 0, C), K(0x74, 0, C)}},
+        {"Alt+Left", "\x1b[1;3D", {K(0x9B, 0, A)}},
+        {"Ctrl+Home Ctrl+End", "\x1b[1;5H\x1b[1;5F", {K(0x77, 0, C), K(0x75, 0, C)}},
+        {"Ctrl+PgUp Ctrl+PgDn", "\x1b[5;5~\x1b[6;5~", {K(0x84, 0, C), K(0x76, 0, C)}},
+        {"Ctrl+Del Alt+Ins", "\x1b[3;5~\x1b[2;3~", {K(0x93, 0, C), K(0xA2, 0, A)}},
+        {"Shift+F1 Ctrl+F1 Alt+F1", "\x1b[1;2P\x1b[1;5P\x1b[1;3P", {K(0x54, 0, S), K(0x5E, 0, C), K(0x68, 0, A)}},
+        {"Alt+F3", "\x1b[1;3R", {K(0x6A, 0, A)}},
+        {"Alt+F3 VT220 style", "\x1b[13;3~", {K(0x6A, 0, A)}},
+        {"Shift+F5 Ctrl+F10 Alt+F10", "\x1b[15;2~\x1b[21;5~\x1b[21;3~", {K(0x58, 0, S), K(0x67, 0, C), K(0x71, 0, A)}},
+        {"F11 F12 with modifiers", "\x1b[23;2~\x1b[24;5~\x1b[23;3~", {K(0x87, 0, S), K(0x8A, 0, C), K(0x8B, 0, A)}},
+        {"Alt wins over Ctrl and Shift", "\x1b[1;8A", {K(0x98, 0, S | C | A)}},
+        {"Shift+F1 old xterm", "\x1bO2P", {K(0x54, 0, S)}},
+        {"Shift+Tab", "\x1b[Z", {K(0x0F, 0x00, S)}},
+        {"rxvt Shift+Ins, Ctrl+Del", "\x1b[2$\x1b[3^", {K(0x52, 0, S), K(0x93, 0, C)}},
+        {"rxvt Shift+Up, Ctrl+Up", "\x1b[a\x1bOa", {K(0x48, 0, S), K(0x8D, 0, C)}},
+
+        // Alt as an Esc prefix.
+        {"Alt+letter: scan code, character 0", "\x1b" "a\x1bx", {K(0x1E, 0, A), K(0x2D, 0, A)}},
+        {"Alt+Shift+letter", "\x1b" "A", {K(0x1E, 0, A | S)}},
+        {"Alt+digit row", "\x1b" "1\x1b" "0\x1b-\x1b=", {K(0x78, 0, A), K(0x81, 0, A), K(0x82, 0, A), K(0x83, 0, A)}},
+        {"Alt+Enter Alt+Backspace Alt+Tab", "\x1b\r\x1b\x7f\x1b\t", {K(0x1C, 0, A), K(0x0E, 0, A), K(0xA5, 0, A)}},
+        {"Esc Esc: the first is a key", "\x1b\x1b[A", {K(0x01, 0x1B), K(0x48, 0)}},
+        {"Esc before a control character", "\x1b\x03", {K(0x01, 0x1B), K(0x2E, 0x03, C)}},
+
+        // Modified characters (modifyOtherKeys, CSI u).
+        {"Ctrl+a modifyOtherKeys", "\x1b[27;5;97~", {K(0x1E, 0x01, C)}},
+        {"Alt+a CSI u", "\x1b[97;3u", {K(0x1E, 0x00, A)}},
+        {"Ctrl+Enter CSI u", "\x1b[13;5u", {K(0x1C, 0x0A, C)}},
+        {"Ctrl+Tab CSI u", "\x1b[9;5u", {K(0x94, 0x00, C)}},
+
+        // UTF-8 as code page 437.
+        {"German letters", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f",
+         {K(0, 0x84), K(0, 0x94), K(0, 0x81), K(0, 0x8E), K(0, 0x99), K(0, 0x9A), K(0, 0xE1)}},
+        {"other code page 437 letters", "\xc3\xa9\xc3\xb1\xc2\xa3", {K(0, 0x82), K(0, 0xA4), K(0, 0x9C)}},
+        {"glyphs of the line and control range", "\xe2\x95\x94\xe2\x98\xba\xe2\x96\x93", {K(0, 0xC9), K(0, 0x01), K(0, 0xB2)}},
+        {"a character code page 437 lacks is dropped", "\xe2\x82\xac" "a", {K(0x1E, 'a')}},
+        {"four-byte character is dropped", "\xf0\x9f\x98\x80" "b", {K(0x30, 'b')}},
+
+        // Mouse, SGR encoding.
+        {"SGR left press and release", "\x1b[<0;10;5M\x1b[<0;10;5m", {M(9, 4, 1), M(9, 4, 0)}},
+        {"SGR right and middle", "\x1b[<2;1;1M\x1b[<1;3;4M", {M(0, 0, 2), M(2, 3, 6)}},
+        {"SGR motion without button", "\x1b[<35;30;12M", {M(29, 11, 0)}},
+        {"SGR drag", "\x1b[<0;5;5M\x1b[<32;6;5M\x1b[<0;6;5m", {M(4, 4, 1), M(5, 4, 1), M(5, 4, 0)}},
+        {"SGR two buttons, one released", "\x1b[<0;1;1M\x1b[<2;1;1M\x1b[<0;1;1m", {M(0, 0, 1), M(0, 0, 3), M(0, 0, 2)}},
+        {"SGR motion with no button clears a lost release", "\x1b[<0;1;1M\x1b[<35;2;1M", {M(0, 0, 1), M(1, 0, 0)}},
+        {"SGR with modifier bits", "\x1b[<16;7;8M", {M(6, 7, 1)}},
+        {"SGR wheel is ignored", "\x1b[<64;5;5M\x1b[<65;5;5Mq", {K(0x10, 'q')}},
+        {"SGR beyond 223 columns", "\x1b[<0;300;2M", {M(299, 1, 1)}},
+        {"SGR column 0 clamps", "\x1b[<35;0;0M", {M(0, 0, 0)}},
+
+        // Mouse, X10 and urxvt encodings.
+        {"X10 press and release", x10(0, 10, 5) + x10(3, 10, 5), {M(9, 4, 1), M(9, 4, 0)}},
+        {"X10 right button", x10(2, 80, 25), {M(79, 24, 2)}},
+        {"X10 motion", x10(35, 3, 3), {M(2, 2, 0)}},
+        {"X10 drag", x10(0, 3, 3) + x10(32, 4, 3), {M(2, 2, 1), M(3, 2, 1)}},
+        {"urxvt report", "\x1b[32;10;5M\x1b[35;10;5M", {M(9, 4, 1), M(9, 4, 0)}},
+
+        // Malformed input: dropped, and what follows still arrives.
+        {"SGR report with two fields", "\x1b[<0;10Mhi", {K(0x23, 'h'), K(0x17, 'i')}},
+        {"unknown tilde key", "\x1b[99~x", {K(0x2D, 'x')}},
+        {"unknown final byte", "\x1b[1;2Xx", {K(0x2D, 'x')}},
+        {"private sequence", "\x1b[?1;2cx", {K(0x2D, 'x')}},
+        {"too many parameters", "\x1b[1;2;3;4;5;6;7;8;9Ax", {K(0x2D, 'x')}},
+        {"overlong sequence", "\x1b[" + std::string(60, '1') + "~y", {K(0x15, 'y')}},
+        {"huge number", "\x1b[99999999999999999999~y", {K(0x15, 'y')}},
+        {"sequence cut by a control character", "\x1b[1\ry", {K(0x1C, 0x0D), K(0x15, 'y')}},
+        {"sequence cut by Esc", "\x1b[1;\x1b[A", {K(0x48, 0)}},
+        {"sequence cut by UTF-8", "\x1b[1\xc3\xa4", {K(0, 0x84)}},
+        {"SS3 cut by a control character", "\x1bO\r", {K(0x1C, 0x0D)}},
+        {"unknown SS3", "\x1bOzy", {K(0x15, 'y')}},
+        {"Linux F key with a bad letter", "\x1b[[Zy", {K(0x15, 'y')}},
+        {"X10 report cut by a control character", "\x1b[M \r", {K(0x1C, 0x0D)}},
+        {"X10 report with a NUL", "\x1b[M *\0z"s, {K(0x2C, 'z')}},
+        {"stray continuation and bad lead bytes", "\x80\xbf\xff\xfe\xc0\xc1" "a", {K(0x1E, 'a')}},
+        {"truncated UTF-8", "\xc3" "a\xe2\x95" "b", {K(0x1E, 'a'), K(0x30, 'b')}},
+        {"overlong UTF-8", "\xe0\x80\x80" "b\xc1\xbf" "c", {K(0x30, 'b'), K(0x2E, 'c')}},
+        {"UTF-8 surrogate", "\xed\xa0\x80" "c", {K(0x2E, 'c')}},
+        {"modifyOtherKeys without a character", "\x1b[27;5~d", {K(0x20, 'd')}},
+    };
+    return table;
+}
+
+TEST(TerminalInput, DecodesEachCase) {
+    for (const Case& c : cases()) {
+        std::vector<InputEvent> got = decode(c.bytes);
+        EXPECT_EQ(describe(got), describe(c.want)) << c.name;
+    }
+}
+
+// However the terminal's bytes are cut into reads, the same events come out.
+TEST(TerminalInput, SplitAcrossReadsGivesTheSameEvents) {
+    for (const Case& c : cases()) {
+        const std::string want = describe(c.want);
+        for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+            TerminalInputDecoder d;
+            std::vector<InputEvent> got;
+            d.feed(std::string_view(c.bytes).substr(0, cut), 0, got);
+            d.feed(std::string_view(c.bytes).substr(cut), 1, got);
+            ASSERT_EQ(describe(got), want) << c.name << ", cut after " << cut << " bytes";
+        }
+        TerminalInputDecoder d;
+        std::vector<InputEvent> got;
+        for (size_t i = 0; i < c.bytes.size(); ++i) d.feed(std::string_view(c.bytes).substr(i, 1), int64_t(i), got);
+        EXPECT_EQ(describe(got), want) << c.name << ", a byte per read";
+    }
+}
+
+TEST(TerminalInput, LoneEscArrivesAfterItsWait) {
+    TerminalInputDecoder d;
+    std::vector<InputEvent> out;
+    d.feed("\x1b", 1000, out);
+    EXPECT_TRUE(out.empty());
+    ASSERT_EQ(d.deadline_ms(), 1000 + TerminalInputDecoder::esc_wait_ms);
+    static_assert(TerminalInputDecoder::esc_wait_ms < 50, "a lone Esc must arrive within 50 ms");
+    d.expire(d.deadline_ms() - 1, out);
+    EXPECT_TRUE(out.empty());
+    d.expire(d.deadline_ms(), out);
+    EXPECT_EQ(describe(out), describe({K(0x01, 0x1B)}));
+    EXPECT_EQ(d.deadline_ms(), -1);
+    // Nothing is held back: expire has nothing to do.
+    d.expire(5000, out);
+    EXPECT_EQ(out.size(), 1u);
+}
+
+TEST(TerminalInput, SequenceWithinTheWaitIsNoEsc) {
+    TerminalInputDecoder d;
+    std::vector<InputEvent> out;
+    d.feed("\x1b", 0, out);
+    d.expire(10, out);
+    d.feed("[A", 10, out);
+    EXPECT_EQ(describe(out), describe({K(0x48, 0)}));
+}
+
+TEST(TerminalInput, UnfinishedSequencesSettleAfterTheirWait) {
+    struct Settle {
+        const char* bytes;
+        std::vector<InputEvent> want;
+    } table[] = {
+        {"\x1b[", {K(0x1A, 0, A)}},       // Alt+[
+        {"\x1bO", {K(0x18, 0, A | S)}},   // Alt+O
+        {"\x1b[1;", {}},                  // dropped
+        {"\x1b[<0;1;", {}},
+        {"\x1b[M ", {}},
+        {"\xc3", {}},
+    };
+    for (const Settle& s : table) {
+        TerminalInputDecoder d;
+        std::vector<InputEvent> out;
+        d.feed(s.bytes, 0, out);
+        ASSERT_GE(d.deadline_ms(), 0) << s.bytes;
+        d.expire(d.deadline_ms(), out);
+        EXPECT_EQ(describe(out), describe(s.want)) << s.bytes;
+        d.feed("k", 500, out);  // the decoder is back at rest
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(describe({out.back()}), describe({K(0x25, 'k')})) << s.bytes;
+    }
+}
+
+TEST(TerminalInput, CtrlBackslashThreeTimesAsksToLeave) {
+    struct Run {
+        std::string bytes;
+        bool leave;
+    } table[] = {
+        {"\x1c\x1c", false},
+        {"\x1c\x1c\x1c", true},
+        {"\x1c\x1c" "a\x1c", false},
+        {"\x1c\x1b[<35;4;4M\x1c\x1b[<35;5;4M\x1c", true},  // mouse moves do not interrupt the run
+        {"\x1c\x1c\x1c" "a", true},                       // stays set
+    };
+    for (const Run& r : table) {
+        TerminalInputDecoder d;
+        std::vector<InputEvent> out;
+        d.feed(r.bytes, 0, out);
+        EXPECT_EQ(d.escape_requested(), r.leave) << describe(out);
+    }
+}
+
+}  // namespace

@@ -84,7 +84,8 @@ inline const char* item(T value) {
     static_assert(quorvex_list::shape<Rest...>::ok,                                   \
                   "the list takes strings and must end with NULL (or nullptr)")
 
-// The list forms: `list` is an array of strings ended by a null pointer.
+// The list forms behind the calls below, with the same results: the
+// strings come as an array ended by a null pointer.
 int16_t menu_bar_setup_list(int16_t fg, int16_t bg, const char* const* titles);
 int16_t menu_run_list(const char* const* items);
 int16_t menu_list_list(int16_t fg, int16_t bg, int16_t sel_bg, int16_t width,
@@ -99,9 +100,13 @@ int16_t menu_bar_setup(int16_t fg, int16_t bg, const char* title, Rest... rest) 
     return menu_bar_setup_list(fg, bg, list);
 }
 
-// Runs the menu bar. The items are read at the first call only (while the
-// bar has two or more titles). Returns (entry + 1) * 10 + item for items
-// 1-9, (entry + 1) * 100 + item from 10 on, 0 for Esc on the bar.
+// Runs the menu bar laid out by menu_bar_setup, starting on the title where
+// the previous call ended. The items (all groups in bar order, split by
+// MENU_NEXT, at most 100 entries) are stored at the first call only while
+// the bar has two or more titles (1.00: at every call) and must stay valid.
+// With a mouse (2.10) it installs menu_mouse_handler, which stays installed.
+// Returns (entry + 1) * 10 + item for items 1-9, (entry + 1) * 100 + item
+// from 10 on, 0 for Esc on the bar; no pull-down is left open.
 template <class... Rest>
 int16_t menu_run(const char* item, Rest... rest) {
     QUORVEX_CHECK_LIST(Rest);
@@ -109,8 +114,11 @@ int16_t menu_run(const char* item, Rest... rest) {
     return menu_run_list(list);
 }
 
-// A vertical list at the cursor inside the top window, highlight `width`
-// cells fg on sel_bg. Returns the chosen item (1-based) or 0 for Esc.
+// Writes the items one per row from the cursor inside the top window and
+// lets the user choose with Up, Down (both wrap) and Enter; the highlight
+// covers `width` cells from the cursor column, fg on sel_bg, rows left
+// behind fg on bg. Returns the chosen item (1-based) or 0 for Esc; the
+// highlight stays painted. Opens no window.
 template <class... Rest>
 int16_t menu_list(int16_t fg, int16_t bg, int16_t sel_bg, int16_t width, const char* item,
                   Rest... rest) {

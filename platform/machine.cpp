@@ -27,8 +27,8 @@ bool exit_handler_installed = false;
     std::exit(2);
 }
 
-// The program ends: the mouse driver stops calling routines and takes its
-// pointer off the screen, the host shows the last frame, printers are closed
+// The program ends: the mouse driver stops calling routines (its pointer
+// stays as the program left it), the host shows the last frame, printers are closed
 // (a printing command gets its end of input and is waited for).
 void at_program_exit() {
     Machine* m = current;

@@ -73,7 +73,7 @@ struct MouseDriver::State {
     uint16_t event_mask = 0;
     FarPtr routine{0, 0};
     bool routine_running = false;
-    bool ended = false;  // the program has ended: the pointer stays off, no routine runs
+    bool ended = false;  // the program has ended: the pointer stays as it is, no routine runs
 
     TextPointer pointer;
 
@@ -96,7 +96,7 @@ struct MouseDriver::State {
         y = rows * units_per_cell / 2;
     }
 
-    bool visible() const { return hide_count == 0 && !ended; }
+    bool visible() const { return hide_count == 0; }
 
     // Takes the pointer off and, while it is visible, draws it again at the
     // current position (after a move, a show or new masks).
@@ -243,7 +243,7 @@ private:
 
 bool MouseDriver::host_update(int col, int row, uint8_t buttons) {
     State& st = *state_;
-    if (st.kind == MouseKind::none) return false;
+    if (st.kind == MouseKind::none || st.ended) return false;
 
     // 64-bit products: a wild host coordinate cannot overflow before clamping.
     int nx = int(std::clamp<long long>(static_cast<long long>(col) * units_per_cell, st.min_x, st.max_x));
@@ -285,5 +285,4 @@ bool MouseDriver::host_update(int col, int row, uint8_t buttons) {
 void MouseDriver::shutdown() {
     State& st = *state_;
     st.ended = true;
-    st.pointer.erase();
 }

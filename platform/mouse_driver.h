@@ -27,8 +27,9 @@ public:
     // a routine was called. Called only at the PC's interrupt points.
     bool host_update(int col, int row, uint8_t buttons);
 
-    // The program ends: no routine will be called any more and the pointer is
-    // taken off the screen (the saved cell written back).
+    // The program ends: no routine will be called any more and the host's
+    // mouse reports are ignored. The pointer stays where the program left it,
+    // shown or hidden, as a resident driver keeps it after a DOS program ends.
     void shutdown();
 
     struct State;

@@ -41,12 +41,16 @@ bool next_standard_key(uint16_t& key) {
     return false;
 }
 
-// Waits for a key: interrupt points until one is there.
+// Waits for a key: interrupt points until one is there. A key that already
+// waits in the buffer is read at once; the service does not wait then, so it
+// is no interrupt point (keys a mouse routine placed are read before the next
+// mouse event is taken).
 void wait_for_key(const char* what) {
     Machine& m = machine();
+    uint16_t key;
+    if (keyboard_buffer_peek(key)) return;
     for (;;) {
         interrupt_point(true);
-        uint16_t key;
         if (keyboard_buffer_peek(key)) return;
         m.host->wait_for_input(what, -1);
     }

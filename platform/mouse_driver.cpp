@@ -32,6 +32,7 @@ uint16_t button_code(MouseKind kind) {
     switch (kind) {
     case MouseKind::two: return 0xFFFF;
     case MouseKind::three: return 0x0003;
+    case MouseKind::counted: return 0x0002;
     default: return 0x0000;
     }
 }

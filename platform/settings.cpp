@@ -42,7 +42,8 @@ void read_mouse(PcSettings& s) {
         else if (x == "two") s.mouse = MouseKind::two;
         else if (x == "three") s.mouse = MouseKind::three;
         else if (x == "other") s.mouse = MouseKind::other;
-        else reject("QUORVEX_MOUSE", v, "none, two, three or other");
+        else if (x == "counted") s.mouse = MouseKind::counted;
+        else reject("QUORVEX_MOUSE", v, "none, two, three, other or counted");
     }
     if (const char* v = get("QUORVEX_MOUSE_VERSION")) {
         std::string_view x = v;
@@ -57,10 +58,11 @@ void read_mouse(PcSettings& s) {
     if (const char* v = get("QUORVEX_MOUSE_TYPE")) {
         static constexpr const char* names[] = {"bus", "serial", "inport", "ps2", "hp"};
         std::string x = lower(v);
-        long type = number(x, 1, 5);
+        // Any byte: drivers report codes beyond the five known types too.
+        long type = number(x, 0, 255);
         for (int i = 0; i < 5; ++i)
             if (x == names[i]) type = i + 1;
-        if (type < 0) reject("QUORVEX_MOUSE_TYPE", v, "bus, serial, inport, ps2, hp or 1-5");
+        if (type < 0) reject("QUORVEX_MOUSE_TYPE", v, "bus, serial, inport, ps2, hp or 0-255");
         s.mouse_type = uint8_t(type);
     }
     if (const char* v = get("QUORVEX_MOUSE_IRQ")) {

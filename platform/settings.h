@@ -14,6 +14,7 @@ enum class MouseKind : uint8_t {
     two,     // two buttons: reset answers BX = FFFFh
     three,   // Mouse Systems / Logitech three buttons: BX = 0003h
     other,   // neither: BX = 0000h
+    counted, // a driver that answers the button count itself: BX = 0002h
 };
 
 // The display adapter and monitor.
@@ -45,7 +46,7 @@ struct PcSettings {
     MouseKind mouse = MouseKind::two;
     uint8_t mouse_version_major = 8;   // function 24h BH
     uint8_t mouse_version_minor = 20;  // function 24h BL
-    uint8_t mouse_type = 4;            // function 24h CH: 1 bus, 2 serial, 3 InPort, 4 PS/2, 5 HP
+    uint8_t mouse_type = 4;            // function 24h CH: 1 bus, 2 serial, 3 InPort, 4 PS/2, 5 HP (any byte)
     uint8_t mouse_irq = 12;            // function 24h CL
     DisplayKind display = DisplayKind::colour;
     int cols = 0;   // 0: as the host decides (80 x 25 headless, the terminal's size capped at 80 x 25)

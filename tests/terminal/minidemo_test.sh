@@ -1,58 +1,76 @@
 #!/usr/bin/env bash
-# minidemo in a real terminal (tmux): a left click (SGR mouse report) opens
-# "HALLO" beside the pointer, a key closes it, Esc ends the program with the
-# closing line and exit code 0.
-set -euo pipefail
-build=${1:?usage: minidemo_test.sh BUILD_DIR}
+# minidemo in a real terminal (tmux, 80 x 25): a click, sent as the
+# terminal's SGR mouse report, opens the "HALLO" window at the pointer; a
+# key closes it; Ctrl+C is only a key; a resize redraws; Esc ends the program
+# with its closing line, and the terminal is back in its normal modes.
+name=minidemo
+source "$(dirname "$0")/tmux_session.sh"
 program="$build/demos/minidemo"
-[ -x "$program" ] || { echo "missing $program"; exit 1; }
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+[ -x "$program" ] || fail "missing $program"
 
-session="quorvex-minidemo-$$"
-cleanup() { tmux kill-session -t "$session" 2>/dev/null || true; }
-trap cleanup EXIT
+prompt="Start Maus-Minidemo (linke Maustaste) - beenden mit ESC"
+closing="Ende Maus-Minidemo .. DEMO Programm mit QUORVEX Vers. 2.10"
 
-screen() { tmux capture-pane -p -t "$session"; }
+start "$program"
+wait_for "$prompt"
+[ "$(row 1)" = "$prompt" ] || fail "the prompt is not at the start cell: '$(row 1)'"
+# Running: mouse reporting with SGR encoding, cursor hidden (cur_shape 0), no autowrap.
+[ "$(modes)" = "1 1 0 0 0" ] || fail "pane modes while running: $(modes) (want 1 1 0 0 0)"
 
-# Waits until the pane shows / no longer shows the text, at most 10 seconds.
-wait_for() {
-    for _ in $(seq 100); do
-        if screen | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    echo "timed out waiting for: $1"; screen; exit 1
-}
-wait_gone() {
-    for _ in $(seq 100); do
-        if ! screen | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    echo "timed out waiting for this to go: $1"; screen; exit 1
-}
-
-# A left click at the 1-based cell (column, row): press and release.
-click() {
-    tmux send-keys -t "$session" -l $'\e[<0;'"$1;$2"'M'
-    tmux send-keys -t "$session" -l $'\e[<0;'"$1;$2"'m'
-}
-
-tmux new-session -d -s "$session" -x 80 -y 25 \
-    "env QUORVEX_MOUSE=two $program; echo \"minidemo ended with \$?\"; sleep 60"
-wait_for "Start Maus-Minidemo (linke Maustaste) - beenden mit ESC"
-
-# A click on row 5 opens the window with its top row there, from column 20.
-click 20 5
+# A click at column 30, row 10: the window has the corners (30,10) and
+# (68,13), so its frame takes columns 30 to 67 and the shadow column 68.
+click 30 10
 wait_for "HALLO"
-row=$(screen | sed -n 5p)
-case "$row" in
-    *HALLO*) ;;
-    *) echo "HALLO is not on row 5:"; screen; exit 1 ;;
-esac
-wait_for "Bitte beliebige Taste bet"
-tmux send-keys -t "$session" -l "x"
-wait_gone "HALLO"
+expect_cell 30 10 "┌╔╒╓"
+expect_cell 67 10 "┐╗╕╖"
+expect_cell 30 13 "└╚╘╙"
+expect_cell 67 13 "┘╝╛╜"
+for r in 11 12; do
+    expect_cell 30 $r "│║"
+    expect_cell 67 $r "│║"
+done
+[[ "$(row 10)" == *HALLO* ]] || fail "no title on row 10"
+title_row=$(row 10)
+title_col=${title_row%%HALLO*}
+[ ${#title_col} -gt 29 ] && [ ${#title_col} -lt 62 ] || fail "title outside the frame: column $((${#title_col} + 1))"
+text_row=$(row 11)
+[ "${text_row:30:34}" = "Bitte beliebige Taste betätigen .." ] || fail "row 11 columns 31-64: '${text_row:30:34}'"
+expect_cell 29 10 " "
+expect_cell 68 11 " "
 
-# The key that closed the window did not end the program; Esc does.
-tmux send-keys -t "$session" Escape
-wait_for "Ende Maus-Minidemo .. DEMO Programm mit QUORVEX Vers. 2.10"
-wait_for "minidemo ended with 0"
+# Any key closes it; the prompt is still there.
+press x
+wait_gone "HALLO"
+wait_gone "Bitte beliebige"
+[ "$(row 1)" = "$prompt" ] || fail "the prompt changed: '$(row 1)'"
+
+# A click near the bottom right: the window moves left and up to (40,21)-(78,24).
+click 75 25
+wait_for "HALLO"
+expect_cell 40 21 "┌╔╒╓"
+expect_cell 77 24 "┘╝╛╜"
+press Escape  # closes only the window
+wait_gone "HALLO"
+sleep 0.3
+pane | grep -qF "exit status" && fail "Esc in the window ended the program"
+
+# Ctrl+C and Ctrl+Z are keys like any other.
+press C-c C-z
+sleep 0.3
+pane | grep -qF "exit status" && fail "Ctrl+C ended the program"
+
+# A smaller terminal: what fits is drawn, nothing breaks; then back.
+tm resize-window -t t -x 40 -y 12
+sleep 0.3
+[ "$(row 1)" = "$(printf '%s' "${prompt:0:40}" | sed 's/ *$//')" ] || fail "after shrinking row 1 is '$(row 1)'"
+tm resize-window -t t -x 80 -y 25
+sleep 0.3
+[ "$(row 1)" = "$prompt" ] || fail "after growing row 1 is '$(row 1)'"
+
+# Esc ends it: the closing line covers the prompt at the start cell, the shell goes on below.
+press Escape
+wait_for "exit status 0"
+[ "$(row 1)" = "$closing" ] || fail "row 1 is '$(row 1)', want the closing line"
+[ "$(row 2)" = "exit status 0" ] || fail "the shell did not go on below the program: '$(row 2)'"
+expect_terminal_restored
+echo "minidemo: ok"

@@ -5,7 +5,8 @@
 # mouse reporting is off, the cursor shows, autowrap is on and the tty modes
 # are the shell's again.
 name=leaving
-source "$(dirname "$0")/tmux_session.sh"
+set -euo pipefail
+source "${BASH_SOURCE[0]%/*}/tmux_session.sh" || exit 1
 program="$build/demos/minidemo"
 [ -x "$program" ] || fail "missing $program"
 

@@ -4,7 +4,8 @@
 # key closes it; Ctrl+C is only a key; a resize redraws; Esc ends the program
 # with its closing line, and the terminal is back in its normal modes.
 name=minidemo
-source "$(dirname "$0")/tmux_session.sh"
+set -euo pipefail
+source "${BASH_SOURCE[0]%/*}/tmux_session.sh" || exit 1
 program="$build/demos/minidemo"
 [ -x "$program" ] || fail "missing $program"
 

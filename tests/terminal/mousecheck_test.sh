@@ -3,7 +3,8 @@
 # status line follows the pointer and the buttons, sent as the terminal's SGR
 # and X10 mouse reports; a key ends it and the terminal is back in its modes.
 name=mousecheck
-source "$(dirname "$0")/tmux_session.sh"
+set -euo pipefail
+source "${BASH_SOURCE[0]%/*}/tmux_session.sh" || exit 1
 program="$build/demos/mousecheck"
 [ -x "$program" ] || fail "missing $program"
 

@@ -34,10 +34,13 @@
 namespace {
 
 constexpr int64_t frame_interval_us = 1000000 / 60;
-// A program that polls and finds nothing this many times in a row rests in
-// poll() for idle_rest_ms on each further empty poll; input ends the rest at once.
+// A program that polls and finds nothing this many times in a row, with less
+// than idle_busy_gap_us of work between the polls, rests in poll() for
+// idle_rest_us on each further empty poll; input ends the rest at once. A
+// program that works between its polls is not slowed down.
 constexpr int idle_polls_before_rest = 4;
-constexpr int idle_rest_ms = 10;
+constexpr int64_t idle_busy_gap_us = 2000;
+constexpr int64_t idle_rest_us = 10000;
 constexpr int escape_exit_status = 128 + SIGQUIT;
 
 int64_t monotonic_us() {
@@ -107,9 +110,11 @@ private:
     void service();
     void draw();
     void write_out(const std::string& bytes);
-    // Sleeps in poll() until the reader thread or a signal pokes the wake pipe, or timeout_ms.
-    void rest(int timeout_ms);
-    int frame_due_ms() const;
+    // Sleeps until the reader thread or a signal pokes the wake pipe, or
+    // timeout_us (-1: no limit) has passed.
+    void rest(int64_t timeout_us);
+    // Microseconds until a held-back frame is due, -1 when none is held back.
+    int64_t frame_due_us() const;
     std::string restore_string() const;
     // The 1-based terminal row that the restore string leaves the cursor on
     // before its line feed: the PC cursor's row, else the last row drawn.
@@ -135,6 +140,7 @@ private:
     bool output_broken_ = false;
     bool speaker_on_ = false;
     int idle_streak_ = 0;
+    int64_t last_idle_us_ = 0;  // when the program last came back from idle()
     // An event went to the PC after the last present: what it set off (a
     // mouse event routine) may have changed the screen since.
     bool delivered_since_present_ = false;
@@ -149,10 +155,19 @@ private:
     std::atomic<bool> input_closed_{false};
     TerminalInputDecoder decoder_;  // reader thread only
 
-    // Counters for QUORVEX_TERMINAL_STATS.
+    // Counters for QUORVEX_TERMINAL_STATS: frames written, their bytes, the
+    // first (full) frame and the largest; bytes_ counts every byte written.
     uint64_t frames_ = 0;
-    uint64_t bytes_ = 0;
+    uint64_t frame_bytes_ = 0;
+    uint64_t first_frame_ = 0;
     uint64_t largest_frame_ = 0;
+    uint64_t bytes_ = 0;
+    // Input to screen: when input that no frame has followed yet arrived
+    // (0: none), and the delays from there to the next frame written.
+    std::atomic<int64_t> input_waiting_since_us_{0};
+    int64_t latency_max_us_ = 0;
+    int64_t latency_sum_us_ = 0;
+    int64_t latency_count_ = 0;
 };
 
 TerminalHost::TerminalHost(const PcSettings& settings)
@@ -336,6 +351,8 @@ void TerminalHost::queue_events(const std::vector<InputEvent>& events) {
             }
         }
     }
+    int64_t none = 0;
+    input_waiting_since_us_.compare_exchange_strong(none, monotonic_us());
     char c = 1;
     ssize_t ignored = ::write(wake_[1], &c, 1);
     (void)ignored;
@@ -379,8 +396,15 @@ void TerminalHost::draw() {
     renderer_.render(image_, out_);
     if (out_.empty()) return;
     write_out(out_);
-    next_frame_us_ = monotonic_us() + frame_interval_us;
-    ++frames_;
+    const int64_t now = monotonic_us();
+    next_frame_us_ = now + frame_interval_us;
+    if (int64_t since = input_waiting_since_us_.exchange(0); since != 0) {
+        latency_max_us_ = std::max(latency_max_us_, now - since);
+        latency_sum_us_ += now - since;
+        ++latency_count_;
+    }
+    if (frames_++ == 0) first_frame_ = out_.size();
+    frame_bytes_ += out_.size();
     largest_frame_ = std::max<uint64_t>(largest_frame_, out_.size());
 }
 
@@ -406,15 +430,15 @@ void TerminalHost::write_out(const std::string& bytes) {
     }
 }
 
-int TerminalHost::frame_due_ms() const {
+int64_t TerminalHost::frame_due_us() const {
     if (!dirty_) return -1;
-    int64_t left = next_frame_us_ - monotonic_us();
-    return left <= 0 ? 0 : int((left + 999) / 1000);
+    return std::max<int64_t>(0, next_frame_us_ - monotonic_us());
 }
 
-void TerminalHost::rest(int timeout_ms) {
+void TerminalHost::rest(int64_t timeout_us) {
     pollfd pfd{wake_[0], POLLIN, 0};
-    int n = ::poll(&pfd, 1, timeout_ms);
+    timespec ts{time_t(timeout_us / 1000000), long(timeout_us % 1000000) * 1000};
+    int n = ::ppoll(&pfd, 1, timeout_us < 0 ? nullptr : &ts, nullptr);
     if (n > 0) drain(wake_[0]);
 }
 
@@ -442,13 +466,13 @@ void TerminalHost::wait_for_input(const char*, int64_t deadline_ms) {
     for (;;) {
         if (!queue_empty()) return;
         if (input_closed_.load()) leave_now("quorvex: the terminal's input has ended\n", 1);
-        int timeout = -1;
+        int64_t timeout = -1;
         if (deadline_ms >= 0) {
             int64_t left = deadline_ms - clock_ms();
             if (left <= 0) return;
-            timeout = int(std::min<int64_t>(left, 1 << 30));
+            timeout = left * 1000;
         }
-        int due = frame_due_ms();
+        int64_t due = frame_due_us();
         if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
         rest(timeout);
         service();
@@ -457,13 +481,17 @@ void TerminalHost::wait_for_input(const char*, int64_t deadline_ms) {
 
 void TerminalHost::idle(const char*) {
     service();
+    const int64_t now = monotonic_us();
+    if (now - last_idle_us_ > idle_busy_gap_us) idle_streak_ = 0;  // it worked since the last poll
+    last_idle_us_ = now;
     if (!queue_empty()) return;
     if (++idle_streak_ < idle_polls_before_rest) return;
-    int timeout = idle_rest_ms;
-    int due = frame_due_ms();
+    int64_t timeout = idle_rest_us;
+    int64_t due = frame_due_us();
     if (due >= 0 && due < timeout) timeout = due;
     rest(timeout);
     service();
+    last_idle_us_ = monotonic_us();
 }
 
 int64_t TerminalHost::clock_ms() {
@@ -473,9 +501,13 @@ int64_t TerminalHost::clock_ms() {
 }
 
 void TerminalHost::present(const VideoFrame& frame, bool flush) {
-    image_.take(frame);
-    have_image_ = true;
-    dirty_ = true;
+    // A program that polls presents the same screen again and again: only a
+    // change needs a frame.
+    if (!have_image_ || !image_.same_as(frame)) {
+        image_.take(frame);
+        have_image_ = true;
+        dirty_ = true;
+    }
     delivered_since_present_ = false;
     service();
     if (dirty_ && (flush || monotonic_us() >= next_frame_us_)) draw();
@@ -512,8 +544,14 @@ void TerminalHost::finish() {
     terminal_restore_disarm();
     if (const char* path = std::getenv("QUORVEX_TERMINAL_STATS"); path && *path) {
         if (FILE* f = std::fopen(path, "a")) {
-            std::fprintf(f, "frames=%llu bytes=%llu largest_frame=%llu\n", (unsigned long long)frames_,
-                         (unsigned long long)bytes_, (unsigned long long)largest_frame_);
+            std::fprintf(f,
+                         "frames=%llu frame_bytes=%llu first_frame=%llu largest_frame=%llu all_bytes=%llu "
+                         "input_to_frame_avg_us=%lld input_to_frame_max_us=%lld\n",
+                         (unsigned long long)frames_, (unsigned long long)frame_bytes_,
+                         (unsigned long long)first_frame_, (unsigned long long)largest_frame_,
+                         (unsigned long long)bytes_,
+                         (long long)(latency_count_ ? latency_sum_us_ / latency_count_ : 0),
+                         (long long)latency_max_us_);
             std::fclose(f);
         }
     }

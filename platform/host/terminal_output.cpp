@@ -42,6 +42,13 @@ void ScreenImage::take(const VideoFrame& frame) {
     cursor = cursor_look(frame.cursor_start, frame.cursor_end, frame.mono);
 }
 
+bool ScreenImage::same_as(const VideoFrame& frame) const {
+    if (std::clamp(frame.cols, 0, stride) != cols || std::max(frame.rows, 0) != rows) return false;
+    if (frame.cursor_col != cursor_col || frame.cursor_row != cursor_row || frame.mono != mono) return false;
+    if (cursor_look(frame.cursor_start, frame.cursor_end, frame.mono) != cursor) return false;
+    return cells.empty() || (frame.cells && std::memcmp(cells.data(), frame.cells, cells.size()) == 0);
+}
+
 void TerminalRenderer::set_terminal_size(int cols, int rows) {
     cols = std::max(cols, 1);
     rows = std::max(rows, 1);

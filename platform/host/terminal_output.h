@@ -33,6 +33,9 @@ struct ScreenImage {
 
     // Copies the frame (rows x 80 cells) and its cursor.
     void take(const VideoFrame& frame);
+
+    // True when take(frame) would leave this image as it is.
+    bool same_as(const VideoFrame& frame) const;
 };
 
 class TerminalRenderer {

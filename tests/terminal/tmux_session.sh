@@ -40,7 +40,12 @@ EOF
 start() {
     local cmd
     cmd=$(printf '%q ' bash "$work/run.sh" "$@")
-    tm new-session -d -s t -x 80 -y 25 "$cmd"
+    # A server just killed may still be on its way out: try again for a moment.
+    for _ in $(seq 50); do
+        tm new-session -d -s t -x 80 -y 25 "$cmd" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "tmux does not start"
 }
 
 pane() { tm capture-pane -p -t t; }

@@ -7,6 +7,7 @@
 #include "pc.h"
 #include "screen.h"
 #include "window.h"
+#include "window/internal/window_cell.h"
 
 namespace {
 
@@ -41,12 +42,9 @@ FieldKey read_key() {
 int16_t inp_field(char* buffer, int16_t width, char exit_mode, char type, char mask, int16_t col,
                   int16_t row, int16_t relative, char prefill) {
     if (relative != 0) {
-        col = static_cast<int16_t>(col + win_left - 1);
-        row = static_cast<int16_t>(row + win_top - 1);
-        if (col < win_left) col = win_left;
-        if (col > win_right) col = win_right;
-        if (row < win_top) row = win_top;
-        if (row > win_bottom) row = win_bottom;
+        const WindowCell cell = window_cell(col, row);
+        col = cell.col;
+        row = cell.row;
     }
 
     const char fill = type == 'n' ? '0' : ' ';

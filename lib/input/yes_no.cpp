@@ -5,15 +5,13 @@
 #include "keyboard.h"
 #include "screen.h"
 #include "window.h"
+#include "window/internal/window_cell.h"
 
 int16_t inp_yes_no(int16_t col, int16_t row, const char* question, int16_t relative) {
     if (relative != 0) {
-        col = static_cast<int16_t>(col + win_left - 1);
-        row = static_cast<int16_t>(row + win_top - 1);
-        if (col < win_left) col = win_left;
-        if (col > win_right) col = win_right;
-        if (row < win_top) row = win_top;
-        if (row > win_bottom) row = win_bottom;
+        const WindowCell cell = window_cell(col, row);
+        col = cell.col;
+        row = cell.row;
     }
 
     cur_goto(col, row);

@@ -8,6 +8,7 @@
 #include "release.h"
 #include "screen.h"
 #include "window.h"
+#include "window/internal/window_cell.h"
 
 namespace {
 
@@ -22,24 +23,16 @@ int clamp_to(int value, int lo, int hi) {
     return value;
 }
 
-struct Cell {
-    int16_t col;
-    int16_t row;
-};
+}  // namespace
 
-// The screen cell of a window-relative position, clamped to the interior
-// columns win_left..win_right (the right frame column included) and rows
-// win_top..win_bottom. Computed in int so that no coordinate overflows.
-Cell window_cell(int16_t col, int16_t row) {
+WindowCell window_cell(int16_t col, int16_t row) {
     const int abs_col = clamp_to(win_left + col - 1, win_left, win_right);
     const int abs_row = clamp_to(win_top + row - 1, win_top, win_bottom);
     return {static_cast<int16_t>(abs_col), static_cast<int16_t>(abs_row)};
 }
 
-}  // namespace
-
 void win_goto(int16_t col, int16_t row) {
-    const Cell cell = window_cell(col, row);
+    const WindowCell cell = window_cell(col, row);
     cur_goto(cell.col, cell.row);
 }
 
@@ -77,12 +70,12 @@ void win_println(const char* text) {
 }
 
 int8_t win_echo_key_at(int16_t col, int16_t row) {
-    const Cell cell = window_cell(col, row);
+    const WindowCell cell = window_cell(col, row);
     return kbd_echo_at(cell.col, cell.row);
 }
 
 int8_t win_getkey_at(int16_t col, int16_t row) {
-    const Cell cell = window_cell(col, row);
+    const WindowCell cell = window_cell(col, row);
     return kbd_getkey_at(cell.col, cell.row);
 }
 

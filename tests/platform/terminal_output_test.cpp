@@ -164,7 +164,6 @@ struct Vt {
 Sgr sgr_of(const CellStyle& st, const TerminalCaps& caps) {
     std::string s;
     append_sgr(s, CellStyle{}, false, st, caps);
-    Sgr out;
     Vt vt(1, 1);
     vt.play(s);
     return vt.pen;

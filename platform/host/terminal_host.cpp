@@ -222,10 +222,13 @@ TerminalHost::TerminalHost(const PcSettings& settings)
     setup += "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";  // mouse: buttons, drags, motion, SGR
     setup += "\x1b[?25l";
 
-    if (tcsetattr(in_fd_, TCSANOW, &raw_) != 0) {
-        throw std::runtime_error(std::string("cannot set the terminal's modes: ") + std::strerror(errno));
-    }
+    // Armed first: a signal from here on finds the way back ready.
     terminal_restore_arm(in_fd_, out_fd_, original_, raw_, setup, restore_string(), wake_[1]);
+    if (tcsetattr(in_fd_, TCSANOW, &raw_) != 0) {
+        int error = errno;
+        terminal_restore_disarm();
+        throw std::runtime_error(std::string("cannot set the terminal's modes: ") + std::strerror(error));
+    }
 
     std::string start = setup;
     if (!alt_screen_) {

@@ -155,7 +155,6 @@ VideoFrame current_frame() {
 
 void interrupt_point(bool flush) {
     Machine& m = machine();
-    m.host->present(current_frame(), flush);
     InputEvent ev;
     while (m.host->next_event(ev)) {
         if (ev.kind == InputEvent::Kind::key) {
@@ -164,10 +163,14 @@ void interrupt_point(bool flush) {
             shift = uint8_t((shift & 0xF0) | (ev.shift & 0x0F));
             // A full buffer drops the key (a real BIOS beeps).
             keyboard_buffer_put(uint16_t(ev.scan << 8 | ev.ch));
-            return;
+            break;
         }
-        if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons)) return;
+        if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons)) break;
     }
+    // Presented after the events, so what they changed (the pointer moved, a
+    // routine drew and closed its window) is on the screen before the
+    // service goes on to wait.
+    m.host->present(current_frame(), flush);
 }
 
 namespace {

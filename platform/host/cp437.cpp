@@ -41,7 +41,7 @@ char32_t cp437_to_unicode(uint8_t b) { return b == 0 ? U' ' : decode(glyphs[b]);
 std::optional<uint8_t> unicode_to_cp437(char32_t cp) {
     if (cp < 0x80) return uint8_t(cp);
     for (int b = 1; b < 256; ++b) {
-        if (b >= 0x20 && b < 0x80) continue;
+        if (b >= 0x20 && b < 0x7F) continue;
         if (decode(glyphs[b]) == cp) return uint8_t(b);
     }
     return std::nullopt;

@@ -10,16 +10,6 @@ constexpr uint32_t vga_palette[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-void append_number(std::string& out, unsigned n) {
-    char buf[12];
-    int len = 0;
-    do {
-        buf[len++] = char('0' + n % 10);
-        n /= 10;
-    } while (n);
-    while (len) out.push_back(buf[--len]);
-}
-
 void param(std::string& params, unsigned n) {
     if (!params.empty()) params.push_back(';');
     append_number(params, n);
@@ -118,4 +108,14 @@ void append_sgr(std::string& out, const CellStyle& from, bool from_known, const 
     out += "\x1b[";
     out += params;
     out.push_back('m');
+}
+
+void append_number(std::string& out, unsigned n) {
+    char buf[12];
+    int len = 0;
+    do {
+        buf[len++] = char('0' + n % 10);
+        n /= 10;
+    } while (n);
+    while (len) out.push_back(buf[--len]);
 }

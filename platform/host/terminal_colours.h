@@ -43,3 +43,6 @@ CellStyle style_for_attribute(uint8_t attr, bool mono);
 // state is unknown and every attribute is set after a reset.
 void append_sgr(std::string& out, const CellStyle& from, bool from_known, const CellStyle& to,
                 const TerminalCaps& caps);
+
+// Appends n in decimal, as escape sequence parameters are written.
+void append_number(std::string& out, unsigned n);

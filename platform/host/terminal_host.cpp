@@ -64,8 +64,6 @@ void drain(int fd) {
     }
 }
 
-void append_number(std::string& out, int n) { out += std::to_string(n); }
-
 // The terminal's size, or 0 x 0 when it does not say.
 void query_size(int fd, int& cols, int& rows) {
     winsize ws{};
@@ -235,7 +233,7 @@ TerminalHost::TerminalHost(const PcSettings& settings)
         // Scroll what the terminal shows into its history, so the shell's
         // lines are kept and the PC starts on an empty screen.
         start += "\x1b[";
-        append_number(start, term_rows_);
+        append_number(start, unsigned(term_rows_));
         start += ";1H";
         start.append(size_t(term_rows_), '\n');
     }
@@ -273,7 +271,7 @@ std::string TerminalHost::restore_string() const {
         // below the last row the program drew on, so that none of it is
         // overwritten.
         s += "\x1b[";
-        append_number(s, exit_row());
+        append_number(s, unsigned(exit_row()));
         s += ";1H\r\n";
     }
     s += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";

@@ -9,16 +9,6 @@ namespace {
 
 constexpr int stride = 80;
 
-void append_number(std::string& out, int n) {
-    char buf[12];
-    int len = 0;
-    do {
-        buf[len++] = char('0' + n % 10);
-        n /= 10;
-    } while (n);
-    while (len) out.push_back(buf[--len]);
-}
-
 }  // namespace
 
 CursorLook cursor_look(uint8_t start, uint8_t end, bool mono) {
@@ -81,15 +71,15 @@ void TerminalRenderer::move_to(int col, int row, const ScreenImage& image, std::
             else reprint += cp437_to_utf8(cell[0]);
         }
         std::string forward = "\x1b[";
-        if (gap > 1) append_number(forward, gap);
+        if (gap > 1) append_number(forward, unsigned(gap));
         forward.push_back('C');
         out += can && reprint.size() <= forward.size() ? reprint : forward;
     } else {
         out += "\x1b[";
-        append_number(out, row + 1);
+        append_number(out, unsigned(row + 1));
         if (col > 0) {
             out.push_back(';');
-            append_number(out, col + 1);
+            append_number(out, unsigned(col + 1));
         }
         out.push_back('H');
     }

@@ -19,12 +19,12 @@ struct LineRules {
 
 // Where printing carries on after the user chose to go on after a failure
 // at `failed`.
-uint16_t resume_index(uint16_t failed) {
+size_t resume_index(size_t failed) {
     if constexpr (earlier_release) {
         return failed;  // the failed character itself
     } else {
         // The character before the failed one goes again, except at the start.
-        return failed >= 2 ? static_cast<uint16_t>(failed - 1) : failed;
+        return failed >= 2 ? failed - 1 : failed;
     }
 }
 
@@ -49,7 +49,9 @@ int16_t print_line(const char* text, int16_t printer, const LineRules& rules) {
     prn_send_char(0x0A, printer);
 
     // The length is measured afresh for every character; the NUL goes too.
-    uint16_t index = 0;
+    // The index is wider than DOS's 16 bits, so a text of 64 KiB or more
+    // (which DOS could not hold) ends instead of wrapping round for ever.
+    size_t index = 0;
     while (index <= std::strlen(text)) {
         const uint8_t status = prn_send_char(static_cast<uint8_t>(text[index]), printer);
         if (status & rules.error_bits) {

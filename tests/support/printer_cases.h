@@ -73,6 +73,16 @@ TEST(PrinterStream, ReadyPrinterGetsTheLineWithoutPauses) {
     }
 }
 
+// A text longer than a 16-bit index can count (DOS could not hold one) is
+// printed once and ends, instead of wrapping round and printing for ever.
+TEST(PrinterStream, TextBeyondSixtyFourKilobytesEnds) {
+    HeadlessHost& host = forms_checks::boot();
+    host.printer_statuses(0, {}, 0x90);
+    const std::string text(70000, 'x');
+    EXPECT_EQ(prn_print_line_nowait(text.c_str(), 0), 0);
+    EXPECT_EQ(host.printer_bytes(0).size(), text.size() + 4);  // CR LF text NUL CR
+}
+
 TEST(PrinterStream, PrinterNumberSelectsThePort) {
     for (Routine r : both) {
         SCOPED_TRACE(routine_name(r));

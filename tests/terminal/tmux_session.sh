@@ -67,6 +67,16 @@ wait_for() {
     fail "timed out waiting for: $1"
 }
 
+# Waits until the pane shows the text followed by a blank or the end of its
+# line, so that "Code: 31" is not taken for "Code: 311".
+wait_for_word() {
+    for _ in $(seq 200); do
+        if pane | grep -qE -- "$1( |\$)"; then return 0; fi
+        sleep 0.05
+    done
+    fail "timed out waiting for: $1"
+}
+
 # Waits until the text is gone from the pane.
 wait_gone() {
     for _ in $(seq 200); do

@@ -20,6 +20,7 @@ TEST(MouseDetect, ClassifiesEachResetReply) {
         {"two buttons, FFFFh", MouseKind::two, 2},
         {"three buttons, 0003h", MouseKind::three, 3},
         {"other, 0000h", MouseKind::other, 1},
+        {"counted, 0002h: not classified", MouseKind::counted, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -98,6 +98,10 @@ const std::vector<ReportCase> report_cases = {
      {" Mouse Driver found - 2 Button", " Mouse Version MAJOR : 7   MINOR : 5",
       " Mouse Interrupt : IRQ12   Mouse Type : HP"}},
     {"no driver", {{"QUORVEX_MOUSE", "none"}}, no_driver},
+    // A reply of 0002h is a driver of class 0: no no-driver lines, no class line.
+    {"button-count code 0002h",
+     {{"QUORVEX_MOUSE", "counted"}, {"QUORVEX_MOUSE_TYPE", "6"}, {"QUORVEX_MOUSE_VERSION", "9.1"}},
+     {" Mouse Version MAJOR : 9   MINOR : 1", " Mouse Interrupt : IRQ12   Mouse Type : Unknown"}},
     // Release 1.00 takes a reset reply of 0000h (a mouse with other than two
     // buttons) for a missing driver.
     {"button-count code 0000h", {{"QUORVEX_MOUSE", "other"}}, no_driver},

@@ -58,33 +58,29 @@ fail() {
     exit 1
 }
 
-# Waits until the pane shows the text (a fixed string), at most 10 seconds.
-wait_for() {
+# Runs the check every 50 ms until it holds, at most 10 seconds; otherwise
+# fails with the message: wait_until MESSAGE COMMAND [ARGS...].
+wait_until() {
+    local message=$1
+    shift
     for _ in $(seq 200); do
-        if pane | grep -qF -- "$1"; then return 0; fi
+        if "$@"; then return 0; fi
         sleep 0.05
     done
-    fail "timed out waiting for: $1"
+    fail "$message"
 }
+pane_has() { pane | grep -q "$@"; }
+pane_lacks() { ! pane | grep -q "$@"; }
+
+# Waits until the pane shows the text (a fixed string).
+wait_for() { wait_until "timed out waiting for: $1" pane_has -F -- "$1"; }
 
 # Waits until the pane shows the text followed by a blank or the end of its
 # line, so that "Code: 31" is not taken for "Code: 311".
-wait_for_word() {
-    for _ in $(seq 200); do
-        if pane | grep -qE -- "$1( |\$)"; then return 0; fi
-        sleep 0.05
-    done
-    fail "timed out waiting for: $1"
-}
+wait_for_word() { wait_until "timed out waiting for: $1" pane_has -E -- "$1( |\$)"; }
 
 # Waits until the text is gone from the pane.
-wait_gone() {
-    for _ in $(seq 200); do
-        if ! pane | grep -qF -- "$1"; then return 0; fi
-        sleep 0.05
-    done
-    fail "still shown: $1"
-}
+wait_gone() { wait_until "still shown: $1" pane_lacks -F -- "$1"; }
 
 # Row r (1-based) of the pane.
 row() { pane | sed -n "${1}p"; }

@@ -4,19 +4,17 @@
 // points.
 #include "bios_data_area.h"
 #include "machine.h"
+#include "memory_access.h"
 
 namespace {
 
-constexpr uint32_t bda_linear(uint16_t off) { return (uint32_t(bda::segment) << 4) + off; }
+uint8_t byte(uint16_t off) { return pcmem::read_byte(FarPtr{bda::segment, off}); }
 
-uint16_t word(Machine& m, uint16_t off) {
-    return uint16_t(pc_byte(m, bda_linear(off)) | (pc_byte(m, bda_linear(off + 1)) << 8));
-}
+void set_byte(uint16_t off, uint8_t v) { pcmem::write_byte(FarPtr{bda::segment, off}, v); }
 
-void set_word(Machine& m, uint16_t off, uint16_t v) {
-    pc_byte(m, bda_linear(off)) = uint8_t(v);
-    pc_byte(m, bda_linear(off + 1)) = uint8_t(v >> 8);
-}
+uint16_t word(Machine&, uint16_t off) { return pcmem::read_word(FarPtr{bda::segment, off}); }
+
+void set_word(Machine&, uint16_t off, uint16_t v) { pcmem::write_word(FarPtr{bda::segment, off}, v); }
 
 // The slot after `at`, wrapping from the buffer's end pointer to its start.
 uint16_t next_slot(Machine& m, uint16_t at) {
@@ -63,8 +61,8 @@ void keyboard_boot(Machine& m) {
     set_word(m, bda::kbd_buffer_end_ptr, bda::kbd_buffer_end);
     set_word(m, bda::kbd_head, bda::kbd_buffer);
     set_word(m, bda::kbd_tail, bda::kbd_buffer);
-    pc_byte(m, bda_linear(bda::shift_state)) = 0x20;  // NumLock on, as the BIOS starts
-    pc_byte(m, bda_linear(bda::shift_state2)) = 0;
+    set_byte(bda::shift_state, 0x20);  // NumLock on, as the BIOS starts
+    set_byte(bda::shift_state2, 0);
 }
 
 bool keyboard_buffer_put(uint16_t key) {
@@ -126,11 +124,11 @@ void bios_keyboard(Regs& r, SegRegs&) {
         break;
     }
     case 0x02:  // shift state: AL = byte 17h of the BIOS data area
-        r.h.al = pc_byte(m, bda_linear(bda::shift_state));
+        r.h.al = byte(bda::shift_state);
         break;
     case 0x12:  // extended shift state: AL = byte 17h, AH = keys held down (byte 18h)
-        r.h.al = pc_byte(m, bda_linear(bda::shift_state));
-        r.h.ah = pc_byte(m, bda_linear(bda::shift_state2));
+        r.h.al = byte(bda::shift_state);
+        r.h.ah = byte(bda::shift_state2);
         break;
     case 0x05:  // put CH (scan) / CL (character) into the buffer: AL = 0, or 1 when full
         r.h.al = keyboard_buffer_put(r.x.cx) ? 0 : 1;

@@ -3,29 +3,23 @@
 // is the one shown; the cursor of every page is kept in the BIOS data area.
 #include "bios_data_area.h"
 #include "machine.h"
+#include "memory_access.h"
 
 namespace {
 
-constexpr uint32_t bda_linear(uint16_t off) { return (uint32_t(bda::segment) << 4) + off; }
-
-uint8_t& bda_byte(Machine& m, uint16_t off) { return pc_byte(m, bda_linear(off)); }
-
-void bda_word(Machine& m, uint16_t off, uint16_t v) {
-    bda_byte(m, off) = uint8_t(v);
-    bda_byte(m, off + 1) = uint8_t(v >> 8);
-}
-
-uint16_t bda_word(Machine& m, uint16_t off) {
-    return uint16_t(bda_byte(m, off) | (bda_byte(m, off + 1) << 8));
-}
+uint8_t bda_byte(uint16_t off) { return pcmem::read_byte(FarPtr{bda::segment, off}); }
+void set_bda_byte(uint16_t off, uint8_t v) { pcmem::write_byte(FarPtr{bda::segment, off}, v); }
+uint16_t bda_word(uint16_t off) { return pcmem::read_word(FarPtr{bda::segment, off}); }
+void set_bda_word(uint16_t off, uint16_t v) { pcmem::write_word(FarPtr{bda::segment, off}, v); }
 
 uint32_t video_base(const Machine& m) {
     return uint32_t(m.mono_adapter ? layout::mono_video_segment : layout::colour_video_segment) << 4;
 }
 
-// The cell (row, col) of the shown page; row stride 80 cells.
-uint8_t* cell(Machine& m, int row, int col) {
-    return &pc_byte(m, video_base(m) + uint32_t((row * 80 + col) * 2));
+// Linear address of the character byte of the cell (row, col) of the shown
+// page; row stride 80 cells. The attribute byte follows it.
+uint32_t cell(const Machine& m, int row, int col) {
+    return video_base(m) + uint32_t((row * 80 + col) * 2);
 }
 
 bool on_screen(const Machine& m, int row, int col) {
@@ -34,32 +28,29 @@ bool on_screen(const Machine& m, int row, int col) {
 
 int page_of(uint8_t bh) { return bh & 7; }
 
-void cursor(Machine& m, int page, int& row, int& col) {
-    uint16_t pos = bda_word(m, uint16_t(bda::cursor_pos + 2 * page));
+void cursor(int page, int& row, int& col) {
+    uint16_t pos = bda_word(uint16_t(bda::cursor_pos + 2 * page));
     col = pos & 0xFF;
     row = pos >> 8;
 }
 
-void set_cursor(Machine& m, int page, int row, int col) {
-    bda_word(m, uint16_t(bda::cursor_pos + 2 * page), uint16_t((row & 0xFF) << 8 | (col & 0xFF)));
+void set_cursor(int page, int row, int col) {
+    set_bda_word(uint16_t(bda::cursor_pos + 2 * page), uint16_t((row & 0xFF) << 8 | (col & 0xFF)));
 }
 
+// Columns left..right of a row lie side by side in video memory (right < 80).
 void blank_rows(Machine& m, int top, int bottom, int left, int right, uint8_t attr) {
+    uint8_t blanks[80 * 2];
+    for (int c = 0; c <= right - left; ++c) {
+        blanks[2 * c] = ' ';
+        blanks[2 * c + 1] = attr;
+    }
     for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c) {
-            uint8_t* p = cell(m, r, c);
-            p[0] = ' ';
-            p[1] = attr;
-        }
+        pcmem::copy_in(cell(m, r, left), blanks, size_t(right - left + 1) * 2);
 }
 
 void copy_row(Machine& m, int to, int from, int left, int right) {
-    for (int c = left; c <= right; ++c) {
-        uint8_t* d = cell(m, to, c);
-        uint8_t* s = cell(m, from, c);
-        d[0] = s[0];
-        d[1] = s[1];
-    }
+    pcmem::copy(cell(m, to, left), cell(m, from, left), size_t(right - left + 1) * 2);
 }
 
 // Scrolls the window (top,left)-(bottom,right) by `lines` rows up (or down),
@@ -87,12 +78,12 @@ void scroll(Machine& m, bool up, int lines, int top, int left, int bottom, int r
 void write_repeated(Machine& m, int page, uint8_t ch, uint8_t attr, bool with_attr, uint16_t count) {
     if (page != 0) return;  // only page 0 is kept
     int row, col;
-    cursor(m, page, row, col);
+    cursor(page, row, col);
     if (!on_screen(m, row, col)) return;
     for (uint32_t n = 0; n < count && row < m.rows; ++n) {
-        uint8_t* p = cell(m, row, col);
-        p[0] = ch;
-        if (with_attr) p[1] = attr;
+        const uint32_t at = cell(m, row, col);
+        pcmem::write_byte(at, ch);
+        if (with_attr) pcmem::write_byte(at + 1, attr);
         if (++col >= m.cols) {  // past the last column: on to the next row
             col = 0;
             ++row;
@@ -104,12 +95,12 @@ void set_mode(Machine& m, uint8_t al) {
     uint8_t mode = al & 0x7F;
     // Each adapter has only its own text mode.
     if (mode != (m.mono_adapter ? 7 : 3)) return;
-    bda_byte(m, bda::video_mode) = mode;
-    bda_word(m, bda::video_cols, uint16_t(m.cols));
-    bda_byte(m, bda::video_rows_minus_1) = uint8_t(m.rows - 1);
-    for (int p = 0; p < 8; ++p) set_cursor(m, p, 0, 0);
-    bda_byte(m, bda::cursor_start_line) = m.mono_adapter ? 0x0B : 0x06;
-    bda_byte(m, bda::cursor_end_line) = m.mono_adapter ? 0x0C : 0x07;
+    set_bda_byte(bda::video_mode, mode);
+    set_bda_word(bda::video_cols, uint16_t(m.cols));
+    set_bda_byte(bda::video_rows_minus_1, uint8_t(m.rows - 1));
+    for (int p = 0; p < 8; ++p) set_cursor(p, 0, 0);
+    set_bda_byte(bda::cursor_start_line, m.mono_adapter ? 0x0B : 0x06);
+    set_bda_byte(bda::cursor_end_line, m.mono_adapter ? 0x0C : 0x07);
     if (!(al & 0x80)) blank_rows(m, 0, m.rows - 1, 0, 79, 0x07);  // bit 7: keep the screen
 }
 
@@ -121,25 +112,25 @@ void video_boot(Machine& m) {
     int rows = m.settings.rows ? m.settings.rows : m.host->boot_rows();
     m.cols = cols < 1 ? 1 : cols > 80 ? 80 : cols;
     m.rows = rows < 1 ? 1 : rows > 50 ? 50 : rows;
-    bda_word(m, bda::video_page_size, uint16_t(m.rows <= 25 ? 4096 : 80 * m.rows * 2));
-    bda_word(m, bda::video_page_start, 0);
-    bda_byte(m, bda::active_page) = 0;
-    bda_word(m, bda::crtc_port, m.mono_adapter ? 0x3B4 : 0x3D4);
-    bda_word(m, bda::char_height, m.mono_adapter ? 14 : m.rows > 25 ? 8 : 16);
+    set_bda_word(bda::video_page_size, uint16_t(m.rows <= 25 ? 4096 : 80 * m.rows * 2));
+    set_bda_word(bda::video_page_start, 0);
+    set_bda_byte(bda::active_page, 0);
+    set_bda_word(bda::crtc_port, m.mono_adapter ? 0x3B4 : 0x3D4);
+    set_bda_word(bda::char_height, m.mono_adapter ? 14 : m.rows > 25 ? 8 : 16);
     set_mode(m, m.mono_adapter ? 7 : 3);
 }
 
 void video_teletype(uint8_t ch) {
     Machine& m = machine();
     int row, col;
-    cursor(m, 0, row, col);
+    cursor(0, row, col);
     switch (ch) {
     case 0x07: break;  // bell: a real BIOS beeps
     case 0x08: if (col > 0) --col; break;
     case 0x0A: ++row; break;
     case 0x0D: col = 0; break;
     default:
-        if (on_screen(m, row, col)) cell(m, row, col)[0] = ch;
+        if (on_screen(m, row, col)) pcmem::write_byte(cell(m, row, col), ch);
         ++col;
         break;
     }
@@ -150,11 +141,11 @@ void video_teletype(uint8_t ch) {
     if (row >= m.rows) {
         // The new line takes the attribute of the cell at the cursor.
         int r = m.rows - 1, c = col < m.cols ? col : 0;
-        uint8_t attr = cell(m, r, c)[1];
+        uint8_t attr = pcmem::read_byte(cell(m, r, c) + 1);
         scroll(m, true, 1, 0, 0, m.rows - 1, m.cols - 1, attr);
         row = m.rows - 1;
     }
-    set_cursor(m, 0, row, col);
+    set_cursor(0, row, col);
 }
 
 void bios_video(Regs& r, SegRegs&) {
@@ -164,19 +155,19 @@ void bios_video(Regs& r, SegRegs&) {
         set_mode(m, r.h.al);
         break;
     case 0x01:  // set cursor shape: start line CH, end line CL
-        bda_byte(m, bda::cursor_start_line) = r.h.ch;
-        bda_byte(m, bda::cursor_end_line) = r.h.cl;
+        set_bda_byte(bda::cursor_start_line, r.h.ch);
+        set_bda_byte(bda::cursor_end_line, r.h.cl);
         break;
     case 0x02:  // set cursor position of page BH: row DH, column DL (any value is kept)
-        set_cursor(m, page_of(r.h.bh), r.h.dh, r.h.dl);
+        set_cursor(page_of(r.h.bh), r.h.dh, r.h.dl);
         break;
     case 0x03: {  // read cursor of page BH: DH row, DL column, CH/CL shape
         int row, col;
-        cursor(m, page_of(r.h.bh), row, col);
+        cursor(page_of(r.h.bh), row, col);
         r.h.dh = uint8_t(row);
         r.h.dl = uint8_t(col);
-        r.h.ch = bda_byte(m, bda::cursor_start_line);
-        r.h.cl = bda_byte(m, bda::cursor_end_line);
+        r.h.ch = bda_byte(bda::cursor_start_line);
+        r.h.cl = bda_byte(bda::cursor_end_line);
         break;
     }
     case 0x06:  // scroll up AL lines (0: blank) in CH,CL..DH,DL, new lines in attribute BH
@@ -185,10 +176,10 @@ void bios_video(Regs& r, SegRegs&) {
         break;
     case 0x08: {  // read character AL and attribute AH at the cursor of page BH
         int row, col;
-        cursor(m, page_of(r.h.bh), row, col);
+        cursor(page_of(r.h.bh), row, col);
         if (page_of(r.h.bh) == 0 && on_screen(m, row, col)) {
-            r.h.al = cell(m, row, col)[0];
-            r.h.ah = cell(m, row, col)[1];
+            r.h.al = pcmem::read_byte(cell(m, row, col));
+            r.h.ah = pcmem::read_byte(cell(m, row, col) + 1);
         } else {
             r.h.al = ' ';
             r.h.ah = 0x07;
@@ -205,9 +196,9 @@ void bios_video(Regs& r, SegRegs&) {
         video_teletype(r.h.al);
         break;
     case 0x0F:  // read video mode: AL mode, AH columns, BH active page
-        r.h.al = bda_byte(m, bda::video_mode);
-        r.h.ah = uint8_t(bda_word(m, bda::video_cols));
-        r.h.bh = bda_byte(m, bda::active_page);
+        r.h.al = bda_byte(bda::video_mode);
+        r.h.ah = uint8_t(bda_word(bda::video_cols));
+        r.h.bh = bda_byte(bda::active_page);
         break;
     case 0x12:  // BL = 10h: EGA information; the monochrome adapter has no EGA BIOS
         if (r.h.bl == 0x10 && !m.mono_adapter) {

@@ -20,7 +20,7 @@ PcTime pc_clock() {
             (int64_t(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 + t.millis;
         uint32_t ticks = uint32_t(since_midnight_ms * 1193182 / 65536 / 1000);
         for (int i = 0; i < 4; ++i)
-            pc_byte(m, (uint32_t(bda::segment) << 4) + bda::timer_ticks + i) = uint8_t(ticks >> (8 * i));
+            pcmem::write_byte(FarPtr{bda::segment, uint16_t(bda::timer_ticks + i)}, uint8_t(ticks >> (8 * i)));
     }
     return t;
 }

@@ -22,8 +22,8 @@ FarPtr address_of(size_t index) {
 
 // Each routine's slot holds a far return (CBh), so the code segment reads
 // like code to a program that looks.
-void write_slot(Machine& m, size_t index) {
-    pc_byte(m, pc_linear(address_of(index))) = 0xCB;
+void write_slot(Machine&, size_t index) {
+    pcmem::write_byte(address_of(index), 0xCB);
 }
 
 }  // namespace

@@ -16,9 +16,11 @@
 
 Regs regs{};
 
+// Never destroyed at exit: the atexit handler still needs it.
+Machine* current_machine = nullptr;
+
 namespace {
 
-Machine* current = nullptr;  // never destroyed at exit: the atexit handler still needs it
 bool booting = false;
 bool exit_handler_installed = false;
 
@@ -31,7 +33,7 @@ bool exit_handler_installed = false;
 // stays as the program left it), the host shows the last frame, printers are closed
 // (a printing command gets its end of input and is waited for).
 void at_program_exit() {
-    Machine* m = current;
+    Machine* m = current_machine;
     if (!m || !m->host) return;
     if (m->mouse) m->mouse->shutdown();
     VideoFrame last = current_frame();
@@ -84,19 +86,20 @@ Machine::Machine() = default;
 Machine::~Machine() = default;
 
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
-    if (current) {
+    if (current_machine) {
         // The old devices go while the old machine still answers their calls.
-        current->mouse.reset();
-        printers_close(*current);
-        Machine* old = current;
-        current = nullptr;
+        current_machine->mouse.reset();
+        printers_close(*current_machine);
+        Machine* old = current_machine;
+        current_machine = nullptr;
+        pcmem::set_memory(nullptr);  // no host thread reads the old memory from here on
         delete old;
     }
     auto* m = new Machine;
     m->settings = settings;
     m->host = std::move(host);
     for (int i = 0; i < 3; ++i) m->printers[i].setting = settings.printers[i];
-    current = m;
+    current_machine = m;
     booting = true;
     memory_boot(*m);
     video_boot(*m);
@@ -112,8 +115,8 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     }
 }
 
-Machine& machine() {
-    if (current) return *current;
+Machine& machine_first_use() {
+    if (current_machine) return *current_machine;
     if (booting) std::abort();  // a device used the machine before it existed
     PcSettings settings;
     try {
@@ -122,7 +125,7 @@ Machine& machine() {
         fail_start(e.what());
     }
     machine_boot(settings, host_from_settings(settings));
-    return *current;
+    return *current_machine;
 }
 
 HeadlessHost& pc_boot_headless(const PcSettings& settings) {
@@ -139,9 +142,10 @@ VideoFrame current_frame() {
     uint32_t base = uint32_t(m.mono_adapter ? layout::mono_video_segment
                                             : layout::colour_video_segment) << 4;
     uint16_t page_start = pc_peekw(bda::segment, bda::video_page_start);
-    f.cells = &m.memory[(base + page_start) & 0xFFFFFu];
-    if (base + page_start + uint32_t(80 * m.rows * 2) > layout::memory_size)
-        f.cells = &m.memory[base];
+    // Handed out as a pointer for the program's thread (see machine.h).
+    const uint8_t* memory = pcmem::base();
+    f.cells = memory + ((base + page_start) & pcmem::address_mask);
+    if (base + page_start + uint32_t(80 * m.rows * 2) > layout::memory_size) f.cells = memory + base;
     f.cols = m.cols;
     f.rows = m.rows;
     uint16_t cursor = pc_peekw(bda::segment, bda::cursor_pos);
@@ -159,8 +163,8 @@ void interrupt_point(bool flush) {
     while (m.host->next_event(ev)) {
         if (ev.kind == InputEvent::Kind::key) {
             // The keys held with it; the lock bits stay the BIOS's own.
-            uint8_t& shift = pc_byte(m, (uint32_t(bda::segment) << 4) + bda::shift_state);
-            shift = uint8_t((shift & 0xF0) | (ev.shift & 0x0F));
+            const FarPtr shift{bda::segment, bda::shift_state};
+            pcmem::write_byte(shift, uint8_t((pcmem::read_byte(shift) & 0xF0) | (ev.shift & 0x0F)));
             // A full buffer drops the key (a real BIOS beeps).
             keyboard_buffer_put(uint16_t(ev.scan << 8 | ev.ch));
             break;

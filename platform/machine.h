@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "memory_access.h"
 #include "pc.h"
 #include "settings.h"
 
@@ -19,8 +20,8 @@ class MouseDriver;
 
 // Where things lie in the 1 MiB address space.
 namespace layout {
-inline constexpr uint32_t memory_size = 0x100000;   // 1 MiB
-inline constexpr uint32_t rom_start = 0xF0000;      // BIOS ROM: writes are ignored
+inline constexpr uint32_t memory_size = pcmem::size;      // 1 MiB
+inline constexpr uint32_t rom_start = pcmem::rom_start;  // BIOS ROM: writes are ignored
 inline constexpr uint32_t conventional_end = 0xA0000;
 inline constexpr uint16_t code_segment = 0x0800;    // the program's code: routines for far calls
 inline constexpr uint16_t code_first_offset = 0x0100;
@@ -42,8 +43,11 @@ struct PrinterPort {
 
 struct Machine {
     PcSettings settings;
+    // The 1 MiB as 64-bit words, so bulk moves may take whole aligned words.
+    // Declared before the host, so it outlives a host thread that copies it.
+    // Reached through memory_access.h only.
+    std::vector<uint64_t> memory;
     std::unique_ptr<Host> host;
-    std::vector<uint8_t> memory;  // exactly layout::memory_size bytes
 
     // Video adapter.
     bool mono_adapter = false;  // mode 7 at B000h
@@ -76,21 +80,31 @@ struct Machine {
     Machine& operator=(const Machine&) = delete;
 };
 
+// The running machine, or null before the first boot. Read through machine().
+extern Machine* current_machine;
+
+// Boots the machine from the environment and returns it. The cold path of machine().
+Machine& machine_first_use();
+
 // The running machine; boots it from the environment on first use.
-Machine& machine();
+inline Machine& machine() {
+    Machine* m = current_machine;
+    if (m != nullptr) [[likely]] return *m;
+    return machine_first_use();
+}
 
 // Boots a fresh machine on this host, replacing any machine that ran before.
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host);
-
-// Linear address -> byte of PC memory (wrapped at 1 MiB).
-inline uint8_t& pc_byte(Machine& m, uint32_t linear) { return m.memory[linear & 0xFFFFFu]; }
 
 // An interrupt point: presents the screen (flush when the program is about to
 // block) and takes the input that has arrived, until a key went into the
 // keyboard buffer or a mouse event routine ran.
 void interrupt_point(bool flush);
 
-// The screen as the host should show it, straight from video memory.
+// The screen as the host should show it. Its cells point straight into
+// video memory: read them on the program's thread only (between the
+// program's own accesses). A host thread of its own copies the cells with
+// pcmem::snapshot() instead.
 VideoFrame current_frame();
 
 // The services behind pc_int86, one per interrupt.

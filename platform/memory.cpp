@@ -1,58 +1,59 @@
 // The PC's 1 MiB address space: far pointer access, the read-only BIOS ROM
 // and the parts of the BIOS data area that no single device owns.
-#include <cstring>
+#include <mutex>
 
 #include "bios_data_area.h"
 #include "machine.h"
+#include "memory_access.h"
+
+uint8_t* pcmem::memory_base = nullptr;
 
 namespace {
 
-uint32_t linear(uint16_t seg, uint16_t off) { return pc_linear(FarPtr{seg, off}); }
-
-void store(Machine& m, uint32_t at, uint8_t value) {
-    at &= 0xFFFFFu;
-    if (at >= layout::rom_start) return;  // ROM
-    m.memory[at] = value;
-}
-
-void rom_bytes(Machine& m, uint32_t at, const void* bytes, size_t n) {
-    std::memcpy(&m.memory[at], bytes, n);
-}
+// Held by a snapshot while it copies and by set_memory while it changes
+// the base, so no snapshot outlives the memory it reads.
+std::mutex snapshot_lock;
 
 }  // namespace
 
-uint8_t pc_peekb(uint16_t seg, uint16_t off) {
-    Machine& m = machine();
-    return pc_byte(m, linear(seg, off));
+uint8_t* pcmem::boot_for_access() {
+    // During a boot the machine exists before its memory is published.
+    return reinterpret_cast<uint8_t*>(machine().memory.data());
 }
 
-void pc_pokeb(uint16_t seg, uint16_t off, uint8_t value) {
-    Machine& m = machine();
-    store(m, linear(seg, off), value);
+void pcmem::set_memory(uint8_t* memory) {
+    std::lock_guard<std::mutex> hold(snapshot_lock);
+    memory_base = memory;
 }
 
-// A word is two bytes, at seg:off and seg:off+1; as on an 8086 the offset of
-// the high byte wraps within the segment (seg:FFFFh is followed by seg:0000h)
-// and each linear address wraps at 1 MiB.
-uint16_t pc_peekw(uint16_t seg, uint16_t off) {
-    Machine& m = machine();
-    uint8_t lo = pc_byte(m, linear(seg, off));
-    uint8_t hi = pc_byte(m, linear(seg, uint16_t(off + 1)));
-    return uint16_t(lo | (hi << 8));
+bool pcmem::snapshot(uint32_t linear, void* dst, size_t n) {
+    std::lock_guard<std::mutex> hold(snapshot_lock);
+    uint8_t* const mem = memory_base;
+    if (mem == nullptr) return false;
+    auto* out = static_cast<uint8_t*>(dst);
+    linear &= address_mask;
+    while (n != 0) {
+        const size_t run = n < size - linear ? n : size - linear;
+        load_run(mem + linear, out, run);
+        out += run;
+        n -= run;
+        linear = 0;
+    }
+    return true;
 }
 
-void pc_pokew(uint16_t seg, uint16_t off, uint16_t value) {
-    Machine& m = machine();
-    store(m, linear(seg, off), uint8_t(value));
-    store(m, linear(seg, uint16_t(off + 1)), uint8_t(value >> 8));
-}
+uint8_t pc_peekb(uint16_t seg, uint16_t off) { return pcmem::read_byte(FarPtr{seg, off}); }
+
+void pc_pokeb(uint16_t seg, uint16_t off, uint8_t value) { pcmem::write_byte(FarPtr{seg, off}, value); }
+
+uint16_t pc_peekw(uint16_t seg, uint16_t off) { return pcmem::read_word(FarPtr{seg, off}); }
+
+void pc_pokew(uint16_t seg, uint16_t off, uint16_t value) { pcmem::write_word(FarPtr{seg, off}, value); }
 
 void memory_boot(Machine& m) {
-    m.memory.assign(layout::memory_size, 0);
-    auto bda_word = [&](uint16_t off, uint16_t v) {
-        m.memory[0x400 + off] = uint8_t(v);
-        m.memory[0x400 + off + 1] = uint8_t(v >> 8);
-    };
+    m.memory.assign(layout::memory_size / sizeof(uint64_t), 0);
+    pcmem::set_memory(reinterpret_cast<uint8_t*>(m.memory.data()));
+    auto bda_word = [](uint16_t off, uint16_t v) { pcmem::write_word(FarPtr{bda::segment, off}, v); };
 
     // Printer ports of the attached LPTs, and the equipment word.
     static constexpr uint16_t lpt_base[3] = {0x378, 0x278, 0x3BC};
@@ -75,8 +76,10 @@ void memory_boot(Machine& m) {
     // The ROM: the restart entry jumps to the power-on code at F000:E05B; the
     // BIOS date and the machine model byte (FCh: AT) follow it.
     static constexpr uint8_t reset_jump[] = {0xEA, 0x5B, 0xE0, 0x00, 0xF0};
-    rom_bytes(m, layout::restart_entry, reset_jump, sizeof reset_jump);
-    rom_bytes(m, 0xFFFF5, "01/10/92", 8);
-    m.memory[0xFFFFE] = 0xFC;
-    m.memory[0xFE05B] = 0xF4;  // HLT: the power-on code is the host's business
+    static constexpr uint8_t model = 0xFC;
+    static constexpr uint8_t halt = 0xF4;  // HLT: the power-on code is the host's business
+    pcmem::load_rom(layout::restart_entry, reset_jump, sizeof reset_jump);
+    pcmem::load_rom(0xFFFF5, "01/10/92", 8);
+    pcmem::load_rom(0xFFFFE, &model, 1);
+    pcmem::load_rom(0xFE05B, &halt, 1);
 }

@@ -17,11 +17,20 @@ void scr_puts(const char* text) {
 
     // Consecutive cells, on past column 80 into the next row; the write
     // stops where video memory's window ends.
-    for (size_t i = 0; i < length; ++i) {
+    // Cells are built in a small run on the side and written a run at a time.
+    constexpr size_t run_cells = 80;
+    uint8_t run[run_cells * 2];
+    for (size_t i = 0; i < length;) {
         const int32_t offset = first + int32_t(2 * i);
-        if (!video::in_window(offset + 1)) break;
-        video::poke(offset, uint8_t(text[i]));
-        video::poke(offset + 1, attribute);
+        size_t n = 0;
+        while (i + n < length && n < run_cells && video::in_window(offset + int32_t(2 * n) + 1)) {
+            run[2 * n] = uint8_t(text[i + n]);
+            run[2 * n + 1] = attribute;
+            ++n;
+        }
+        if (n == 0) break;
+        video::poke_span(offset, run, int32_t(2 * n));
+        i += n;
     }
 
     if constexpr (!earlier_release) {

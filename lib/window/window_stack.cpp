@@ -8,6 +8,7 @@
 // row 1, or far past the screen) is neither read nor written back: the save
 // buffer holds a blank (20h, 07h) for it.
 #include <cstring>
+#include <vector>
 
 #include "mouse.h"
 #include "screen.h"
@@ -48,33 +49,36 @@ int16_t refuse(int16_t code, const char* message) {
     return code;
 }
 
-// The far pointer `bytes` on from p, normalised (segment carries the rest).
-FarPtr far_add(FarPtr p, uint32_t bytes) {
-    const uint32_t linear = pc_linear(p) + bytes;
-    return FarPtr{uint16_t((linear >> 4) & 0xFFFF), uint16_t(linear & 0x0F)};
-}
-
 // Copies every cell of the saved area between video memory and the buffer,
-// row by row, each row left to right, character then attribute.
+// row by row, each row left to right, character then attribute. A row's
+// cells lie side by side in video memory and in the buffer, so each row
+// moves as one run.
 enum class Copy { save, restore };
 
 void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
-    uint32_t at = 0;
+    const int32_t width = int32_t(area.area_right) - area.area_left + 1;
+    if (width <= 0) return;
+    std::vector<uint8_t> row_bytes(size_t(width) * 2);
+    uint8_t* const bytes = row_bytes.data();
+    uint32_t at = pc_linear(buffer);
     for (int32_t row = area.area_top; row <= area.area_bottom; ++row) {
-        for (int32_t col = area.area_left; col <= area.area_right; ++col) {
-            const int32_t offset = video::cell_offset(col, row);
-            const bool visible = video::in_window(offset) && video::in_window(offset + 1);
-            const FarPtr ch = far_add(buffer, at);
-            const FarPtr attr = far_add(buffer, at + 1);
-            if (direction == Copy::save) {
-                pc_pokeb(ch.seg, ch.off, visible ? video::peek(offset) : 0x20);
-                pc_pokeb(attr.seg, attr.off, visible ? video::peek(offset + 1) : 0x07);
-            } else if (visible) {
-                video::poke(offset, pc_peekb(ch.seg, ch.off));
-                video::poke(offset + 1, pc_peekb(attr.seg, attr.off));
+        const int32_t first = video::cell_offset(area.area_left, row);
+        const video::CellRun shown = video::visible_cells(first, width);
+        const int32_t shown_bytes = 2 * (shown.hi - shown.lo);
+        if (direction == Copy::save) {
+            // A cell outside the video window is saved as a blank.
+            for (int32_t k = 0; k < width; ++k) {
+                if (k >= shown.lo && k < shown.hi) continue;
+                bytes[2 * k] = 0x20;
+                bytes[2 * k + 1] = 0x07;
             }
-            at += 2;
+            video::peek_span(first + 2 * shown.lo, bytes + 2 * shown.lo, shown_bytes);
+            pcmem::copy_in(at, bytes, size_t(width) * 2);
+        } else {
+            pcmem::copy_out(at + uint32_t(2 * shown.lo), bytes, size_t(shown_bytes));
+            video::poke_span(first + 2 * shown.lo, bytes, shown_bytes);
         }
+        at += uint32_t(width) * 2;
     }
 }
 
@@ -134,14 +138,8 @@ void win_clear() {
     }
     const uint8_t attribute = attribute_rule(text_fg, text_bg);
     // The column win_right is the right frame line and is not touched.
-    for (int32_t row = win_top; row <= win_bottom; ++row) {
-        for (int32_t col = win_left; col < win_right; ++col) {
-            const int32_t offset = video::cell_offset(col, row);
-            if (!video::in_window(offset) || !video::in_window(offset + 1)) continue;
-            video::poke(offset, 0x20);
-            video::poke(offset + 1, attribute);
-        }
-    }
+    for (int32_t row = win_top; row <= win_bottom; ++row)
+        video::fill_cells(video::cell_offset(win_left, row), int32_t(win_right) - win_left, 0x20, attribute);
     if constexpr (!earlier_release) {
         if (mouse_present) mou_show(1);
     }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "memory_access.h"
 #include "pc.h"
 #include "screen.h"
 
@@ -39,13 +40,62 @@ inline bool in_window(int32_t offset) { return offset >= 0 && offset < window_by
 // inside the window.
 inline void poke(int32_t offset, uint8_t value) {
     last_cell = FarPtr{video_seg, uint16_t(offset)};
-    pc_pokeb(video_seg, uint16_t(offset), value);
+    pcmem::write_byte(last_cell, value);
 }
 
 // Records the byte's place in last_cell, then reads it.
 inline uint8_t peek(int32_t offset) {
     last_cell = FarPtr{video_seg, uint16_t(offset)};
-    return pc_peekb(video_seg, uint16_t(offset));
+    return pcmem::read_byte(last_cell);
+}
+
+// Reads the n bytes from offset on into dst, as n peeks in a row would:
+// last_cell ends on the last of them. The bytes must lie inside the window.
+inline void peek_span(int32_t offset, uint8_t* dst, int32_t n) {
+    if (n <= 0) return;
+    pcmem::copy_out(pc_linear(FarPtr{video_seg, uint16_t(offset)}), dst, size_t(n));
+    last_cell = FarPtr{video_seg, uint16_t(offset + n - 1)};
+}
+
+// Writes the n bytes of src from offset on, as n pokes in a row would:
+// last_cell ends on the last of them. The bytes must lie inside the window.
+inline void poke_span(int32_t offset, const uint8_t* src, int32_t n) {
+    if (n <= 0) return;
+    pcmem::copy_in(pc_linear(FarPtr{video_seg, uint16_t(offset)}), src, size_t(n));
+    last_cell = FarPtr{video_seg, uint16_t(offset + n - 1)};
+}
+
+// The cells k = lo..hi-1 of a run of count cells whose character byte lies
+// at first + 2k: those with both bytes inside the window (lo == hi: none).
+struct CellRun {
+    int32_t lo;
+    int32_t hi;
+};
+
+inline CellRun visible_cells(int32_t first, int32_t count) {
+    constexpr int32_t last_start = window_bytes - 2;  // a cell's character byte at most here
+    int32_t lo = first >= 0 ? 0 : int32_t((int64_t(1) - first) / 2);
+    int32_t hi = first > last_start ? 0 : (last_start - first) / 2 + 1;
+    if (hi > count) hi = count;
+    if (lo > hi) lo = hi;
+    return CellRun{lo, hi};
+}
+
+// Writes the character and the attribute into the cells k = 0..count-1 at
+// first + 2k that lie inside the window, in order, as pokes of character
+// then attribute would.
+inline void fill_cells(int32_t first, int32_t count, uint8_t ch, uint8_t attribute) {
+    constexpr int32_t chunk_cells = 80;
+    uint8_t cells[chunk_cells * 2];
+    for (int32_t k = 0; k < chunk_cells; ++k) {
+        cells[2 * k] = ch;
+        cells[2 * k + 1] = attribute;
+    }
+    const CellRun run = visible_cells(first, count);
+    for (int32_t k = run.lo; k < run.hi; k += chunk_cells) {
+        const int32_t n = run.hi - k < chunk_cells ? run.hi - k : chunk_cells;
+        poke_span(first + 2 * k, cells, 2 * n);
+    }
 }
 
 }  // namespace video

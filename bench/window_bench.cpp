@@ -1,0 +1,81 @@
+// Opening and closing a shadowed window, against memcpy of the bytes the
+// window saves and gives back (the cells beneath it, once each way).
+//
+// Each window case prints `ratio`: the time of one win_open + win_close
+// divided by the time of two memcpy calls of the saved bytes (video memory
+// into a buffer and back), both measured in the same run on the same
+// machine. The headless host runs the PC, the mouse driver included, so the
+// pointer is hidden and shown the way a program sees it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "headless.h"
+#include "screen.h"
+#include "window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Nanoseconds of one save-and-restore memcpy pair of `bytes` bytes.
+double memcpy_pair_ns(size_t bytes) {
+    std::vector<uint8_t> screen(bytes, 0x07), saved(bytes);
+    const int64_t rounds = 200000;
+    const auto start = Clock::now();
+    for (int64_t i = 0; i < rounds; ++i) {
+        benchmark::DoNotOptimize(screen.data());
+        std::memcpy(saved.data(), screen.data(), bytes);
+        benchmark::ClobberMemory();
+        std::memcpy(screen.data(), saved.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double, std::nano> took = Clock::now() - start;
+    return took.count() / double(rounds);
+}
+
+// The PC and the screen, set up once for the whole run.
+void boot_once() {
+    static bool booted = false;
+    if (booted) return;
+    pc_boot_headless(PcSettings{});
+    scr_init();
+    booted = true;
+}
+
+// Opens and closes the window (x1, y1)-(x2, y2) with a shadow; the saved
+// area takes in the shadow's column and row.
+void open_and_close(benchmark::State& state, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    boot_once();
+    const size_t bytes = 2u * size_t(x2 - x1 + 2) * size_t(y2 - y1 + 2);
+    int64_t done = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        if (win_open("Bench", x1, y1, x2, y2, 15, 1, 1) != 0 || win_close(win_count) != 0) {
+            state.SkipWithError("win_open or win_close refused the window");
+            return;
+        }
+        ++done;
+    }
+    const std::chrono::duration<double, std::nano> took = Clock::now() - start;
+    const double per_pair = took.count() / double(done);
+    const double copy = memcpy_pair_ns(bytes);
+    state.counters["saved_bytes"] = double(bytes);
+    state.counters["memcpy_ns"] = copy;
+    state.counters["ratio"] = per_pair / copy;
+}
+
+// 79 x 24 with its shadow saves the whole 80 x 25 screen.
+void BM_WindowFullScreenShadowed(benchmark::State& state) { open_and_close(state, 1, 1, 79, 24); }
+// A 20 x 6 window with its shadow saves 21 x 7 cells.
+void BM_Window20x6Shadowed(benchmark::State& state) { open_and_close(state, 10, 5, 29, 10); }
+
+BENCHMARK(BM_WindowFullScreenShadowed);
+BENCHMARK(BM_Window20x6Shadowed);
+
+}  // namespace
+
+BENCHMARK_MAIN();

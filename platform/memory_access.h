@@ -1,0 +1,186 @@
+// The one way into the PC's 1 MiB memory, for the PC itself and the library.
+// Not part of the installed interface.
+//
+// Linear addresses wrap at 1 MiB; writes to the BIOS ROM (F0000h and up) are
+// ignored. Every access is a relaxed atomic one (on x86 the same plain move
+// an ordinary access compiles to), so a host may copy video memory from a
+// thread of its own with snapshot() while the program writes it: the copy
+// can mix older and newer bytes (a torn frame), but it is never a data race.
+//
+// The memory of the running machine is reached through one pointer, so the
+// access inlines to a mask and a move; only before the first boot does it
+// take the out-of-line path that boots the machine from the environment.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "pc.h"
+
+namespace pcmem {
+
+inline constexpr uint32_t size = 0x100000;       // 1 MiB
+inline constexpr uint32_t address_mask = size - 1;
+inline constexpr uint32_t rom_start = 0xF0000;   // BIOS ROM: writes are ignored
+
+// The running machine's memory; null until a machine's memory is ready and
+// while one machine is replaced by the next. Written only by the program's
+// thread (under the snapshot lock), read by it without one.
+extern uint8_t* memory_base;
+
+// Boots the machine from the environment when none runs yet and returns the
+// base of its memory. The cold path of base().
+uint8_t* boot_for_access();
+
+// The base of the running machine's memory, booting it on first use.
+inline uint8_t* base() {
+    uint8_t* b = memory_base;
+    if (b != nullptr) [[likely]] return b;
+    return boot_for_access();
+}
+
+// --- Relaxed atomic moves on host addresses inside the memory. ---
+
+inline uint8_t load_byte(const uint8_t* p) { return __atomic_load_n(p, __ATOMIC_RELAXED); }
+inline void store_byte(uint8_t* p, uint8_t v) { __atomic_store_n(p, v, __ATOMIC_RELAXED); }
+
+// n bytes from PC memory at p into the host buffer dst; aligned 8-byte words
+// in the middle. The run must not pass the end of the memory.
+inline void load_run(const uint8_t* p, uint8_t* dst, size_t n) {
+    for (; n != 0 && (reinterpret_cast<uintptr_t>(p) & 7) != 0; --n) *dst++ = load_byte(p++);
+    for (; n >= 8; n -= 8, p += 8, dst += 8) {
+        const uint64_t w = __atomic_load_n(reinterpret_cast<const uint64_t*>(p), __ATOMIC_RELAXED);
+        std::memcpy(dst, &w, 8);
+    }
+    for (; n != 0; --n) *dst++ = load_byte(p++);
+}
+
+// n bytes from the host buffer src into PC memory at p; aligned 8-byte words
+// in the middle. The run must not pass the end of the memory.
+inline void store_run(uint8_t* p, const uint8_t* src, size_t n) {
+    for (; n != 0 && (reinterpret_cast<uintptr_t>(p) & 7) != 0; --n) store_byte(p++, *src++);
+    for (; n >= 8; n -= 8, p += 8, src += 8) {
+        uint64_t w;
+        std::memcpy(&w, src, 8);
+        __atomic_store_n(reinterpret_cast<uint64_t*>(p), w, __ATOMIC_RELAXED);
+    }
+    for (; n != 0; --n) store_byte(p++, *src++);
+}
+
+// --- Bytes and words at linear addresses. ---
+
+// The byte at a linear address (wrapped at 1 MiB).
+inline uint8_t read_byte(uint32_t linear) { return load_byte(base() + (linear & address_mask)); }
+
+// Writes the byte at a linear address (wrapped at 1 MiB); nothing in the ROM.
+inline void write_byte(uint32_t linear, uint8_t value) {
+    linear &= address_mask;
+    if (linear >= rom_start) return;
+    store_byte(base() + linear, value);
+}
+
+// The byte at a far pointer.
+inline uint8_t read_byte(FarPtr p) { return read_byte(pc_linear(p)); }
+inline void write_byte(FarPtr p, uint8_t value) { write_byte(pc_linear(p), value); }
+
+// A word is two bytes, at seg:off and seg:off+1: as on an 8086 the offset of
+// the high byte wraps within the segment (seg:FFFFh is followed by seg:0000h)
+// and each linear address wraps at 1 MiB.
+inline uint16_t read_word(FarPtr p) {
+    const uint8_t lo = read_byte(p);
+    const uint8_t hi = read_byte(FarPtr{p.seg, uint16_t(p.off + 1)});
+    return uint16_t(lo | (hi << 8));
+}
+
+// Writes a word as read_word reads it; each byte in the ROM is left alone.
+inline void write_word(FarPtr p, uint16_t value) {
+    write_byte(p, uint8_t(value));
+    write_byte(FarPtr{p.seg, uint16_t(p.off + 1)}, uint8_t(value >> 8));
+}
+
+// --- Bulk moves. Linear addresses run on past FFFFFh into 00000h. ---
+
+// Copies n bytes of PC memory from `linear` on into the host buffer dst.
+inline void copy_out(uint32_t linear, void* dst, size_t n) {
+    uint8_t* const mem = base();
+    auto* out = static_cast<uint8_t*>(dst);
+    linear &= address_mask;
+    while (n != 0) {
+        const size_t run = n < size - linear ? n : size - linear;
+        load_run(mem + linear, out, run);
+        out += run;
+        n -= run;
+        linear = 0;
+    }
+}
+
+// Copies n bytes of the host buffer src into PC memory from `linear` on; the
+// bytes that fall into the ROM are dropped.
+inline void copy_in(uint32_t linear, const void* src, size_t n) {
+    uint8_t* const mem = base();
+    const auto* in = static_cast<const uint8_t*>(src);
+    linear &= address_mask;
+    while (n != 0) {
+        const size_t run = n < size - linear ? n : size - linear;
+        if (linear < rom_start) {
+            const size_t writable = run < rom_start - linear ? run : rom_start - linear;
+            store_run(mem + linear, in, writable);
+        }
+        in += run;
+        n -= run;
+        linear = 0;
+    }
+}
+
+// Copies n bytes inside PC memory from `from` to `to`, as memmove does when
+// neither range wraps past FFFFFh; bytes that fall into the ROM are dropped.
+inline void copy(uint32_t to, uint32_t from, size_t n) {
+    constexpr size_t chunk = 512;
+    uint8_t bounce[chunk];
+    const bool backwards = (to & address_mask) > (from & address_mask);
+    for (size_t done = 0; done < n;) {
+        const size_t step = n - done < chunk ? n - done : chunk;
+        const size_t at = backwards ? n - done - step : done;
+        copy_out(from + uint32_t(at), bounce, step);
+        copy_in(to + uint32_t(at), bounce, step);
+        done += step;
+    }
+}
+
+// Writes n copies of the byte from `linear` on; nothing in the ROM.
+inline void fill(uint32_t linear, uint8_t value, size_t n) {
+    constexpr size_t chunk = 512;
+    uint8_t same[chunk];
+    std::memset(same, value, n < chunk ? n : chunk);
+    for (size_t done = 0; done < n;) {
+        const size_t step = n - done < chunk ? n - done : chunk;
+        copy_in(linear + uint32_t(done), same, step);
+        done += step;
+    }
+}
+
+// Writes n bytes from `linear` on, the ROM included: only for putting the
+// BIOS's own bytes there at boot.
+inline void load_rom(uint32_t linear, const void* src, size_t n) {
+    uint8_t* const mem = base();
+    const auto* in = static_cast<const uint8_t*>(src);
+    for (size_t i = 0; i < n; ++i) store_byte(mem + ((linear + i) & address_mask), in[i]);
+}
+
+// --- For a host thread other than the program's. ---
+
+// Copies n bytes of the running machine's memory from `linear` on into dst
+// (wrapping at 1 MiB) and returns true; returns false and leaves dst alone
+// when no machine's memory is ready. Never boots a machine. Safe on any
+// thread while the program runs: a machine cannot be torn down during the
+// copy. The bytes are those of one moment per byte, not of one moment for
+// the whole copy.
+bool snapshot(uint32_t linear, void* dst, size_t n);
+
+// Makes `memory` (size bytes, 8-byte aligned) the running machine's memory,
+// or none for nullptr. Waits for a snapshot in progress to end, so after a
+// call no other thread reads the memory that was there before.
+void set_memory(uint8_t* memory);
+
+}  // namespace pcmem

@@ -2,8 +2,8 @@
 // window saves and gives back (the cells beneath it, once each way).
 //
 // Each window case prints `ratio`: the time of one win_open + win_close
-// divided by the time of two memcpy calls of the saved bytes (video memory
-// into a buffer and back), both measured in the same run on the same
+// divided by the time of one memcpy of the bytes the window saves (and
+// gives back on closing), both measured in the same run on the same
 // machine. The headless host runs the PC, the mouse driver included, so the
 // pointer is hidden and shown the way a program sees it.
 #include <benchmark/benchmark.h>
@@ -21,20 +21,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Nanoseconds of one save-and-restore memcpy pair of `bytes` bytes.
-double memcpy_pair_ns(size_t bytes) {
+// Nanoseconds of one memcpy of `bytes` bytes: the fastest of a few rounds,
+// so a stray interruption does not count.
+double memcpy_ns(size_t bytes) {
     std::vector<uint8_t> screen(bytes, 0x07), saved(bytes);
-    const int64_t rounds = 200000;
-    const auto start = Clock::now();
-    for (int64_t i = 0; i < rounds; ++i) {
-        benchmark::DoNotOptimize(screen.data());
-        std::memcpy(saved.data(), screen.data(), bytes);
-        benchmark::ClobberMemory();
-        std::memcpy(screen.data(), saved.data(), bytes);
-        benchmark::ClobberMemory();
+    const int64_t rounds = 100000;
+    double best = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto start = Clock::now();
+        for (int64_t i = 0; i < rounds; ++i) {
+            benchmark::DoNotOptimize(screen.data());
+            std::memcpy(saved.data(), screen.data(), bytes);
+            benchmark::ClobberMemory();
+        }
+        const std::chrono::duration<double, std::nano> took = Clock::now() - start;
+        const double each = took.count() / double(rounds);
+        if (attempt == 0 || each < best) best = each;
     }
-    const std::chrono::duration<double, std::nano> took = Clock::now() - start;
-    return took.count() / double(rounds);
+    return best;
 }
 
 // The PC and the screen, set up once for the whole run.
@@ -62,7 +66,7 @@ void open_and_close(benchmark::State& state, int16_t x1, int16_t y1, int16_t x2,
     }
     const std::chrono::duration<double, std::nano> took = Clock::now() - start;
     const double per_pair = took.count() / double(done);
-    const double copy = memcpy_pair_ns(bytes);
+    const double copy = memcpy_ns(bytes);
     state.counters["saved_bytes"] = double(bytes);
     state.counters["memcpy_ns"] = copy;
     state.counters["ratio"] = per_pair / copy;

@@ -82,26 +82,48 @@ void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
     }
 }
 
-// One frame character at the cursor, as a one-character string.
-void put_piece_here(char piece) {
-    const char text[2] = {piece, '\0'};
-    scr_puts(text);
-}
+// Draws the frame one character at a time, each exactly as cur_goto and a
+// one-character scr_puts would (attribute rule per character, the write
+// left out past the video window), without the BIOS round trips: the
+// position is kept as the BIOS keeps the cursor, one byte per coordinate.
+// The pointer is already hidden by the caller. The BIOS cursor itself is not
+// moved; the caller places it afterwards.
+class FramePen {
+public:
+    // The cursor to (col, row), as cur_goto leaves it for cur_col and cur_row.
+    void go(int16_t col, int16_t row) {
+        col_ = int32_t(uint8_t(col - 1)) + 1;
+        row_ = int32_t(uint8_t(row - 1)) + 1;
+    }
 
-// One frame character at (col, row).
-void put_piece(char piece, int16_t col, int16_t row) {
-    cur_goto(col, row);
-    put_piece_here(piece);
-}
+    // The piece at the cursor, which stays where it is.
+    void put_here(char piece) const {
+        const int32_t offset = video::cell_offset(col_, row_);
+        const uint8_t attribute = attribute_rule(text_fg, text_bg);
+        if (!video::in_window(offset + 1)) return;
+        video::poke(offset, uint8_t(piece));
+        video::poke(offset + 1, attribute);
+    }
+
+    // The piece at (col, row); the cursor stays on it.
+    void put(char piece, int16_t col, int16_t row) {
+        go(col, row);
+        put_here(piece);
+    }
+
+private:
+    int32_t col_ = 1;
+    int32_t row_ = 1;
+};
 
 // Top or bottom frame line: corner at x1, the edge across the interior
 // width, then the closing corner at the cursor, which still stands on the
 // last edge character (on the first corner when there is no edge).
-void frame_line(int16_t row, int16_t x1, char first, char edge, char last) {
-    put_piece(first, x1, row);
+void frame_line(FramePen& pen, int16_t row, int16_t x1, char first, char edge, char last) {
+    pen.put(first, x1, row);
     const int32_t edges = int32_t(win_right) - win_left + 1;
-    for (int32_t i = 0; i < edges; ++i) put_piece(edge, int16_t(x1 + 1 + i), row);
-    put_piece_here(last);
+    for (int32_t i = 0; i < edges; ++i) pen.put(edge, int16_t(x1 + 1 + i), row);
+    pen.put_here(last);
 }
 
 // Sets the attribute byte of the cell (col, row) to light grey on black.
@@ -195,12 +217,13 @@ int16_t win_open(const char* title, int16_t x1, int16_t y1, int16_t x2, int16_t 
         text_fg = bg;
         text_bg = fg;
         const FramePieces& frame = frame_for_style(frame_style);
-        frame_line(y1, x1, frame.top_left, frame.top, frame.top_right);
+        FramePen pen;
+        frame_line(pen, y1, x1, frame.top_left, frame.top, frame.top_right);
         for (int32_t row = int32_t(y1) + 1; row <= int32_t(y2) - 1; ++row) {
-            put_piece(frame.left, x1, int16_t(row));
-            put_piece(frame.right, int16_t(x2 - 1), int16_t(row));
+            pen.put(frame.left, x1, int16_t(row));
+            pen.put(frame.right, int16_t(x2 - 1), int16_t(row));
         }
-        frame_line(y2, x1, frame.bottom_left, frame.bottom, frame.bottom_right);
+        frame_line(pen, y2, x1, frame.bottom_left, frame.bottom, frame.bottom_right);
         cur_goto(int16_t(win_left + 1), y1);
         scr_puts(title);
 

@@ -36,6 +36,8 @@ struct ScreenImage {
 
     // True when take(frame) would leave this image as it is.
     bool same_as(const VideoFrame& frame) const;
+
+    bool operator==(const ScreenImage&) const = default;
 };
 
 class TerminalRenderer {

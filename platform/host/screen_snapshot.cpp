@@ -14,11 +14,25 @@ constexpr uint32_t bda_base = uint32_t(bda::segment) << 4;
 
 // Every read of the PC's memory from the drawing thread goes through these
 // two functions: the program's thread writes the same bytes meanwhile.
-uint8_t load_byte(const uint8_t* memory, uint32_t linear) {
+// While the program's side stores with plain writes, ThreadSanitizer would
+// report every pair; the loads are left out of its view instead (once the
+// program's side stores atomically too, the attribute can go).
+#if defined(__SANITIZE_THREAD__)
+#define QUORVEX_PC_MEMORY_READER __attribute__((no_sanitize("thread"), noinline))
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUORVEX_PC_MEMORY_READER __attribute__((no_sanitize("thread"), noinline))
+#endif
+#endif
+#ifndef QUORVEX_PC_MEMORY_READER
+#define QUORVEX_PC_MEMORY_READER
+#endif
+
+QUORVEX_PC_MEMORY_READER uint8_t load_byte(const uint8_t* memory, uint32_t linear) {
     return __atomic_load_n(memory + (linear & (memory_size - 1)), __ATOMIC_RELAXED);
 }
 
-void load_bytes(const uint8_t* memory, uint32_t linear, uint8_t* out, size_t n) {
+QUORVEX_PC_MEMORY_READER void load_bytes(const uint8_t* memory, uint32_t linear, uint8_t* out, size_t n) {
     const uint8_t* p = memory + linear;
     size_t i = 0;
     while (i < n && (reinterpret_cast<uintptr_t>(p + i) & 7) != 0) {

@@ -83,7 +83,12 @@ std::unique_ptr<Host> host_from_settings(const PcSettings& settings) {
 }  // namespace
 
 Machine::Machine() = default;
-Machine::~Machine() = default;
+
+Machine::~Machine() {
+    // The host may look at video memory on a thread of its own: it stops
+    // before the memory goes (memory is destroyed before the host).
+    if (host) host->watch_screen(ScreenSource{});
+}
 
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     if (current_machine) {
@@ -109,6 +114,12 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     // The driver is loaded last: it reads the screen layout from the BIOS data area.
     if (settings.mouse != MouseKind::none) m->mouse = std::make_unique<MouseDriver>(settings);
     booting = false;
+    ScreenSource screen;
+    screen.memory = m->memory.data();
+    screen.cols = m->cols;
+    screen.rows = m->rows;
+    screen.mono = m->mono_adapter;
+    m->host->watch_screen(screen);
     if (!exit_handler_installed) {
         std::atexit(at_program_exit);
         exit_handler_installed = true;

@@ -33,6 +33,19 @@ struct VideoFrame {
     bool mono = false;         // mode 7: attribute bits select underline/intensity
 };
 
+// Where the PC keeps what its screen shows, for a host that looks at video
+// memory on its own clock, as a display adapter does, rather than only when
+// the PC presents a frame.
+struct ScreenSource {
+    const uint8_t* memory = nullptr;  // the PC's 1 MiB: video memory and the BIOS data area
+    int cols = 80;                    // the adapter's text geometry, fixed at boot
+    int rows = 25;
+    bool mono = false;                // mode 7 at B000h
+    // Called on the host's drawing thread before each look at the screen
+    // (null: nothing). It must be safe to call from any thread.
+    void (*before_frame)() = nullptr;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -61,6 +74,13 @@ public:
     // The screen may have changed. flush = true: the program is about to wait,
     // so what it drew must be visible now.
     virtual void present(const VideoFrame& frame, bool flush) = 0;
+
+    // The PC's memory exists from now on (source.memory set) or is about to
+    // go (source.memory null). A host that reads the screen on a thread of
+    // its own starts or stops doing so here; after a call with null memory
+    // returns, the host no longer touches the old memory. The default does
+    // nothing: such a host sees the screen only through present().
+    virtual void watch_screen(const ScreenSource& source) { (void)source; }
 
     // The speaker: on at hz (timer channel 2 frequency), or off.
     virtual void speaker(bool on, double hz) = 0;

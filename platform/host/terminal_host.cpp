@@ -3,13 +3,18 @@
 //
 // A reader thread takes the terminal's bytes as they come, decodes them and
 // queues the events, so that input (and the host-level escape, Ctrl+\ three
-// times) is seen even while the program computes. Everything else runs on
-// the program's thread, which the PC calls.
+// times) is seen even while the program computes. A render thread shows
+// video memory on its own clock, as a display adapter does: what a program
+// writes reaches the terminal while it computes, too. The program's
+// presents only wake it, except before the program blocks, when the frame is
+// drawn at once. Input still reaches the PC only at interrupt points.
 #include "terminal.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +32,7 @@
 #include <unistd.h>
 
 #include "pc.h"
+#include "screen_snapshot.h"
 #include "terminal_input.h"
 #include "terminal_output.h"
 #include "terminal_signals.h"
@@ -34,6 +40,12 @@
 namespace {
 
 constexpr int64_t frame_interval_us = 1000000 / 60;
+// The render thread looks at video memory once a frame interval while the
+// screen changes, and after a second without a change every
+// slow_look_us: an idle program costs next to nothing, and a change made
+// while the program computes is on the terminal within 50 ms.
+constexpr int64_t slow_after_us = 1000000;
+constexpr int64_t slow_look_us = 40000;
 // A program that polls and finds nothing this many times in a row, with less
 // than idle_busy_gap_us of work between the polls, rests in poll() for
 // idle_rest_us on each further empty poll; input ends the rest at once. A
@@ -96,6 +108,7 @@ public:
     void idle(const char* what) override;
     int64_t clock_ms() override;
     void present(const VideoFrame& frame, bool flush) override;
+    void watch_screen(const ScreenSource& source) override;
     void speaker(bool on, double hz) override;
     [[noreturn]] void restart() override;
     void shutdown(const VideoFrame& last_frame) override;
@@ -104,15 +117,25 @@ private:
     void reader_loop();
     void queue_events(const std::vector<InputEvent>& events);
     bool queue_empty();
-    // Takes in a resize or a return from suspension; draws a frame that is due.
-    void service();
+    // The render thread: looks at video memory on its own clock and draws
+    // what changed (frame pacing and the typeahead hold in here).
+    void render_loop();
+    // Wakes the render thread for a look at the screen now.
+    void render_hint();
+    // Stops the render thread and waits for it; nothing when none runs.
+    void render_stop();
+    // The following four run with draw_mutex_ held.
+    // Takes in a resize or a return from suspension: the terminal must be
+    // drawn anew. Returns true when it must.
+    bool take_terminal_changes();
     void draw();
     void write_out(const std::string& bytes);
+    // Draws image_ when it is due: the frame interval has passed since
+    // the last frame, or force.
+    void draw_if_due(bool force);
     // Sleeps until the reader thread or a signal pokes the wake pipe, or
     // timeout_us (-1: no limit) has passed.
     void rest(int64_t timeout_us);
-    // Microseconds until a held-back frame is due, -1 when none is held back.
-    int64_t frame_due_us() const;
     std::string restore_string() const;
     // The 1-based terminal row that the restore string leaves the cursor on
     // before its line feed: the PC cursor's row, else the last row drawn.
@@ -125,18 +148,37 @@ private:
     termios original_{};
     termios raw_{};
     TerminalCaps caps_;
+    int boot_cols_ = 80;
+    int boot_rows_ = 25;
+    bool speaker_on_ = false;
+
+    // Drawing, from the render thread or (before the program blocks, and
+    // at the end) from the program's thread: everything up to the
+    // statistics below is guarded by draw_mutex_.
+    std::mutex draw_mutex_;
     TerminalRenderer renderer_;
-    ScreenImage image_;
+    ScreenImage image_;   // the screen as last taken (snapshot or present)
+    ScreenImage scratch_;  // the render thread's next snapshot
     bool have_image_ = false;
     bool dirty_ = false;  // image_ holds a frame not yet drawn
     int64_t next_frame_us_ = 0;
     int term_cols_ = 80;
     int term_rows_ = 25;
-    int boot_cols_ = 80;
-    int boot_rows_ = 25;
     std::string out_;
     bool output_broken_ = false;
-    bool speaker_on_ = false;
+
+    // The render thread and what wakes it. source_ is set before the thread
+    // starts and cleared after it has ended.
+    ScreenSource source_;
+    std::thread render_;
+    std::mutex render_mutex_;
+    std::condition_variable render_cv_;
+    bool render_hinted_ = false;  // under render_mutex_
+    bool render_stopping_ = false;
+
+    // The program's thread only: the frame it presented last.
+    ScreenImage presented_;
+    bool have_presented_ = false;
     int idle_streak_ = 0;
     int64_t last_idle_us_ = 0;  // when the program last came back from idle()
     // An event went to the PC after the last present: what it set off (a
@@ -267,9 +309,8 @@ std::string TerminalHost::restore_string() const {
     std::string s = "\x18\x1b[0m";  // CAN ends a sequence a signal may have cut short
     if (!alt_screen_) {
         // The program's screen stays, and the shell goes on in the line
-        // below the cursor (as DOS prints its prompt after a program), or
-        // below the last row the program drew on, so that none of it is
-        // overwritten.
+        // below exit_row(), so that none of it scrolls away or (when the
+        // terminal is taller than the PC's screen) is overwritten.
         s += "\x1b[";
         append_number(s, unsigned(exit_row()));
         s += ";1H\r\n";
@@ -285,6 +326,12 @@ std::string TerminalHost::restore_string() const {
 int TerminalHost::exit_row() const {
     int rows = std::max(1, std::min(have_image_ ? image_.rows : boot_rows_, term_rows_));
     if (!have_image_) return rows;
+    // The PC's screen fills the terminal: the shell goes on in the line
+    // after the cursor, as DOS prints its prompt, so that no row of the
+    // program's screen scrolls away.
+    if (image_.rows >= term_rows_ && image_.cursor_row >= 0 && image_.cursor_row < rows &&
+        image_.cursor_col >= 0 && image_.cursor_col < 80)
+        return image_.cursor_row + 1;
     // The lowest row that shows anything: a glyph, or a colour other than black.
     int used = 0;
     const int cols = std::min(image_.cols, term_cols_);
@@ -364,7 +411,7 @@ bool TerminalHost::queue_empty() {
     return queue_.empty();
 }
 
-void TerminalHost::service() {
+bool TerminalHost::take_terminal_changes() {
     bool redraw = false;
     if (terminal_take_resumed()) {
         renderer_.invalidate();
@@ -383,7 +430,8 @@ void TerminalHost::service() {
             redraw = true;
         }
     }
-    if (redraw || (dirty_ && monotonic_us() >= next_frame_us_)) draw();
+    if (redraw && have_image_) dirty_ = true;
+    return redraw;
 }
 
 void TerminalHost::draw() {
@@ -409,6 +457,92 @@ void TerminalHost::draw() {
     largest_frame_ = std::max<uint64_t>(largest_frame_, out_.size());
 }
 
+void TerminalHost::draw_if_due(bool force) {
+    take_terminal_changes();
+    if (dirty_ && (force || monotonic_us() >= next_frame_us_)) draw();
+}
+
+void TerminalHost::render_loop() {
+    int64_t last_change_us = monotonic_us();
+    int64_t wait_us = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(render_mutex_);
+            render_cv_.wait_for(lock, std::chrono::microseconds(wait_us),
+                                [this] { return render_hinted_ || render_stopping_; });
+            if (render_stopping_) return;
+            render_hinted_ = false;
+        }
+        // The program's pending standard output goes onto the PC's screen
+        // here, before the look at video memory (the console pump).
+        if (source_.before_frame) source_.before_frame();
+
+        std::lock_guard<std::mutex> lock(draw_mutex_);
+        take_terminal_changes();
+        snapshot_screen(source_, scratch_);
+        int64_t now = monotonic_us();
+        if (!have_image_ || !(scratch_ == image_)) {
+            std::swap(image_, scratch_);
+            have_image_ = true;
+            dirty_ = true;
+            last_change_us = now;
+        }
+        if (dirty_) {
+            // A frame is due once the frame interval has passed since the
+            // last one. While more input waits for the program it is held
+            // back (the program will change the screen again at once), but
+            // never by more than one further interval.
+            const bool typeahead = input_waiting_since_us_.load() != 0 && !queue_empty();
+            const int64_t due = next_frame_us_ + (typeahead ? frame_interval_us : 0);
+            if (now >= due) {
+                draw();
+            } else {
+                wait_us = due - now;
+                continue;
+            }
+        }
+        wait_us = now - last_change_us < slow_after_us ? frame_interval_us : slow_look_us;
+    }
+}
+
+void TerminalHost::render_hint() {
+    {
+        std::lock_guard<std::mutex> lock(render_mutex_);
+        render_hinted_ = true;
+    }
+    render_cv_.notify_one();
+}
+
+void TerminalHost::render_stop() {
+    if (!render_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(render_mutex_);
+        render_stopping_ = true;
+    }
+    render_cv_.notify_one();
+    render_.join();
+    render_stopping_ = false;
+    render_hinted_ = false;
+}
+
+void TerminalHost::watch_screen(const ScreenSource& source) {
+    render_stop();
+    source_ = ScreenSource{};
+    if (!source.memory || finished_) return;
+    source_ = source;
+    // The render thread takes no asynchronous signals either.
+    sigset_t all, old;
+    sigfillset(&all);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, sig);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    try {
+        render_ = std::thread([this] { render_loop(); });
+    } catch (...) {
+        source_ = ScreenSource{};  // no thread: frames are drawn by present()
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
 void TerminalHost::write_out(const std::string& bytes) {
     if (output_broken_) return;
     bytes_ += bytes.size();
@@ -431,20 +565,18 @@ void TerminalHost::write_out(const std::string& bytes) {
     }
 }
 
-int64_t TerminalHost::frame_due_us() const {
-    if (!dirty_) return -1;
-    return std::max<int64_t>(0, next_frame_us_ - monotonic_us());
-}
-
 void TerminalHost::rest(int64_t timeout_us) {
     pollfd pfd{wake_[0], POLLIN, 0};
     timespec ts{time_t(timeout_us / 1000000), long(timeout_us % 1000000) * 1000};
     int n = ::ppoll(&pfd, 1, timeout_us < 0 ? nullptr : &ts, nullptr);
-    if (n > 0) drain(wake_[0]);
+    if (n > 0) {
+        drain(wake_[0]);
+        // A resize or a return from suspension may be behind it.
+        if (render_.joinable()) render_hint();
+    }
 }
 
 bool TerminalHost::next_event(InputEvent& event) {
-    service();
     std::lock_guard<std::mutex> lock(mutex_);
     if (queue_.empty()) return false;
     event = queue_.front();
@@ -455,8 +587,6 @@ bool TerminalHost::next_event(InputEvent& event) {
 }
 
 void TerminalHost::wait_for_input(const char*, int64_t deadline_ms) {
-    service();
-    if (dirty_) draw();
     // The screen may have changed since the frame we have (an event routine
     // ran after it): return at once, so that the waiting loop presents again
     // before it blocks.
@@ -473,25 +603,17 @@ void TerminalHost::wait_for_input(const char*, int64_t deadline_ms) {
             if (left <= 0) return;
             timeout = left * 1000;
         }
-        int64_t due = frame_due_us();
-        if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
         rest(timeout);
-        service();
     }
 }
 
 void TerminalHost::idle(const char*) {
-    service();
     const int64_t now = monotonic_us();
     if (now - last_idle_us_ > idle_busy_gap_us) idle_streak_ = 0;  // it worked since the last poll
     last_idle_us_ = now;
     if (!queue_empty()) return;
     if (++idle_streak_ < idle_polls_before_rest) return;
-    int64_t timeout = idle_rest_us;
-    int64_t due = frame_due_us();
-    if (due >= 0 && due < timeout) timeout = due;
-    rest(timeout);
-    service();
+    rest(idle_rest_us);
     last_idle_us_ = monotonic_us();
 }
 
@@ -504,37 +626,79 @@ int64_t TerminalHost::clock_ms() {
 void TerminalHost::present(const VideoFrame& frame, bool flush) {
     // A program that polls presents the same screen again and again: only a
     // change needs a frame.
-    if (!have_image_ || !image_.same_as(frame)) {
-        image_.take(frame);
-        have_image_ = true;
-        dirty_ = true;
+    const bool changed = !have_presented_ || !presented_.same_as(frame);
+    if (changed) {
+        presented_.take(frame);
+        have_presented_ = true;
     }
     delivered_since_present_ = false;
-    service();
-    if (dirty_ && (flush || monotonic_us() >= next_frame_us_)) draw();
+    const bool render_thread = render_.joinable();
+    // Before the program blocks, its frame is drawn here and now, unless
+    // more input already waits (then the program goes on at once).
+    if (flush && (!render_thread || queue_empty())) {
+        std::lock_guard<std::mutex> lock(draw_mutex_);
+        if (!have_image_ || !(image_ == presented_)) {
+            image_ = presented_;
+            have_image_ = true;
+            dirty_ = true;
+        }
+        draw_if_due(true);
+    } else if (!render_thread) {
+        std::lock_guard<std::mutex> lock(draw_mutex_);
+        if (changed) {
+            image_ = presented_;
+            have_image_ = true;
+            dirty_ = true;
+        }
+        draw_if_due(false);
+    } else if (changed) {
+        render_hint();
+    }
 }
 
 void TerminalHost::speaker(bool on, double) {
-    if (on && !speaker_on_) write_out("\a");  // the bell rings once as a tone starts
+    if (on && !speaker_on_) {  // the bell rings once as a tone starts
+        std::lock_guard<std::mutex> lock(draw_mutex_);
+        write_out("\a");
+    }
     speaker_on_ = on;
 }
 
 void TerminalHost::restart() {
-    if (dirty_) draw();
+    const bool live = source_.memory != nullptr;
+    render_stop();
+    {
+        std::lock_guard<std::mutex> lock(draw_mutex_);
+        if (live) {
+            snapshot_screen(source_, scratch_);
+            if (!have_image_ || !(scratch_ == image_)) {
+                std::swap(image_, scratch_);
+                have_image_ = true;
+                dirty_ = true;
+            }
+        }
+        if (dirty_) draw();
+    }
     terminal_restore_now();
     _exit(pc_restart_status);
 }
 
 void TerminalHost::shutdown(const VideoFrame& last_frame) {
-    image_.take(last_frame);
-    have_image_ = true;
-    draw();
+    render_stop();
+    {
+        std::lock_guard<std::mutex> lock(draw_mutex_);
+        image_.take(last_frame);
+        have_image_ = true;
+        draw();
+    }
     finish();
 }
 
 void TerminalHost::finish() {
     if (finished_) return;
     finished_ = true;
+    render_stop();
+    source_ = ScreenSource{};
     if (reader_.joinable()) {
         char c = 1;
         ssize_t ignored = ::write(stop_[1], &c, 1);

@@ -57,34 +57,84 @@ std::string TerminalRenderer::cursor_shape_reset() const {
     return caps_.linux_console ? "\x1b[?0c" : "\x1b[0 q";
 }
 
+namespace {
+
+// CSI n <final>, with n left out when it is 1.
+void append_csi_count(std::string& out, int n, char final_byte) {
+    out += "\x1b[";
+    if (n != 1) append_number(out, unsigned(n));
+    out.push_back(final_byte);
+}
+
+size_t digits(int n) {
+    size_t d = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++d;
+    }
+    return d;
+}
+
+}  // namespace
+
+bool TerminalRenderer::blank_cell(const uint8_t* cell, bool mono) {
+    return cp437_to_utf8(cell[0]) == " " && !style_for_attribute(cell[1], mono).underline;
+}
+
 void TerminalRenderer::move_to(int col, int row, const ScreenImage& image, std::string& out) {
     if (at_row_ == row && at_col_ == col) return;
-    if (at_row_ == row && at_col_ >= 0 && col > at_col_) {
-        // Same row, a short way on: rewriting the cells between may be
-        // cheaper than a cursor move, when they show in the current style.
-        int gap = col - at_col_;
-        std::string reprint;
-        bool can = style_known_ && gap <= 4;
-        for (int c = at_col_; can && c < col; ++c) {
-            const uint8_t* cell = &shown_[size_t(row * stride + c) * 2];
-            if (!(style_for_attribute(cell[1], image.mono) == style_)) can = false;
-            else reprint += cp437_to_utf8(cell[0]);
-        }
-        std::string forward = "\x1b[";
-        if (gap > 1) append_number(forward, unsigned(gap));
-        forward.push_back('C');
-        out += can && reprint.size() <= forward.size() ? reprint : forward;
-    } else {
-        out += "\x1b[";
-        append_number(out, unsigned(row + 1));
-        if (col > 0) {
-            out.push_back(';');
-            append_number(out, unsigned(col + 1));
-        }
-        out.push_back('H');
+    // The candidates, shortest wins: a cursor position (CUP); on the same
+    // row CR, a move forward (CUF, or rewriting the cells between when
+    // they show in the current style) or back (CUB); on the next row a
+    // line feed, after a CR when the column is not the same.
+    std::string best = "\x1b[";
+    append_number(best, unsigned(row + 1));
+    if (col > 0) {
+        best.push_back(';');
+        append_number(best, unsigned(col + 1));
     }
+    best.push_back('H');
+    auto consider = [&best](std::string candidate) {
+        if (candidate.size() < best.size()) best = std::move(candidate);
+    };
+    // The way along a row from column `from` (-1: unknown) to col.
+    auto along = [&](int from, std::string prefix) {
+        if (from == col) return consider(std::move(prefix));
+        if (from > col && col > 0) {
+            std::string back = prefix;
+            append_csi_count(back, from - col, 'D');
+            consider(std::move(back));
+        }
+        if (from < 0 || from > col) {
+            prefix.insert(prefix.begin(), '\r');  // CR LF, in the usual order
+            from = 0;
+            if (col == 0) return consider(std::move(prefix));
+        }
+        std::string forward = prefix;
+        append_csi_count(forward, col - from, 'C');
+        consider(std::move(forward));
+        // Rewriting the cells between: only as far as the terminal shows
+        // them in the current style.
+        if (!style_known_ || col - from > 4) return;
+        std::string reprint = prefix;
+        for (int c = from; c < col; ++c) {
+            const uint8_t* cell = &shown_[size_t(row * stride + c) * 2];
+            if (!(style_for_attribute(cell[1], image.mono) == style_)) return;
+            reprint += cp437_to_utf8(cell[0]);
+        }
+        consider(std::move(reprint));
+    };
+    if (at_row_ == row) along(at_col_, "");
+    else if (at_row_ >= 0 && row == at_row_ + 1) along(at_col_, "\n");
+    out += best;
     at_col_ = col;
     at_row_ = row;
+}
+
+void TerminalRenderer::set_style(const CellStyle& st, std::string& out) {
+    append_sgr(out, style_, style_known_, st, caps_);
+    style_ = st;
+    style_known_ = true;
 }
 
 void TerminalRenderer::render(const ScreenImage& image, std::string& out) {
@@ -105,19 +155,63 @@ void TerminalRenderer::render(const ScreenImage& image, std::string& out) {
     if (shown_.size() < size_t(rows) * stride * 2) shown_.resize(size_t(rows) * stride * 2, 0);
     shown_mono_ = image.mono;
 
+    auto changed = [&](size_t i) {
+        return full || shown_[i] != image.cells[i] || shown_[i + 1] != image.cells[i + 1];
+    };
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const size_t i = size_t(r * stride + c) * 2;
-            const uint8_t ch = image.cells[i], attr = image.cells[i + 1];
-            if (!full && shown_[i] == ch && shown_[i + 1] == attr) continue;
+            if (!changed(i)) continue;
+            const uint8_t* cell = &image.cells[i];
+            const CellStyle st = style_for_attribute(cell[1], image.mono);
+            if (blank_cell(cell, image.mono)) {
+                // A run of blanks of one background: erased rather than
+                // written, where that is shorter. An erase gives the cells
+                // the current background and leaves the cursor where it is.
+                int end = c + 1;  // one past the run
+                int last = c;     // its last changed cell
+                while (end < cols) {
+                    const size_t k = size_t(r * stride + end) * 2;
+                    if (!blank_cell(&image.cells[k], image.mono) ||
+                        style_for_attribute(image.cells[k + 1], image.mono).bg != st.bg)
+                        break;
+                    if (changed(k)) last = end;
+                    ++end;
+                }
+                const int written = last - c + 1;
+                const bool to_edge = end == cols && cols == term_cols_;
+                const int count = to_edge ? term_cols_ - c : written;
+                const size_t erase_cost = to_edge ? 3 : 3 + (count == 1 ? 0 : digits(count));
+                // An erase leaves the cursor behind: the next cell costs a move.
+                const size_t after = to_edge ? 0 : 4;
+                if (size_t(written) > erase_cost + after) {
+                    move_to(c, r, image, out);
+                    if (!style_known_ || style_.bg != st.bg || style_.underline) {
+                        CellStyle erase = style_known_ ? style_ : st;
+                        erase.bg = st.bg;
+                        erase.underline = false;
+                        set_style(erase, out);
+                    }
+                    if (to_edge) out += "\x1b[K";
+                    else append_csi_count(out, count, 'X');
+                    const int stop = to_edge ? cols : last + 1;
+                    for (int k = c; k < stop; ++k) {
+                        const size_t j = size_t(r * stride + k) * 2;
+                        shown_[j] = image.cells[j];
+                        shown_[j + 1] = image.cells[j + 1];
+                    }
+                    c = stop - 1;
+                    continue;
+                }
+            }
             move_to(c, r, image, out);
-            CellStyle st = style_for_attribute(attr, image.mono);
-            append_sgr(out, style_, style_known_, st, caps_);
-            style_ = st;
-            style_known_ = true;
-            out += cp437_to_utf8(ch);
-            shown_[i] = ch;
-            shown_[i + 1] = attr;
+            // A blank shows only its background: it keeps the current
+            // foreground rather than changing colours for nothing.
+            if (!(style_known_ && blank_cell(cell, image.mono) && style_.bg == st.bg && !style_.underline))
+                set_style(st, out);
+            out += cp437_to_utf8(cell[0]);
+            shown_[i] = cell[0];
+            shown_[i + 1] = cell[1];
             // Autowrap is off: at the last column the cursor stays put.
             if (c + 1 >= term_cols_) at_col_ = -1;
             else ++at_col_;

@@ -1,6 +1,8 @@
 // The emulated text screen as terminal output: the bytes that turn what the
 // terminal shows into what video memory holds, sending only cells that
-// changed (frame diffing), with the hardware cursor at its place and shape.
+// changed (frame diffing), blank runs as erases, the shortest cursor moves
+// and colours only where they change, with the hardware cursor at its place
+// and shape.
 // Pure: it writes into a string and does no I/O.
 #pragma once
 
@@ -36,6 +38,8 @@ struct ScreenImage {
 
     // True when take(frame) would leave this image as it is.
     bool same_as(const VideoFrame& frame) const;
+
+    bool operator==(const ScreenImage&) const = default;
 };
 
 class TerminalRenderer {
@@ -64,7 +68,13 @@ public:
     std::string cursor_shape_reset() const;
 
 private:
+    // True when the cell shows nothing but its background: a blank glyph
+    // without underline (its foreground and blink cannot be seen).
+    static bool blank_cell(const uint8_t* cell, bool mono);
+    // Moves the terminal's cursor to (col, row) the shortest way it knows.
     void move_to(int col, int row, const ScreenImage& image, std::string& out);
+    // Changes the terminal's SGR state to st.
+    void set_style(const CellStyle& st, std::string& out);
 
     TerminalCaps caps_;
     int term_cols_ = 80;

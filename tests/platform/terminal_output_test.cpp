@@ -52,8 +52,11 @@ void apply_sgr(Sgr& s, const std::vector<int>& p) {
 }
 
 // The part of a VT terminal that the renderer may use: cursor position
-// (CUP, CUF), SGR, erase display, cursor visibility and shape, UTF-8 text,
-// with autowrap off. Any other sequence, or a glyph beyond the edge, fails.
+// (CUP, CUF, CUB, CR, LF), SGR, erase display, erase characters (ECH) and
+// to the end of the line (EL), cursor visibility and shape, UTF-8 text,
+// with autowrap off. An erase gives its cells the current background only,
+// as terminals with background colour erase do. Any other sequence, a line
+// feed on the last row, or a glyph beyond the edge, fails.
 struct Vt {
     int cols, rows;
     std::vector<char32_t> glyph;
@@ -77,10 +80,31 @@ struct Vt {
         if (x < cols - 1) ++x;  // no autowrap: the last column keeps the cursor
     }
 
+    void erase(int from, int to) {  // cells [from, to) of the cursor's row
+        Sgr blank;
+        blank.bg = pen.bg;
+        blank.bg_rgb = pen.bg_rgb;
+        for (int c = from; c < std::min(to, cols); ++c) {
+            glyph[size_t(y * cols + c)] = U' ';
+            style[size_t(y * cols + c)] = blank;
+        }
+    }
+
     void play(const std::string& bytes) {
         size_t i = 0;
         while (i < bytes.size()) {
             unsigned char b = uint8_t(bytes[i]);
+            if (b == '\r') {
+                x = 0;
+                ++i;
+                continue;
+            }
+            if (b == '\n') {
+                ASSERT_LT(y + 1, rows) << "a line feed on the last row scrolls";
+                ++y;
+                ++i;
+                continue;
+            }
             if (b == 0x1B) {
                 ASSERT_LT(i + 1, bytes.size());
                 ASSERT_EQ(bytes[i + 1], '[') << "only CSI sequences are expected";
@@ -145,6 +169,18 @@ struct Vt {
             x += v.empty() ? 1 : v[0];
             ASSERT_LT(x, cols);
             break;
+        case 'D':
+            x -= v.empty() ? 1 : v[0];
+            ASSERT_GE(x, 0);
+            break;
+        case 'X':
+            ASSERT_LE(x + (v.empty() ? 1 : v[0]), cols) << "an erase beyond the edge";
+            erase(x, x + (v.empty() ? 1 : v[0]));
+            break;
+        case 'K':
+            ASSERT_TRUE(v.empty()) << "only EL to the end of the line is expected";
+            erase(x, cols);
+            break;
         case 'm':
             apply_sgr(pen, v);
             break;
@@ -205,7 +241,14 @@ void expect_shows(const Vt& vt, const Screen& s, const TerminalCaps& caps, const
             size_t i = size_t(r * vt.cols + c);
             ASSERT_EQ(uint32_t(vt.glyph[i]), uint32_t(cp437_to_unicode(ch)))
                 << where << ": glyph at " << c << "," << r;
-            ASSERT_EQ(vt.style[i], sgr_of(style_for_attribute(attr, s.mono), caps))
+            const Sgr want = sgr_of(style_for_attribute(attr, s.mono), caps);
+            if (vt.glyph[i] == U' ') {  // a blank shows its background and underline only
+                ASSERT_TRUE(vt.style[i].bg == want.bg && vt.style[i].bg_rgb == want.bg_rgb &&
+                            vt.style[i].underline == want.underline)
+                    << where << ": blank at " << c << "," << r << " attribute " << int(attr);
+                continue;
+            }
+            ASSERT_EQ(vt.style[i], want)
                 << where << ": style at " << c << "," << r << " attribute " << int(attr);
         }
     }
@@ -512,3 +555,112 @@ TEST(TerminalOutput, MonochromeScreen) {
 }
 
 }  // namespace
+
+// Blank runs go out as erases where that is shorter than the blanks, and
+// the terminal then shows the same screen as with blanks written.
+TEST(TerminalOutput, BlankRunsAreErasedWhereShorter) {
+    struct Case {
+        const char* name;
+        int from, to;  // blanked columns [from, to) of row 5
+        uint8_t attr;
+        bool mono;
+        const char* must;      // a sequence the update must hold ("" none)
+        const char* must_not;  // one it must not hold
+    };
+    const Case cases[] = {
+        {"to the end of the row", 10, 80, 0x1F, false, "\x1b[K", "X"},
+        {"in the middle", 10, 40, 0x4E, false, "\x1b[30X", "\x1b[K"},
+        {"too short to pay", 10, 14, 0x1F, false, "    ", "X"},
+        {"underlined blanks are written", 10, 40, 0x01, true, "      ", "X"},
+    };
+    for (const Case& k : cases) {
+        for (bool truecolour : {false, true}) {
+            TerminalCaps caps;
+            caps.truecolour = truecolour;
+            Screen s;
+            s.mono = k.mono;
+            for (int i = 0; i < 80 * 25; ++i) s.set(i % 80, i / 80, uint8_t('a' + i % 26), 0x07);
+            s.cursor_col = 255;
+            TerminalRenderer r(caps);
+            r.invalidate();
+            std::string out;
+            r.render(s.image(), out);
+            Vt vt(80, 25);
+            vt.play(out);
+            for (int c = k.from; c < k.to; ++c) s.set(c, 5, ' ', k.attr);
+            out.clear();
+            r.render(s.image(), out);
+            EXPECT_NE(out.find(k.must), std::string::npos) << k.name << ": " << out;
+            EXPECT_EQ(out.find(k.must_not), std::string::npos) << k.name << ": " << out;
+            vt.play(out);
+            expect_shows(vt, s, caps, k.name);
+            // Text after an erased run lands in its place: the erase left
+            // the cursor at the run's start.
+            s.set(k.to < 80 ? k.to : 79, 6, 'Z', 0x07);
+            s.set(k.from, 7, 'Y', 0x07);
+            out.clear();
+            r.render(s.image(), out);
+            vt.play(out);
+            expect_shows(vt, s, caps, k.name);
+        }
+    }
+}
+
+// Moves: the start of the next row is CR LF, the same row's start is CR,
+// a long way back CUB; every one lands where CUP would.
+TEST(TerminalOutput, ShortCursorMoves) {
+    Screen s;
+    for (int i = 0; i < 80 * 25; ++i) s.set(i % 80, i / 80, '.', 0x07);
+    s.cursor_col = 255;
+    TerminalRenderer r(TerminalCaps{});
+    r.invalidate();
+    std::string out;
+    r.render(s.image(), out);
+    Vt vt(80, 25);
+    vt.play(out);
+    s.set(70, 3, 'A', 0x07);
+    s.set(0, 4, 'B', 0x07);
+    s.set(79, 4, 'C', 0x07);
+    s.set(0, 5, 'D', 0x07);
+    out.clear();
+    r.render(s.image(), out);
+    EXPECT_EQ(out, "\x1b[4;71HA\r\nB\x1b[78CC\r\nD");
+    vt.play(out);
+    expect_shows(vt, s, TerminalCaps{}, "moves");
+}
+
+// Screens as programs draw them: windows of blanks with text and frames,
+// shadows, status lines. After every frame the terminal shows the screen,
+// and the bytes stay well below writing every changed cell.
+TEST(TerminalOutput, WindowScenesKeepTheTerminalEqualToTheScreen) {
+    std::mt19937 rng(815);
+    for (bool mono : {false, true}) {
+        TerminalCaps caps;
+        Screen s;
+        s.mono = mono;
+        TerminalRenderer r(caps);
+        r.invalidate();
+        Vt vt(80, 25);
+        std::string out;
+        r.render(s.image(), out);
+        vt.play(out);
+        for (int frame = 0; frame < 300; ++frame) {
+            int x0 = int(rng() % 80), y0 = int(rng() % 25);
+            int x1 = std::min(79, x0 + int(rng() % 60)), y1 = std::min(24, y0 + int(rng() % 10));
+            uint8_t attr = uint8_t(rng());
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    bool edge = y == y0 || y == y1 || x == x0 || x == x1;
+                    uint8_t ch = edge && rng() % 2 ? 0xCD : rng() % 5 == 0 ? uint8_t('a' + rng() % 26) : ' ';
+                    s.set(x, y, ch, rng() % 8 == 0 ? uint8_t(rng()) : attr);
+                }
+            s.cursor_col = int(rng() % 90);
+            s.cursor_row = int(rng() % 27);
+            out.clear();
+            r.render(s.image(), out);
+            vt.play(out);
+            expect_shows(vt, s, caps, mono ? "mono frame" : "colour frame");
+        }
+        EXPECT_EQ(vt.clears, 1);
+    }
+}

@@ -3,7 +3,7 @@
 # read the pane and its modes.
 #
 # A script sets `name`, sources this file with the build folder as $1, and
-# calls start PROGRAM [ARGS...].
+# calls start PROGRAM [ARGS...]. pane_cols and pane_rows, when set, size the pane.
 
 set -euo pipefail
 build=${1:?usage: $0 BUILD_DIR}
@@ -22,6 +22,14 @@ tm() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
     tm kill-server 2>/dev/null || true
     rm -rf "$work"
+    # Under ThreadSanitizer the reports go to files (QUORVEX_TSAN_LOG is
+    # their log_path), not into the pane: any report fails the test.
+    if [ -n "${QUORVEX_TSAN_LOG:-}" ] && compgen -G "$QUORVEX_TSAN_LOG.*" >/dev/null; then
+        echo "FAIL: ThreadSanitizer reports:"
+        cat "$QUORVEX_TSAN_LOG".*
+        rm -f "$QUORVEX_TSAN_LOG".*
+        exit 1
+    fi
 }
 trap cleanup EXIT
 
@@ -42,7 +50,7 @@ start() {
     cmd=$(printf '%q ' bash "$work/run.sh" "$@")
     # A server just killed may still be on its way out: try again for a moment.
     for _ in $(seq 50); do
-        tm new-session -d -s t -x 80 -y 25 "$cmd" 2>/dev/null && return 0
+        tm new-session -d -s t -x "${pane_cols:-80}" -y "${pane_rows:-25}" "$cmd" 2>/dev/null && return 0
         sleep 0.1
     done
     fail "tmux does not start"

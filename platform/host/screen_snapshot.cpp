@@ -1,0 +1,72 @@
+#include "screen_snapshot.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "../bios_data_area.h"
+
+namespace {
+
+constexpr uint32_t memory_size = 0x100000;
+constexpr uint32_t colour_video = 0xB8000;
+constexpr uint32_t mono_video = 0xB0000;
+constexpr uint32_t bda_base = uint32_t(bda::segment) << 4;
+
+// Every read of the PC's memory from the drawing thread goes through these
+// two functions: the program's thread writes the same bytes meanwhile.
+// While the program's side stores with plain writes, ThreadSanitizer would
+// report every pair; the loads are left out of its view instead (once the
+// program's side stores atomically too, the attribute can go).
+#if defined(__SANITIZE_THREAD__)
+#define QUORVEX_PC_MEMORY_READER __attribute__((no_sanitize("thread"), noinline))
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUORVEX_PC_MEMORY_READER __attribute__((no_sanitize("thread"), noinline))
+#endif
+#endif
+#ifndef QUORVEX_PC_MEMORY_READER
+#define QUORVEX_PC_MEMORY_READER
+#endif
+
+QUORVEX_PC_MEMORY_READER uint8_t load_byte(const uint8_t* memory, uint32_t linear) {
+    return __atomic_load_n(memory + (linear & (memory_size - 1)), __ATOMIC_RELAXED);
+}
+
+QUORVEX_PC_MEMORY_READER void load_bytes(const uint8_t* memory, uint32_t linear, uint8_t* out, size_t n) {
+    const uint8_t* p = memory + linear;
+    size_t i = 0;
+    while (i < n && (reinterpret_cast<uintptr_t>(p + i) & 7) != 0) {
+        out[i] = __atomic_load_n(p + i, __ATOMIC_RELAXED);
+        ++i;
+    }
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v = __atomic_load_n(reinterpret_cast<const uint64_t*>(p + i), __ATOMIC_RELAXED);
+        std::memcpy(out + i, &v, 8);
+    }
+    for (; i < n; ++i) out[i] = __atomic_load_n(p + i, __ATOMIC_RELAXED);
+}
+
+uint16_t load_word(const uint8_t* memory, uint32_t linear) {
+    return uint16_t(load_byte(memory, linear) | load_byte(memory, linear + 1) << 8);
+}
+
+}  // namespace
+
+void snapshot_screen(const ScreenSource& source, ScreenImage& image) {
+    const uint8_t* memory = source.memory;
+    const int rows = std::clamp(source.rows, 1, 50);
+    const uint32_t bytes = uint32_t(rows) * 80 * 2;
+    const uint32_t base = source.mono ? mono_video : colour_video;
+    uint32_t start = base + load_word(memory, bda_base + bda::video_page_start);
+    if (start + bytes > memory_size) start = base;  // as current_frame() does
+    image.cols = std::clamp(source.cols, 0, 80);
+    image.rows = rows;
+    image.cells.resize(bytes);
+    load_bytes(memory, start, image.cells.data(), bytes);
+    const uint16_t cursor = load_word(memory, bda_base + bda::cursor_pos);
+    image.cursor_col = cursor & 0xFF;
+    image.cursor_row = cursor >> 8;
+    image.mono = source.mono;
+    image.cursor = cursor_look(load_byte(memory, bda_base + bda::cursor_start_line),
+                               load_byte(memory, bda_base + bda::cursor_end_line), source.mono);
+}

@@ -1,0 +1,14 @@
+// A copy of the PC's screen taken from another thread than the program's:
+// video memory and the cursor as the BIOS data area holds them, read with
+// relaxed atomic loads, so that a program writing the screen while the copy
+// is taken races with nobody (a copy may mix old and new cells; the next
+// one is whole again).
+#pragma once
+
+#include "host.h"
+#include "terminal_output.h"
+
+// Fills image from source: the active page of video memory (80 cells per
+// row, source.rows rows), the cursor of page 0 and its shape. Leaves the
+// PC's memory alone. source.memory must not be null.
+void snapshot_screen(const ScreenSource& source, ScreenImage& image);

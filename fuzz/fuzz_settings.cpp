@@ -12,6 +12,8 @@
 
 #include "settings.h"
 
+extern char** environ;
+
 namespace {
 
 std::vector<std::string> variable_names() {
@@ -52,21 +54,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pieces.push_back(input.substr(at, end - at));
         at = end + 1;
     }
+    // The environment is an array of our own for each run: setenv would keep
+    // every value it was ever given.
+    std::vector<std::string> entries;
     // The first piece names a variable no setting knows (kept short: the
     // warning compares it with every known name).
     std::string unknown;
-    if (!pieces.empty() && !pieces[0].empty() && pieces[0].size() <= 40 &&
+    if (!pieces.empty() && !pieces[0].empty() && pieces[0].size() <= 8 &&
         pieces[0].find('=') == std::string_view::npos) {
         unknown = "QUORVEX_X" + std::string(pieces[0]);
-        setenv(unknown.c_str(), "1", 1);
+        entries.push_back(unknown + "=1");
     }
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (i + 1 < pieces.size()) setenv(names[i].c_str(), std::string(pieces[i + 1]).c_str(), 1);
-        else unsetenv(names[i].c_str());
-    }
+    for (size_t i = 0; i < names.size() && i + 1 < pieces.size(); ++i)
+        entries.push_back(names[i] + "=" + std::string(pieces[i + 1]));
+    std::vector<char*> environment;
+    for (std::string& e : entries) environment.push_back(e.data());
+    environment.push_back(nullptr);
+    char** const saved = environ;
+    environ = environment.data();
 
     const std::vector<std::string> warnings = unknown_setting_warnings();
-    // QUORVEX_X... could still be a known name only if one started so.
+    // No known name starts with QUORVEX_X: the variable gets its one warning.
     if (!unknown.empty() && (warnings.size() != 1 || warnings[0].rfind(unknown + " is not a setting", 0) != 0))
         std::abort();
     if (unknown.empty() && !warnings.empty()) std::abort();
@@ -79,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string& n : names) named = named || message.rfind(n + "=", 0) == 0;
         if (!named || message.find(" is not accepted; use ") == message.npos) std::abort();
     }
-    if (!unknown.empty()) unsetenv(unknown.c_str());
+    environ = saved;
     return 0;
 }

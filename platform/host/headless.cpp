@@ -367,6 +367,7 @@ void HeadlessHost::shutdown(const VideoFrame& last_frame) {
     if (!st.tones.empty() && st.tones.back().length_ms < 0)
         st.tones.back().length_ms = st.now - st.tones.back().start_ms;
     if (st.settings.screen_dump.empty()) return;
+    errno = 0;
     std::ofstream out(st.settings.screen_dump, std::ios::binary | std::ios::trunc);
     int error = out ? 0 : errno;
     if (out) {

@@ -143,11 +143,14 @@ void run_line(HeadlessHost& host, std::string_view line, std::string_view where)
         host.wait(whole_number(w[1], 0, 100000000, "MS"));
     } else if (step == "dump") {
         size_t at = line.find("dump") + 4;
-        std::string file = at < line.size() ? std::string(line.substr(at + 1)) : std::string();
-        while (!file.empty() && is_white(file.back())) file.pop_back();
+        std::string_view rest = line.substr(at);
+        const size_t first = rest.find_first_not_of(white_space);
+        const size_t last = rest.find_last_not_of(white_space);
+        std::string file = first == rest.npos ? std::string() : std::string(rest.substr(first, last + 1 - first));
         if (file.empty()) throw LineError("expected dump FILE");
         HeadlessHost* h = &host;
         host.checkpoint([h, file, where = std::string(where)] {
+            errno = 0;
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
             int error = out ? 0 : errno;
             if (out) {
@@ -171,7 +174,10 @@ void run_script(HeadlessHost& host, std::string_view text, std::string_view sour
         std::string_view line = text.substr(0, end);
         text = end == text.npos ? std::string_view() : text.substr(end + 1);
         ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Every carriage return at the end goes: a CRLF file converted to
+        // CRLF once more ends its lines in \r\r, and a typed text must not
+        // gain Enter keys from them.
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         size_t first = line.find_first_not_of(white_space);
         if (first == line.npos || line[first] == '#') continue;
         line.remove_prefix(first);

@@ -125,6 +125,7 @@ TEST(Script, WhiteSpaceIsOneSetOfCharacters) {
         {"words split by vertical tab and form feed", "key\vEnter\nkey\f48\vE0\n", {0x1C0D, 0x48E0}},
         {"leading form feed", "\f key Esc\n", {0x011B}},
         {"type after a vertical tab", "type\vab\n", {0x1E61, 0x3062}},
+        {"typed text of a twice converted line gains no Enter", "type ab\r\r\nkey c\n", {0x1E61, 0x3062, 0x2E63}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <vector>
 
-extern char** environ;
-
 #include "settings.h"
+
+extern char** environ;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -57,6 +58,19 @@ bool read_asciiz(uint16_t seg, uint16_t off, std::string& out) {
     return false;
 }
 
+// A name DOS accepts: no control character (below 20h, or 7Fh) and none of
+// the characters DOS reserves for paths, devices and wildcards. DOS refuses
+// any other name with "path not found", so no folder on the host gets a name
+// with escape bytes, newlines or wildcards in it.
+bool dos_name(const std::string& name) {
+    static constexpr std::string_view reserved = "\"*+,/:;<=>?[\\]|";
+    for (char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || reserved.find(c) != reserved.npos) return false;
+    }
+    return true;
+}
+
 struct ResolvedPath {
     uint16_t error = 0;                 // 0, or the DOS error
     std::string folder;                 // the drive's host folder
@@ -92,6 +106,8 @@ ResolvedPath resolve(const std::string& path, bool for_writing) {
         } else if (part == "..") {
             if (parts.empty()) return false;
             parts.pop_back();
+        } else if (!dos_name(part)) {
+            return false;
         } else {
             parts.push_back(part);
         }

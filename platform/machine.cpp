@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "bios_data_area.h"
 #include "host/headless.h"
@@ -39,6 +41,13 @@ void at_program_exit() {
     VideoFrame last = current_frame();
     m->host->shutdown(last);
     printers_close(*m);
+    // The host could not finish (a screen dump that cannot be written): the
+    // run fails even though the program ended normally. Within an exit
+    // handler only _exit can still change the status.
+    if (int status = m->host->shutdown_status()) {
+        std::fflush(nullptr);
+        _exit(status);
+    }
 }
 
 // Queues the steps of the script file `path` (nothing when it is empty).
@@ -46,10 +55,15 @@ void at_program_exit() {
 // naming the file and line of a malformed step.
 void load_script_file(HeadlessHost& host, const std::string& path) {
     if (path.empty()) return;
+    // A folder opens like a file but reads as nothing: it is refused, not
+    // taken for an empty script.
+    struct stat info{};
+    const bool folder = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw SettingsError("QUORVEX_SCRIPT=" + path + ": the file cannot be read");
+    if (!in || folder) throw SettingsError("QUORVEX_SCRIPT=" + path + ": the file cannot be read");
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) throw SettingsError("QUORVEX_SCRIPT=" + path + ": the file cannot be read");
     host.load_script(text.str(), path);
 }
 

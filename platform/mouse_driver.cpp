@@ -48,8 +48,8 @@ int screen_rows() {
     return rows_minus_1 == 0 ? 25 : rows_minus_1 + 1;
 }
 
-// Floor division by 8, so that negative positions (ranges may start below 0)
-// fall into the cell left of or above the screen.
+// Units to cells. Positions are never negative: ranges start at unit 0 or
+// later.
 inline constexpr int cell_of(int units) { return units >> 3; }
 
 // The driver's 16-bit registers carry signed positions.
@@ -179,7 +179,10 @@ void MouseDriver::service(Regs& r, SegRegs& s) {
         break;
     case 0x07:  // horizontal range
     case 0x08: {  // vertical range
-        int lo = as_signed(r.x.cx), hi = as_signed(r.x.dx);
+        // No position lies left of or above the screen's first unit: a
+        // bound below 0 (a negative or a wrapped 16-bit value) is taken as
+        // 0, so the pointer never reads back as a huge unsigned unit.
+        int lo = std::max(0, as_signed(r.x.cx)), hi = std::max(0, as_signed(r.x.dx));
         if (lo > hi) std::swap(lo, hi);
         if (r.x.ax == 0x07) {
             st.min_x = lo;

@@ -1,11 +1,17 @@
 // The QUORVEX_* environment variables. Each has a default; a value that is
 // not accepted is an error naming the variable and what it accepts.
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <vector>
 
 #include "settings.h"
+
+extern char** environ;
 
 namespace {
 
@@ -140,15 +146,72 @@ void read_drives(PcSettings& s) {
             d.read_only = true;
             x.remove_prefix(3);
         }
-        if (x.empty()) reject(name, v, "a folder, ro:FOLDER, or nothing for an empty drive");
+        // A folder that is not there is a mistake in the setting, found now
+        // rather than as "path not found" at the program's first disk call.
+        struct stat info{};
+        if (x.empty() || stat(std::string(x).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+            reject(name, v, "an existing folder, ro:FOLDER, or nothing for an empty drive");
         d.folder = std::string(x);
         s.drives[letter] = d;
     }
 }
 
+// Every QUORVEX_* variable something reads (the terminal host reads
+// QUORVEX_TERMINAL_STATS itself).
+std::vector<std::string> known_names() {
+    std::vector<std::string> names = {
+        "QUORVEX_MOUSE",  "QUORVEX_MOUSE_VERSION", "QUORVEX_MOUSE_TYPE", "QUORVEX_MOUSE_IRQ",
+        "QUORVEX_DISPLAY", "QUORVEX_SCREEN",       "QUORVEX_ALT_SCREEN", "QUORVEX_HOST",
+        "QUORVEX_SCRIPT", "QUORVEX_SCREEN_DUMP",   "QUORVEX_TERMINAL_STATS",
+    };
+    for (int i = 1; i <= 3; ++i) names.push_back("QUORVEX_LPT" + std::to_string(i));
+    for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back(std::string("QUORVEX_DRIVE_") + letter);
+    return names;
+}
+
+// Levenshtein distance: insertions, deletions and substitutions.
+size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
 }  // namespace
 
+std::vector<std::string> unknown_setting_warnings() {
+    static const std::vector<std::string> known = known_names();
+    std::vector<std::string> out;
+    for (char** e = environ; e && *e; ++e) {
+        std::string_view entry = *e;
+        if (entry.substr(0, 8) != "QUORVEX_") continue;
+        std::string_view name = entry.substr(0, entry.find('='));
+        if (std::find(known.begin(), known.end(), name) != known.end()) continue;
+        const std::string* closest = &known.front();
+        size_t best = edit_distance(name, *closest);
+        for (const std::string& k : known) {
+            size_t d = edit_distance(name, k);
+            if (d < best) {
+                best = d;
+                closest = &k;
+            }
+        }
+        out.push_back(std::string(name) + " is not a setting; the closest one is " + *closest);
+    }
+    return out;
+}
+
 PcSettings settings_from_environment() {
+    for (const std::string& warning : unknown_setting_warnings())
+        std::fprintf(stderr, "quorvex: warning: %s\n", warning.c_str());
     PcSettings s;
     read_mouse(s);
     read_screen(s);

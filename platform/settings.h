@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Mouse hardware behind the driver, as the driver's reset reply reports it.
 enum class MouseKind : uint8_t {
@@ -66,4 +67,12 @@ struct SettingsError : std::runtime_error {
 
 // Reads every QUORVEX_* variable of the environment; absent ones keep their
 // defaults. Throws SettingsError for a value that is not accepted.
+// Writes a warning to standard error for every QUORVEX_* variable that no
+// setting reads (see unknown_setting_warnings); those do not stop the program.
 PcSettings settings_from_environment();
+
+// One line for each QUORVEX_* variable of the environment that no setting
+// reads, naming the known variable closest to it by edit distance, e.g.
+// "QUORVEX_MOUS is not a setting; the closest one is QUORVEX_MOUSE".
+// Empty when every such variable is known.
+std::vector<std::string> unknown_setting_warnings();

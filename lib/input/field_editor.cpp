@@ -122,7 +122,12 @@ int16_t inp_field(char* buffer, int16_t width, char exit_mode, char type, char m
     if (position != 0 && type != 'n') buffer[reach] = 0;
 
     // A caller reads the buffer as a string: when nothing above terminated
-    // it within its width + 1 bytes, the last of them ends it.
-    if (width >= 0 && std::memchr(buffer, 0, static_cast<size_t>(width) + 1) == nullptr) buffer[width] = 0;
+    // it within its width + 1 bytes, the last of them ends it. A pre-filled
+    // text longer than the field is the exception: its tail and terminator
+    // lie beyond the field, the call changed only the field's part, and the
+    // text stays terminated where it was.
+    const bool long_text_kept = existing > width;
+    if (width >= 0 && !long_text_kept && std::memchr(buffer, 0, static_cast<size_t>(width) + 1) == nullptr)
+        buffer[width] = 0;
     return key_code;
 }

@@ -2,6 +2,9 @@
 // Each call puts the function number as a word into AX of regs. The driver
 // counts 8 units per text cell; a unit u lies in cell u / 8 + 1, and the
 // pointer is placed on the last unit of a cell, 8 * cell - 1.
+#include <algorithm>
+
+#include "bios_data_area.h"
 #include "mouse.h"
 #include "screen.h"
 #include "screen/internal/video_memory.h"
@@ -38,6 +41,14 @@ void call_driver_with_segments(uint16_t function, uint16_t es) {
     pc_int86x(mouse_driver, &regs, &reply, &segments);
 }
 
+// A range runs from the first unit of its first cell to the last unit of
+// its last, so the pointer stays inside the named cells. Bounds are taken
+// onto the screen's cells (1 to `cells`) first: a cell off the screen holds
+// no visible pointer, and a bound such as column 5000 or -100 would not fit
+// the driver's 16-bit units.
+uint16_t first_unit(int16_t cell, int cells) { return uint16_t((std::clamp<int>(cell, 1, cells) - 1) * 8); }
+uint16_t last_unit(int16_t cell, int cells) { return uint16_t(std::clamp<int>(cell, 1, cells) * 8 - 1); }
+
 }  // namespace
 
 int16_t mou_reset() {
@@ -55,16 +66,19 @@ void mou_show(int16_t on) {
 }
 
 void mou_hrange(int16_t min_col, int16_t max_col) {
-    // From the first unit of the first cell to the last unit of the last, so
-    // the pointer stays inside the named cells.
-    regs.x.cx = uint16_t((min_col - 1) * 8);
-    regs.x.dx = uint16_t(max_col * 8 - 1);
+    // A BIOS that leaves the column count at 0 means 80 columns.
+    const int cols = pc_peekw(bda::segment, bda::video_cols);
+    regs.x.cx = first_unit(min_col, cols == 0 ? 80 : cols);
+    regs.x.dx = last_unit(max_col, cols == 0 ? 80 : cols);
     call_driver(0x07);
 }
 
 void mou_vrange(int16_t min_row, int16_t max_row) {
-    regs.x.cx = uint16_t((min_row - 1) * 8);
-    regs.x.dx = uint16_t(max_row * 8 - 1);
+    // A BIOS that leaves the row count at 0 means the classic 25 rows.
+    const int rows_minus_1 = pc_peekb(bda::segment, bda::video_rows_minus_1);
+    const int rows = rows_minus_1 == 0 ? 25 : rows_minus_1 + 1;
+    regs.x.cx = first_unit(min_row, rows);
+    regs.x.dx = last_unit(max_row, rows);
     call_driver(0x08);
 }
 

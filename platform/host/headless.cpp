@@ -3,6 +3,8 @@
 #include "headless.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -50,11 +52,6 @@ std::string render(const VideoFrame& f) {
     return out;
 }
 
-[[noreturn]] void stop(const std::string& message) {
-    std::fprintf(stderr, "quorvex headless: %s\n", message.c_str());
-    std::exit(3);
-}
-
 }  // namespace
 
 struct HeadlessHost::State {
@@ -68,6 +65,8 @@ struct HeadlessHost::State {
     uint64_t serial = 0;            // interrupt points so far (one present each)
     uint64_t delivered_serial = 0;  // the interrupt point that delivered the last step
     long empty_polls = 0;
+    std::function<void(int, const std::string&)> stop_handler;
+    int shutdown_status = 0;  // 2 when the screen dump could not be written
 
     // Where the mouse is and what it holds once the queued steps have run.
     int queued_col = 40, queued_row = 12;
@@ -202,6 +201,22 @@ void HeadlessHost::checkpoint(std::function<void()> check) {
 
 bool HeadlessHost::script_done() const { return state_->steps.empty(); }
 
+// --- Stopping the run. ---
+
+void HeadlessHost::stop(int status, const std::string& message) {
+    if (state_->stop_handler) {
+        // A copy: the handler may boot a new machine, and with it a new host.
+        auto handler = state_->stop_handler;
+        handler(status, message);
+    }
+    std::fprintf(stderr, "quorvex headless: %s\n", message.c_str());
+    std::exit(status);
+}
+
+void HeadlessHost::set_stop_handler(std::function<void(int status, const std::string& message)> handler) {
+    state_->stop_handler = std::move(handler);
+}
+
 // --- Read-back. ---
 
 uint8_t HeadlessHost::char_at(int col, int row) const {
@@ -309,7 +324,7 @@ void HeadlessHost::wait_for_input(const char* what, int64_t deadline_ms) {
             if (st.now < deadline_ms) st.now = deadline_ms;
             return;
         }
-        stop(std::string("script ended while the program waits for ") + what);
+        stop(3, std::string("script ended while the program waits for ") + what);
     }
     if (st.steps.front().kind == Step::Kind::wait) {
         int64_t due = st.due_time();
@@ -322,7 +337,7 @@ void HeadlessHost::idle(const char* what) {
     State& st = *state_;
     if (st.steps.empty()) {
         if (++st.empty_polls >= empty_poll_limit)
-            stop(std::string("script ended while the program polls for ") + what);
+            stop(3, std::string("script ended while the program polls for ") + what);
         return;
     }
     if (st.steps.front().kind == Step::Kind::wait && st.now < st.due_time()) st.now = st.due_time();
@@ -352,7 +367,19 @@ void HeadlessHost::shutdown(const VideoFrame& last_frame) {
     if (!st.tones.empty() && st.tones.back().length_ms < 0)
         st.tones.back().length_ms = st.now - st.tones.back().start_ms;
     if (st.settings.screen_dump.empty()) return;
+    errno = 0;
     std::ofstream out(st.settings.screen_dump, std::ios::binary | std::ios::trunc);
-    out << render(last_frame);
-    if (!out) std::fprintf(stderr, "quorvex headless: cannot write %s\n", st.settings.screen_dump.c_str());
+    int error = out ? 0 : errno;
+    if (out) {
+        out << render(last_frame);
+        out.close();
+        if (!out) error = errno ? errno : EIO;
+    }
+    if (!out) {
+        std::fprintf(stderr, "quorvex headless: QUORVEX_SCREEN_DUMP=%s cannot be written: %s\n",
+                     st.settings.screen_dump.c_str(), std::strerror(error));
+        st.shutdown_status = 2;
+    }
 }
+
+int HeadlessHost::shutdown_status() const { return state_->shutdown_status; }

@@ -55,6 +55,18 @@ public:
     // True when every scripted step has been delivered.
     bool script_done() const;
 
+    // --- Stopping the run. ---
+
+    // Ends the run: the script ran out while the program waits or polls
+    // (status 3), or a step could not do its work (status 2). The message
+    // goes to standard error and the process exits with the status, unless
+    // a stop handler is set: that is called instead, and when it returns the
+    // process exits all the same.
+    [[noreturn]] void stop(int status, const std::string& message);
+    // Sets the stop handler (empty: none). A handler that throws lets an
+    // in-process caller, such as a fuzzer, leave the run and boot anew.
+    void set_stop_handler(std::function<void(int status, const std::string& message)> handler);
+
     // --- Read-back. Columns and rows are 1-based. ---
     uint8_t char_at(int col, int row) const;
     uint8_t attr_at(int col, int row) const;
@@ -86,6 +98,7 @@ public:
     void speaker(bool on, double hz) override;
     [[noreturn]] void restart() override;
     void shutdown(const VideoFrame& last_frame) override;
+    int shutdown_status() const override;
 
     // Implementation state lives behind this pointer.
     struct State;

@@ -91,4 +91,8 @@ public:
 
     // The program ends normally (exit or return from main).
     virtual void shutdown(const VideoFrame& last_frame) = 0;
+
+    // After shutdown: 0, or the exit status the program must end with
+    // because the host could not finish its work (a file it had to write).
+    virtual int shutdown_status() const { return 0; }
 };

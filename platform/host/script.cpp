@@ -8,9 +8,12 @@
 //   click COL ROW [BUTTON]
 //   wait MS             the clock runs on MS milliseconds before the next step
 //   dump FILE           the screen text as it is when the program next asks for input
-// Blank lines and lines starting with # are ignored.
+// Blank lines and lines starting with # are ignored. White space is space,
+// tab, vertical tab, form feed and carriage return, the same everywhere: a
+// line of nothing else is blank, and words are separated by runs of it.
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,11 +28,18 @@ struct LineError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+constexpr std::string_view white_space = " \t\v\f\r";
+
+bool is_white(char c) { return white_space.find(c) != white_space.npos; }
+
 std::vector<std::string> words(std::string_view s) {
     std::vector<std::string> out;
-    std::istringstream in{std::string(s)};
-    std::string w;
-    while (in >> w) out.push_back(w);
+    size_t at = s.find_first_not_of(white_space);
+    while (at != s.npos) {
+        size_t end = s.find_first_of(white_space, at);
+        out.emplace_back(s.substr(at, end == s.npos ? s.npos : end - at));
+        at = end == s.npos ? s.npos : s.find_first_not_of(white_space, end);
+    }
     return out;
 }
 
@@ -92,7 +102,8 @@ std::string to_cp437(std::string_view text) {
     return out;
 }
 
-void run_line(HeadlessHost& host, std::string_view line) {
+// Runs one step line; `where` (FILE:LINE) names it in messages given later.
+void run_line(HeadlessHost& host, std::string_view line, std::string_view where) {
     std::vector<std::string> w = words(line);
     const std::string& step = w[0];
     auto expect = [&](size_t lo, size_t hi, const char* usage) {
@@ -112,7 +123,7 @@ void run_line(HeadlessHost& host, std::string_view line) {
         }
     } else if (step == "type") {
         size_t at = line.find("type") + 4;
-        if (at >= line.size() || (line[at] != ' ' && line[at] != '\t'))
+        if (at >= line.size() || !is_white(line[at]))
             throw LineError("expected type TEXT");
         host.type(to_cp437(line.substr(at + 1)));
     } else if (step == "move") {
@@ -132,13 +143,22 @@ void run_line(HeadlessHost& host, std::string_view line) {
         host.wait(whole_number(w[1], 0, 100000000, "MS"));
     } else if (step == "dump") {
         size_t at = line.find("dump") + 4;
-        std::string file = at < line.size() ? std::string(line.substr(at + 1)) : std::string();
-        while (!file.empty() && (file.back() == ' ' || file.back() == '\t')) file.pop_back();
+        std::string_view rest = line.substr(at);
+        const size_t first = rest.find_first_not_of(white_space);
+        const size_t last = rest.find_last_not_of(white_space);
+        std::string file = first == rest.npos ? std::string() : std::string(rest.substr(first, last + 1 - first));
         if (file.empty()) throw LineError("expected dump FILE");
         HeadlessHost* h = &host;
-        host.checkpoint([h, file] {
+        host.checkpoint([h, file, where = std::string(where)] {
+            errno = 0;
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out << h->screen_text();
+            int error = out ? 0 : errno;
+            if (out) {
+                out << h->screen_text();
+                out.close();
+                if (!out) error = errno ? errno : EIO;
+            }
+            if (!out) h->stop(2, where + ": the dump step cannot write " + file + ": " + std::strerror(error));
         });
     } else {
         throw LineError("unknown step '" + step +
@@ -154,15 +174,18 @@ void run_script(HeadlessHost& host, std::string_view text, std::string_view sour
         std::string_view line = text.substr(0, end);
         text = end == text.npos ? std::string_view() : text.substr(end + 1);
         ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        size_t first = line.find_first_not_of(" \t");
+        // Every carriage return at the end goes: a CRLF file converted to
+        // CRLF once more ends its lines in \r\r, and a typed text must not
+        // gain Enter keys from them.
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        size_t first = line.find_first_not_of(white_space);
         if (first == line.npos || line[first] == '#') continue;
         line.remove_prefix(first);
+        const std::string where = std::string(source_name) + ":" + std::to_string(number);
         try {
-            run_line(host, line);
+            run_line(host, line, where);
         } catch (const LineError& e) {
-            throw std::runtime_error(std::string(source_name) + ":" + std::to_string(number) + ": " +
-                                     e.what());
+            throw std::runtime_error(where + ": " + e.what());
         }
     }
 }

@@ -230,9 +230,16 @@ TerminalHost::TerminalHost(const PcSettings& settings)
     }
 
     query_size(out_fd_, term_cols_, term_rows_);
-    if (term_cols_ <= 0 || term_rows_ <= 0) {
+    const bool size_known = term_cols_ > 0 && term_rows_ > 0;
+    if (!size_known) {
         term_cols_ = 80;
         term_rows_ = 25;
+    }
+    if (size_known && settings.rows > term_rows_) {
+        throw std::runtime_error("QUORVEX_SCREEN=" + std::to_string(settings.cols) + "x" +
+                                 std::to_string(settings.rows) + " needs " + std::to_string(settings.rows) +
+                                 " rows, but this terminal is " + std::to_string(term_cols_) + "x" +
+                                 std::to_string(term_rows_) + "; enlarge it or ask for fewer rows");
     }
     if (settings.cols > 0 && settings.rows > 0) {
         boot_cols_ = std::min(settings.cols, 80);

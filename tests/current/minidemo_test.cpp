@@ -89,6 +89,23 @@ key Esc
     EXPECT_EQ(run.dump("final"), final_screen) << "the closing line covers the prompt";
 }
 
+// A screen dump that cannot be written fails the run, whether the dump is
+// the final screen or a step of the script; the message names the file.
+TEST(MinidemoProgram, DumpThatCannotBeWrittenEndsWithStatus2) {
+    const std::string nowhere = "/no/such/quorvex/folder";
+    const demo_process::Result final_dump =
+        demo_process::run(QUORVEX_MINIDEMO, "key Esc\n", {{"QUORVEX_SCREEN_DUMP", nowhere + "/final"}});
+    EXPECT_EQ(final_dump.exit_code, 2) << final_dump.output;
+    EXPECT_NE(final_dump.output.find("QUORVEX_SCREEN_DUMP=" + nowhere + "/final cannot be written"),
+              std::string::npos)
+        << final_dump.output;
+
+    const demo_process::Result step = demo_process::run(QUORVEX_MINIDEMO, "# first\ndump " + nowhere + "/shot\nkey Esc\n");
+    EXPECT_EQ(step.exit_code, 2) << step.output;
+    EXPECT_NE(step.output.find("script:2: the dump step cannot write " + nowhere + "/shot"), std::string::npos)
+        << step.output;
+}
+
 TEST(MinidemoProgram, WithoutAMouseDriverItStillEndsOnEsc) {
     const demo_process::Result run = demo_process::run(QUORVEX_MINIDEMO, R"(
 dump start

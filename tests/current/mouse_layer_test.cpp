@@ -3,6 +3,9 @@
 // routines called for scripted mouse input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "core_checks.h"
 #include "quorvex.h"
 
@@ -138,6 +141,58 @@ TEST(MouseUnits, RangesConfineThePointerToTheNamedCells) {
     mou_status();
     EXPECT_EQ(mou_col, 20);
     EXPECT_EQ(mou_row, 8);
+}
+
+// Bounds beyond the screen, even ones whose units would not fit 16 bits,
+// keep the pointer in the named cells that lie on the screen.
+TEST(MouseUnits, RangesBeyondTheScreenStopAtItsEdges) {
+    struct Case {
+        const char* name;
+        int16_t lo, hi;          // the bounds handed to both ranges
+        uint16_t cx, dx;         // what mou_hrange sends
+        int first_col, last_col;  // where the pointer can go
+        int first_row, last_row;
+    };
+    const Case cases[] = {
+        {"columns -100 to 5000", -100, 5000, 0, 639, 1, 80, 1, 25},
+        {"reversed", 5000, -100, 632, 7, 1, 80, 1, 25},
+        {"the extremes", -32768, 32767, 0, 639, 1, 80, 1, 25},
+        {"wholly right of the screen", 100, 200, 632, 639, 80, 80, 25, 25},
+        {"from a screen cell on past the edge", 70, 300, 552, 639, 70, 80, 25, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessHost& host = pc_boot_headless(with_mouse());
+        scr_init();
+        mou_hrange(c.lo, c.hi);
+        EXPECT_EQ(regs.x.cx, c.cx);
+        EXPECT_EQ(regs.x.dx, c.dx);
+        mou_vrange(c.lo, c.hi);
+        for (auto [col, row, want_col, want_row] :
+             {std::array{1, 1, c.first_col, c.first_row}, std::array{80, 25, c.last_col, c.last_row},
+              std::array{75, 25, std::clamp(75, c.first_col, c.last_col), c.last_row}}) {
+            host.move(col, row);
+            deliver(host);
+            mou_status();
+            EXPECT_EQ(mou_col, want_col) << "moved to " << col << "," << row;
+            EXPECT_EQ(mou_row, want_row) << "moved to " << col << "," << row;
+        }
+    }
+}
+
+TEST(MouseUnits, RowRangeFollowsTheScreensRows) {
+    PcSettings settings = with_mouse();
+    settings.cols = 80;
+    settings.rows = 50;
+    HeadlessHost& host = pc_boot_headless(settings);
+    scr_init();
+    mou_vrange(-5, 999);
+    EXPECT_EQ(regs.x.cx, 0);
+    EXPECT_EQ(regs.x.dx, 399);
+    host.move(10, 50);
+    deliver(host);
+    mou_status();
+    EXPECT_EQ(mou_row, 50);
 }
 
 TEST(MouseStatus, ButtonsHoldTheDriversBits) {

@@ -3,9 +3,11 @@
 // folder whatever path the program hands over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "headless.h"
 #include "pc.h"
@@ -126,6 +128,37 @@ TEST(DosDirectories, HostilePathsStayInsideTheDrive) {
     }
     EXPECT_TRUE(fs::is_directory(f.outside / "victim"));
     EXPECT_TRUE(fs::is_symlink(f.drive / "link"));
+}
+
+// DOS refuses names with control characters or the characters it reserves
+// ("path not found"), so none of them reaches a host folder; the other
+// punctuation and the upper half of the code page are names like any.
+TEST(DosDirectories, NamesDosRefusesAreNotCreated) {
+    Folders f;
+    PcSettings s;
+    s.drives['A'] = DriveSetting{f.drive.string(), false};
+    pc_boot_headless(s);
+    const std::string refused[] = {
+        "A:esc\x1b[31m", "A:line\nbreak", "A:tab\tname", "A:bell\x07", "A:del\x7f",  "A:a*b", "A:a?b",
+        "A:a\"b",        "A:a+b",          "A:a,b",        "A:a:b",       "A:a;b",       "A:a<b", "A:a=b",
+        "A:a>b",         "A:a[b",          "A:a]b",        "A:a|b",       "A:sub\x01\\x", "A:\x1f",
+    };
+    for (const std::string& path : refused) {
+        Regs r = dos_dir(0x39, path);
+        EXPECT_EQ(r.x.cflag, 1) << path;
+        EXPECT_EQ(r.x.ax, 3) << path;
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(f.drive, fs::directory_options::none))
+        left.push_back(e.path().lexically_relative(f.drive).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"link", "sub"})) << "nothing was created";
+
+    for (const std::string name : {"$_-!#()&^~{}@'%", "\x84rger", "two.dot"}) {
+        Regs r = dos_dir(0x39, "A:" + name);
+        EXPECT_EQ(r.x.cflag, 0) << name;
+        EXPECT_TRUE(fs::is_directory(f.drive / name)) << name;
+    }
 }
 
 TEST(DosDirectories, PathWithoutEndIsRefused) {

@@ -343,6 +343,32 @@ TEST(MouseDriver, RangesConfineThePointerAtOnceAndAcceptReversedBounds) {
     EXPECT_EQ(cells_unlike(blank), (std::vector<Cell>{{2, 2, blank_pointer}}));
 }
 
+// Bounds below unit 0, such as a 16-bit value that wrapped, are taken as
+// 0: the position never reads back as a huge unsigned unit.
+TEST(MouseDriver, RangesBelowZeroStartAtTheFirstUnit) {
+    struct Case {
+        const char* name;
+        uint16_t cx, dx;
+        Position low, high;  // read back after moving to (0, 0) and to the far corner
+    };
+    const Case cases[] = {
+        {"-808 to a wrapped 39999", 0xFCD8, 0x9C3F, {0, 0}, {0, 0}},
+        {"-8 to 639", 0xFFF8, 639, {0, 0}, {632, 632}},
+        {"reversed: 639 to -8", 639, 0xFFF8, {0, 0}, {632, 632}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc_boot_headless();
+        mouse_call(0x00);
+        mouse_call(0x07, 0, c.cx, c.dx);
+        mouse_call(0x08, 0, c.cx, c.dx);
+        mouse_call(0x04, 0, 0x8000, 0x8000);
+        EXPECT_EQ(position(), c.low);
+        mouse_call(0x04, 0, 0x7FFF, 0x7FFF);
+        EXPECT_EQ(position(), c.high);
+    }
+}
+
 TEST(MouseDriver, VersionReplyComesFromTheSettings) {
     PcSettings settings;
     settings.mouse_version_major = 6;

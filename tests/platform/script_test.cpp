@@ -108,6 +108,68 @@ TEST(Script, MalformedLinesNameTheirLine) {
     }
 }
 
+// White space is one set everywhere: a line of nothing but space, tab,
+// vertical tab, form feed or carriage return is blank (a CRLF file
+// converted twice ends its lines in \r\r), and any of them separates words.
+TEST(Script, WhiteSpaceIsOneSetOfCharacters) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<uint16_t> keys;
+    } cases[] = {
+        {"vertical tab alone", "\v\n", {}},
+        {"form feed alone", "\f\n", {}},
+        {"carriage returns alone", "\r\r\n", {}},
+        {"a mix, no newline at the end", " \t\v\f\r", {}},
+        {"CRLF converted twice", "key a\r\r\n\r\r\nkey b\r\r\n", {0x1E61, 0x3062}},
+        {"words split by vertical tab and form feed", "key\vEnter\nkey\f48\vE0\n", {0x1C0D, 0x48E0}},
+        {"leading form feed", "\f key Esc\n", {0x011B}},
+        {"type after a vertical tab", "type\vab\n", {0x1E61, 0x3062}},
+        {"typed text of a twice converted line gains no Enter", "type ab\r\r\nkey c\n", {0x1E61, 0x3062, 0x2E63}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessHost& host = pc_boot_headless();
+        ASSERT_NO_THROW(host.load_script(c.text, "s"));
+        for (uint16_t code : c.keys) EXPECT_EQ(read_key(), code);
+        EXPECT_TRUE(host.script_done());
+    }
+}
+
+// The stop handler takes the place of the process exit: an in-process
+// caller leaves the run by throwing from it.
+TEST(Script, StopHandlerReplacesTheExitWhenTheScriptRunsOut) {
+    struct Stopped {
+        int status;
+        std::string message;
+    };
+    HeadlessHost& host = pc_boot_headless();
+    host.set_stop_handler([](int status, const std::string& message) { throw Stopped{status, message}; });
+    host.load_script("key a\n");
+    EXPECT_EQ(read_key(), 0x1E61);
+    try {
+        read_key();
+        ADD_FAILURE() << "the run went on after the script";
+    } catch (const Stopped& s) {
+        EXPECT_EQ(s.status, 3);
+        EXPECT_NE(s.message.find("script ended while the program waits for"), std::string::npos) << s.message;
+    }
+}
+
+using ScriptDeathTest = ::testing::Test;
+
+TEST_F(ScriptDeathTest, DumpStepThatCannotWriteEndsTheRun) {
+    EXPECT_EXIT(
+        {
+            HeadlessHost& host = pc_boot_headless();
+            host.load_script("key a\n# the folder is not there\ndump /no/such/quorvex/folder/shot\nkey b\n", "steps");
+            read_key();
+            read_key();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(2), "steps:3: the dump step cannot write /no/such/quorvex/folder/shot");
+}
+
 TEST(Script, MalformedScriptQueuesNothing) {
     HeadlessHost& host = pc_boot_headless();
     EXPECT_THROW(host.load_script("key a\nkey b\nnonsense\n"), std::runtime_error);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -76,10 +77,10 @@ TEST(Settings, AcceptedValues) {
          [](auto& s) { return s.printers[0].kind == PrinterSetting::Kind::file && s.printers[0].target == "/tmp/out.prn"; }},
         {"QUORVEX_LPT3", "command:lpr -P x",
          [](auto& s) { return s.printers[2].kind == PrinterSetting::Kind::command && s.printers[2].target == "lpr -P x"; }},
-        {"QUORVEX_DRIVE_A", "/srv/disk",
-         [](auto& s) { return s.drives.at('A').folder == "/srv/disk" && !s.drives.at('A').read_only; }},
-        {"QUORVEX_DRIVE_Z", "ro:/srv/z",
-         [](auto& s) { return s.drives.at('Z').folder == "/srv/z" && s.drives.at('Z').read_only; }},
+        {"QUORVEX_DRIVE_A", QUORVEX_SOURCE_DIR,
+         [](auto& s) { return s.drives.at('A').folder == QUORVEX_SOURCE_DIR && !s.drives.at('A').read_only; }},
+        {"QUORVEX_DRIVE_Z", "ro:" QUORVEX_SOURCE_DIR "/tests",
+         [](auto& s) { return s.drives.at('Z').folder == QUORVEX_SOURCE_DIR "/tests" && s.drives.at('Z').read_only; }},
         {"QUORVEX_DRIVE_B", "", [](auto& s) { return s.drives.count('B') == 0; }},
         {"QUORVEX_SCRIPT", "in.txt", [](auto& s) { return s.script == "in.txt"; }},
         {"QUORVEX_SCREEN_DUMP", "out.txt", [](auto& s) { return s.screen_dump == "out.txt"; }},
@@ -110,7 +111,10 @@ TEST(Settings, RefusedValuesNameTheVariableAndWhatItAccepts) {
         {"QUORVEX_HOST", "x11", "auto, terminal or headless"},
         {"QUORVEX_LPT2", "file:", "none, file:PATH or command:COMMAND"},
         {"QUORVEX_LPT1", "/dev/lp0", "none, file:PATH or command:COMMAND"},
-        {"QUORVEX_DRIVE_C", "ro:", "a folder, ro:FOLDER"},
+        {"QUORVEX_DRIVE_C", "ro:", "an existing folder, ro:FOLDER"},
+        {"QUORVEX_DRIVE_D", "/no/such/quorvex/folder", "an existing folder, ro:FOLDER"},
+        {"QUORVEX_DRIVE_E", "ro:/no/such/quorvex/folder", "an existing folder, ro:FOLDER"},
+        {"QUORVEX_DRIVE_F", QUORVEX_SOURCE_DIR "/README.md", "an existing folder, ro:FOLDER"},
         {"QUORVEX_ALT_SCREEN", "yes", "0 or 1"},
     };
     for (const Bad& c : cases) {
@@ -127,7 +131,67 @@ TEST(Settings, RefusedValuesNameTheVariableAndWhatItAccepts) {
     }
 }
 
+TEST(Settings, UnknownVariablesGetAWarningNamingTheClosestSetting) {
+    struct Case { const char* name; const char* closest; } cases[] = {
+        {"QUORVEX_MOUS", "QUORVEX_MOUSE"},
+        {"QUORVEX_MOUSE_VERSOIN", "QUORVEX_MOUSE_VERSION"},
+        {"QUORVEX_LTP1", "QUORVEX_LPT1"},
+        {"QUORVEX_SCREENDUMP", "QUORVEX_SCREEN_DUMP"},
+        {"QUORVEX_DRIVE_a", "QUORVEX_DRIVE_A"},
+        {"QUORVEX_HOSTS", "QUORVEX_HOST"},
+    };
+    for (const Case& c : cases) {
+        clear_environment();
+        setenv(c.name, "1", 1);
+        setenv("QUORVEX_MOUSE", "two", 1);  // a known one gets no warning
+        EXPECT_EQ(unknown_setting_warnings(),
+                  std::vector<std::string>{std::string(c.name) + " is not a setting; the closest one is " + c.closest});
+        ::testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(settings_from_environment()) << "a warning only";
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find(std::string("warning: ") + c.name + " is not a setting"), std::string::npos)
+            << printed;
+    }
+    clear_environment();
+    setenv("QUORVEX_TERMINAL_STATS", "/tmp/x", 1);
+    setenv("QUORVEX_DRIVE_Q", "", 1);
+    EXPECT_TRUE(unknown_setting_warnings().empty());
+}
+
 using EnvironmentBootDeathTest = ::testing::Test;
+
+TEST_F(EnvironmentBootDeathTest, MissingDriveFolderStopsTheProgramAtStart) {
+    clear_environment();
+    setenv("QUORVEX_HOST", "headless", 1);
+    setenv("QUORVEX_DRIVE_B", "/no/such/quorvex/folder", 1);
+    EXPECT_EXIT(pc_peekb(0, 0), ::testing::ExitedWithCode(2),
+                "quorvex: QUORVEX_DRIVE_B=/no/such/quorvex/folder is not accepted; use an existing folder");
+}
+
+TEST_F(EnvironmentBootDeathTest, ScriptThatIsAFolderCannotBeRead) {
+    clear_environment();
+    setenv("QUORVEX_HOST", "headless", 1);
+    setenv("QUORVEX_SCRIPT", QUORVEX_SOURCE_DIR, 1);
+    EXPECT_EXIT(pc_peekb(0, 0), ::testing::ExitedWithCode(2),
+                std::string("quorvex: QUORVEX_SCRIPT=") + QUORVEX_SOURCE_DIR + ": the file cannot be read");
+}
+
+TEST_F(EnvironmentBootDeathTest, ScreenDumpThatCannotBeWrittenFailsTheRun) {
+    std::string script = ::testing::TempDir() + "quorvex_dump_script_" + std::to_string(getpid());
+    { std::ofstream(script) << "key a\n"; }
+    clear_environment();
+    setenv("QUORVEX_HOST", "headless", 1);
+    setenv("QUORVEX_SCRIPT", script.c_str(), 1);
+    setenv("QUORVEX_SCREEN_DUMP", "/no/such/quorvex/folder/final", 1);
+    EXPECT_EXIT(
+        {
+            Regs r{};
+            pc_int86(0x16, &r, &r);
+            std::exit(0);  // the program itself ends well
+        },
+        ::testing::ExitedWithCode(2), "QUORVEX_SCREEN_DUMP=/no/such/quorvex/folder/final cannot be written");
+    std::remove(script.c_str());
+}
 
 TEST_F(EnvironmentBootDeathTest, RefusedSettingStopsTheProgramAtStart) {
     clear_environment();

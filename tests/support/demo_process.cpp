@@ -70,9 +70,15 @@ Result run(const std::string& program, const std::string& script,
     for (char** v = environ; *v; ++v) {
         if (std::strncmp(*v, "QUORVEX_", 8) != 0) variables.emplace_back(*v);
     }
-    variables.push_back("QUORVEX_HOST=headless");
-    variables.push_back("QUORVEX_SCRIPT=" + script_path);
-    variables.push_back("QUORVEX_SCREEN_DUMP=" + result.folder + "/final");
+    // The first of two entries with one name is the one a program reads: a
+    // default comes only when `environment` does not name the variable.
+    const std::map<std::string, std::string> defaults = {
+        {"QUORVEX_HOST", "headless"},
+        {"QUORVEX_SCRIPT", script_path},
+        {"QUORVEX_SCREEN_DUMP", result.folder + "/final"},
+    };
+    for (const auto& [name, value] : defaults)
+        if (environment.count(name) == 0) variables.push_back(name + "=" + value);
     for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (std::string& v : variables) envp.push_back(v.data());

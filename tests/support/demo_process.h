@@ -19,7 +19,8 @@ struct Result {
 
 // Writes `script` into a fresh folder, runs `program` there with
 // QUORVEX_HOST=headless, QUORVEX_SCRIPT and QUORVEX_SCREEN_DUMP=<folder>/final
-// and the extra settings in `environment`, with no arguments, and waits at
+// and the extra settings in `environment` (which take the place of those
+// three when they name them), with no arguments, and waits at
 // most 30 seconds for it to end. A `dump NAME` step of the script writes
 // <folder>/NAME when it is given as a bare name; `{dir}` in the script text is
 // replaced by the folder. QUORVEX_* variables of the test's own environment

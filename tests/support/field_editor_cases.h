@@ -97,6 +97,18 @@ inline const std::vector<FieldCase> field_cases = {
     {"PrefillTextCursorRightStopsAtItsEnd", "Hallo", 10, 'w', 'x', 0, -1,
      keys({repeat(named("Right"), 7), {typed("Z"), named("Enter")}}),
      13, "HalloZ\0"_b + sentinels(4), "HalloZ" + blanks(5)},
+    // A pre-filled text longer than the field stays whole: the call changes
+    // only the field's part, and the text keeps its own terminator beyond.
+    {"PrefillLongTextEnterAtOnce", "Langer Text", 4, 'w', 'x', 0, -1, {named("Enter")}, 13, "Lange",
+     "Langer Text "},
+    {"PrefillLongTextTypedOverBackAtPositionZero", "Langer Text", 4, 'w', 'x', 0, -1,
+     {typed("Q"), named("Left"), named("Esc")}, 27, "Qange", "Qanger Text "},
+    {"PrefillLongTextTypedInto", "Langer Text", 4, 'w', 'x', 0, -1, {typed("ab"), named("Enter")}, 13,
+     "ab\0ge"_b, "ab" + blanks(10)},
+    // A pre-filled text whose terminator was typed over, left at position 0,
+    // is ended at buffer[width] like an uninitialised buffer.
+    {"PrefillTerminatorTypedOverBackAtPositionZero", "ab", 5, 'w', 'x', 0, -1,
+     keys({{typed("abcd")}, repeat(named("Left"), 4), {named("Enter")}}), 13, "abcdQ\0"_b, "abcd "},
     // Backspace deletes only text that stood in the field, from the
     // furthest position reached, and never in a number field.
     {"BackspaceAtTheReach", "Hallo", 10, 'w', 'x', 0, -1,
@@ -153,7 +165,13 @@ TEST_P(FieldEditor, KeysBufferAndScreen) {
                   return std::vector<uint8_t>(got.begin(), got.end());
               }()),
               forms_checks::hex({c.screen.begin(), c.screen.end()}));
-    EXPECT_EQ(buffer[c.width + 1], sentinel) << "nothing beyond buffer[width] is written";
+    // Nothing beyond buffer[width] is written: past it lie the sentinels, or
+    // the rest of a pre-filled text longer than the field, its terminator
+    // included.
+    if (c.start != nullptr && std::strlen(c.start) > static_cast<size_t>(c.width))
+        EXPECT_STREQ(buffer + c.width + 1, c.start + c.width + 1) << "the rest of the text is kept";
+    else
+        EXPECT_EQ(buffer[c.width + 1], sentinel) << "nothing beyond buffer[width] is written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FieldEditor, ::testing::ValuesIn(field_cases),

@@ -129,7 +129,7 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     if (settings.mouse != MouseKind::none) m->mouse = std::make_unique<MouseDriver>(settings);
     booting = false;
     ScreenSource screen;
-    screen.memory = m->memory.data();
+    screen.memory = reinterpret_cast<const uint8_t*>(m->memory.data());
     screen.cols = m->cols;
     screen.rows = m->rows;
     screen.mono = m->mono_adapter;

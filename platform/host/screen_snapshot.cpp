@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../bios_data_area.h"
+#include "../memory_access.h"
 
 namespace {
 
@@ -12,38 +13,14 @@ constexpr uint32_t colour_video = 0xB8000;
 constexpr uint32_t mono_video = 0xB0000;
 constexpr uint32_t bda_base = uint32_t(bda::segment) << 4;
 
-// Every read of the PC's memory from the drawing thread goes through these
-// two functions: the program's thread writes the same bytes meanwhile.
-// While the program's side stores with plain writes, ThreadSanitizer would
-// report every pair; the loads are left out of its view instead (once the
-// program's side stores atomically too, the attribute can go).
-#if defined(__SANITIZE_THREAD__)
-#define QUORVEX_PC_MEMORY_READER __attribute__((no_sanitize("thread"), noinline))
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define QUORVEX_PC_MEMORY_READER __attribute__((no_sanitize("thread"), noinline))
-#endif
-#endif
-#ifndef QUORVEX_PC_MEMORY_READER
-#define QUORVEX_PC_MEMORY_READER
-#endif
-
-QUORVEX_PC_MEMORY_READER uint8_t load_byte(const uint8_t* memory, uint32_t linear) {
-    return __atomic_load_n(memory + (linear & (memory_size - 1)), __ATOMIC_RELAXED);
+// Every read of the PC's memory from the drawing thread is a relaxed atomic
+// load, as every store of the program's side is (memory_access.h).
+uint8_t load_byte(const uint8_t* memory, uint32_t linear) {
+    return pcmem::load_byte(memory + (linear & (memory_size - 1)));
 }
 
-QUORVEX_PC_MEMORY_READER void load_bytes(const uint8_t* memory, uint32_t linear, uint8_t* out, size_t n) {
-    const uint8_t* p = memory + linear;
-    size_t i = 0;
-    while (i < n && (reinterpret_cast<uintptr_t>(p + i) & 7) != 0) {
-        out[i] = __atomic_load_n(p + i, __ATOMIC_RELAXED);
-        ++i;
-    }
-    for (; i + 8 <= n; i += 8) {
-        uint64_t v = __atomic_load_n(reinterpret_cast<const uint64_t*>(p + i), __ATOMIC_RELAXED);
-        std::memcpy(out + i, &v, 8);
-    }
-    for (; i < n; ++i) out[i] = __atomic_load_n(p + i, __ATOMIC_RELAXED);
+void load_bytes(const uint8_t* memory, uint32_t linear, uint8_t* out, size_t n) {
+    pcmem::load_run(memory + linear, out, n);
 }
 
 uint16_t load_word(const uint8_t* memory, uint32_t linear) {

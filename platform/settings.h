@@ -56,6 +56,7 @@ struct PcSettings {
     std::map<char, DriveSetting> drives;        // upper-case letter -> mapping
     std::string script;       // headless: file of scripted input
     std::string screen_dump;  // headless: file that receives the final screen
+    std::string screen_png;   // headless: file that receives the final screen as a picture
     bool alt_screen = false;  // terminal: draw on the alternate screen
 };
 

@@ -8,7 +8,9 @@
 //   click COL ROW [BUTTON]
 //   wait MS             the clock runs on MS milliseconds before the next step
 //   dump FILE           the screen text as it is when the program next asks for input
+//   png FILE            the screen as a picture, at the same moment
 // Blank lines and lines starting with # are ignored.
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -18,6 +20,8 @@
 #include "cp437.h"
 #include "headless.h"
 #include "keymap.h"
+#include "machine.h"
+#include "screen_png.h"
 
 namespace {
 
@@ -140,9 +144,20 @@ void run_line(HeadlessHost& host, std::string_view line) {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
             out << h->screen_text();
         });
+    } else if (step == "png") {
+        size_t at = line.find("png") + 3;
+        std::string file = at < line.size() ? std::string(line.substr(at + 1)) : std::string();
+        while (!file.empty() && (file.back() == ' ' || file.back() == '\t')) file.pop_back();
+        if (file.empty()) throw LineError("expected png FILE");
+        if (!screen_png_supported())
+            throw LineError("png cannot be used: this build draws no screen pictures");
+        host.checkpoint([file] {
+            std::string problem = write_screen_png(current_frame(), file);
+            if (!problem.empty()) std::fprintf(stderr, "quorvex headless: %s\n", problem.c_str());
+        });
     } else {
         throw LineError("unknown step '" + step +
-                        "' (key, type, move, down, up, click, wait or dump)");
+                        "' (key, type, move, down, up, click, wait, dump or png)");
     }
 }
 

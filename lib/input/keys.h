@@ -1,4 +1,5 @@
-/* Names for key codes. Plain C as well as C++.
+/** \file
+ * Names for key codes. Plain C as well as C++.
  *
  * KEY_*: the library's one-byte key codes, as kbd_getkey_at, win_getkey_at,
  * wait_any_key and the field editor return them and as the menus and the
@@ -17,9 +18,6 @@
 #ifndef QUORVEX_KEYS_H
 #define QUORVEX_KEYS_H
 
-/** \addtogroup input
- *  @{
- */
 
 /* --- Ordinary keys: the character. --- */
 #define KEY_BACKSPACE 8   /**< Backspace (character 08h) */
@@ -126,6 +124,5 @@
 #define SCAN_ALT_N 0x31 /**< Alt+N */
 #define SCAN_ALT_M 0x32 /**< Alt+M */
 
-/** @} */
 
 #endif

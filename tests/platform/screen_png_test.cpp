@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "cp437_font.h"
+#include "demo_process.h"
 #include "headless.h"
 #include "machine.h"
 #include "pc.h"
 #include "screen_png.h"
+#include "settings.h"
 
 namespace {
 
@@ -43,13 +45,17 @@ protected:
 
     // Writes the current screen through the PNG writer and decodes it with libpng.
     Picture snap() {
-        Picture pic;
         std::string problem = write_screen_png(current_frame(), path_);
         EXPECT_EQ(problem, "");
+        return decode(path_);
+    }
+
+    static Picture decode(const std::string& path) {
+        Picture pic;
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path_.c_str())) {
-            ADD_FAILURE() << "libpng cannot read the picture: " << image.message;
+        if (!png_image_begin_read_from_file(&image, path.c_str())) {
+            ADD_FAILURE() << "libpng cannot read " << path << ": " << image.message;
             return pic;
         }
         image.format = PNG_FORMAT_RGB;
@@ -188,6 +194,41 @@ TEST_F(ScreenPng, UnwritableFileIsReported) {
     pc_boot_headless();
     std::string problem = write_screen_png(current_frame(), "/nonexistent-folder/screen.png");
     EXPECT_NE(problem.find("/nonexistent-folder/screen.png"), std::string::npos) << problem;
+}
+
+// A program run headless: the `png` step and QUORVEX_SCREEN_PNG each write
+// a picture of the screen as it is then.
+TEST_F(ScreenPng, ScriptStepAndSettingWritePictures) {
+    demo_process::Result r = demo_process::run(QUORVEX_MINIDEMO, "click 41 7\npng {dir}/hallo.png\nkey Enter\nkey Esc\n",
+                                               {{"QUORVEX_SCREEN_PNG", path_}, {"QUORVEX_MOUSE", "two"}});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    Picture hallo = decode(r.folder + "/hallo.png");
+    Picture last = decode(path_);
+    ASSERT_EQ(hallo.width, 640);
+    ASSERT_EQ(last.width, 640);
+    // The HALLO window (white on blue) is open in the first and gone in the last.
+    int blue_in_hallo = 0, blue_in_last = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+            blue_in_hallo += hallo.at(x, y) == 0x0000AA;
+            blue_in_last += last.at(x, y) == 0x0000AA;
+        }
+    EXPECT_GT(blue_in_hallo, 38 * 2 * 8 * 16 / 2);
+    EXPECT_LT(blue_in_last, blue_in_hallo);
+    // The closing text on the first row: light grey glyph pixels on black.
+    EXPECT_NE(lines_in(last, 1, 1, 0x000000), "################") << "the first cell shows a glyph";
+}
+
+TEST(ScreenPngSetting, NamesAFile) {
+    setenv("QUORVEX_SCREEN_PNG", "", 1);
+    EXPECT_THROW(settings_from_environment(), SettingsError);
+    setenv("QUORVEX_SCREEN_PNG", "/tmp/last.png", 1);
+    if (screen_png_supported()) {
+        EXPECT_EQ(settings_from_environment().screen_png, "/tmp/last.png");
+    } else {
+        EXPECT_THROW(settings_from_environment(), SettingsError);
+    }
+    unsetenv("QUORVEX_SCREEN_PNG");
 }
 
 }  // namespace

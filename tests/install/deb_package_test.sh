@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package with `cpack -G DEB`, installs it with dpkg, builds
 # the outside application against it (find_package and pkg-config, without
-# any search path), runs it, and removes the package again. Needs root or
+# any search path), runs it, and removes (purges) the package again. Needs root or
 # sudo without a password, and dpkg; skipped (77) otherwise, or when the
 # package is installed already (the test must leave the machine as it was).
 set -euo pipefail
@@ -26,7 +26,7 @@ fi
 work=$(mktemp -d)
 installed=0
 cleanup() {
-  if [ "$installed" = 1 ]; then "${sudo[@]}" dpkg -r "$package" >/dev/null || true; fi
+  if [ "$installed" = 1 ]; then "${sudo[@]}" dpkg -P "$package" >/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -53,10 +53,10 @@ for program in "$work/cmake/consumer" "$work/cmake/consumer100" "$work/consumer_
   [ "$out" = "text=Hallo clicks=1 key=x present=1" ] || { echo "$program: $out" >&2; exit 1; }
 done
 
-"${sudo[@]}" dpkg -r "$package" >/dev/null
+"${sudo[@]}" dpkg -P "$package" >/dev/null
 installed=0
 for file in $files; do
-  if [ -f "$file" ]; then echo "dpkg -r left $file" >&2; exit 1; fi
+  if [ -f "$file" ]; then echo "dpkg -P left $file" >&2; exit 1; fi
 done
-[ ! -e /usr/include/quorvex ] || { echo "dpkg -r left /usr/include/quorvex" >&2; exit 1; }
+[ ! -e /usr/include/quorvex ] || { echo "dpkg -P left /usr/include/quorvex" >&2; exit 1; }
 echo "installed, used and removed again"

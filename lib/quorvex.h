@@ -3,6 +3,7 @@
 
 #include "input.h"
 #include "keyboard.h"
+#include "keys.h"
 #include "menu.h"
 #include "mouse.h"
 #include "printer.h"

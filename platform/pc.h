@@ -15,31 +15,32 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 // The word registers of an interrupt call, in the order of the DOS compilers'
 // REGS union: AX, BX, CX, DX, SI, DI and the carry flag word.
 struct WordRegs {
-    uint16_t ax, bx, cx, dx, si, di, cflag;
+    uint16_t ax, bx, cx, dx, si, di, cflag;  // the register of that name
 };
 
 // The byte halves of AX..DX: AL, AH, BL, BH, CL, CH, DL, DH.
 struct ByteRegs {
-    uint8_t al, ah, bl, bh, cl, ch, dl, dh;
+    uint8_t al, ah, bl, bh, cl, ch, dl, dh;  // the byte register of that name
 };
 
 // A register block: regs.x.ax is the word, regs.h.al / regs.h.ah its halves.
 union Regs {
-    WordRegs x;
-    ByteRegs h;
+    WordRegs x;  // the word registers
+    ByteRegs h;  // the byte halves of AX..DX
 };
 
 // Segment registers handed to a service that takes a far pointer.
 struct SegRegs {
-    uint16_t es, cs, ss, ds;
+    uint16_t es, cs, ss, ds;  // the segment register of that name
 };
 
 // A real-mode far pointer. Its linear address is (seg * 16 + off) mod 2^20.
 struct FarPtr {
-    uint16_t seg;
-    uint16_t off;
+    uint16_t seg;  // segment
+    uint16_t off;  // offset within it
 };
 
+// Two far pointers are equal when segment and offset are (not the linear address).
 inline constexpr bool operator==(FarPtr a, FarPtr b) { return a.seg == b.seg && a.off == b.off; }
 
 // Linear address of a far pointer, wrapped at 1 MiB as on an 8086.
@@ -81,10 +82,10 @@ void pc_outportb(uint16_t port, uint8_t value);
 // interrupt point: input that arrived is taken in and mouse event routines may
 // run before it returns.
 struct PcTime {
-    int64_t seconds;
-    uint16_t millis;
+    int64_t seconds;  // since 1 January 1970 UTC
+    uint16_t millis;  // 0-999
 };
-PcTime pc_clock();
+PcTime pc_clock();  // the time now
 
 // A routine of the program that the mouse driver can far-call.
 using PcRoutine = void (*)();

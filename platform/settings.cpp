@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "settings.h"
+#include "screen_png.h"
 
 extern char** environ;
 
@@ -112,6 +113,13 @@ void read_host(PcSettings& s) {
     }
     if (const char* v = get("QUORVEX_SCRIPT")) s.script = v;
     if (const char* v = get("QUORVEX_SCREEN_DUMP")) s.screen_dump = v;
+    if (const char* v = get("QUORVEX_SCREEN_PNG")) {
+        if (!*v) reject("QUORVEX_SCREEN_PNG", v, "a file name");
+        if (!screen_png_supported())
+            throw SettingsError("QUORVEX_SCREEN_PNG cannot be used: this build draws no screen pictures "
+                                "(libpng or the console fonts of console-setup-linux were missing)");
+        s.screen_png = v;
+    }
 }
 
 void read_printers(PcSettings& s) {

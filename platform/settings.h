@@ -25,6 +25,7 @@ enum class DisplayKind : uint8_t {
     ega_mono,   // colour adapter in mode 3 whose EGA information reports a mono display
 };
 
+// Which host connects the PC to the outside world.
 enum class HostKind : uint8_t {
     automatic,  // the terminal when stdin and stdout are terminals, else an error
     terminal,
@@ -33,30 +34,34 @@ enum class HostKind : uint8_t {
 
 // What a printer port is connected to.
 struct PrinterSetting {
-    enum class Kind : uint8_t { none, file, command } kind = Kind::none;
+    // Not attached, a file, a command.
+    enum class Kind : uint8_t { none, file, command } kind = Kind::none;  // how the port is attached
     std::string target;  // the file to append to, or the command line
 };
 
 // A diskette drive: mapped to a host folder, or empty when folder is empty.
 struct DriveSetting {
-    std::string folder;
-    bool read_only = false;
+    std::string folder;      // the host folder
+    bool read_only = false;  // writes and deletions fail as on a write-protected disk
 };
 
+// Everything the PC is configured with; the defaults are those of a PC
+// without any QUORVEX_* variable set.
 struct PcSettings {
-    MouseKind mouse = MouseKind::two;
+    MouseKind mouse = MouseKind::two;  // the driver and the hardware it reports
     uint8_t mouse_version_major = 8;   // function 24h BH
     uint8_t mouse_version_minor = 20;  // function 24h BL
     uint8_t mouse_type = 4;            // function 24h CH: 1 bus, 2 serial, 3 InPort, 4 PS/2, 5 HP (any byte)
     uint8_t mouse_irq = 12;            // function 24h CL
-    DisplayKind display = DisplayKind::colour;
+    DisplayKind display = DisplayKind::colour;  // the adapter and monitor
     int cols = 0;   // 0: as the host decides (80 x 25 headless, the terminal's size capped at 80 x 25)
-    int rows = 0;
-    HostKind host = HostKind::automatic;
+    int rows = 0;   // 0: as the host decides
+    HostKind host = HostKind::automatic;  // which host runs the PC
     std::array<PrinterSetting, 3> printers{};  // LPT1-LPT3, printer numbers 0-2
     std::map<char, DriveSetting> drives;        // upper-case letter -> mapping
     std::string script;       // headless: file of scripted input
     std::string screen_dump;  // headless: file that receives the final screen
+    std::string screen_png;   // headless: file that receives the final screen as a picture
     bool alt_screen = false;  // terminal: draw on the alternate screen
 };
 

@@ -8,7 +8,6 @@ namespace {
 
 constexpr char prompt_text[] = "Start Maus-Minidemo (linke Maustaste) - beenden mit ESC";
 constexpr char closing_text[] = "Ende Maus-Minidemo .. DEMO Programm mit QUORVEX Vers. 2.10";
-constexpr int8_t key_esc = 27;
 
 }  // namespace
 
@@ -39,7 +38,7 @@ int main() {
     mou_show(1);
     mou_set_handler(0, 1, 0, 0, 0, 0, 0, 0, hallo_handler);
 
-    while (kbd_getkey_at(0, 0) != key_esc) {
+    while (kbd_getkey_at(0, 0) != KEY_ESC) {
         // every other key is dropped
     }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int16_t key_esc = 27;
 constexpr int16_t name_width = 30;
 constexpr int16_t number_width = 6;
 constexpr int16_t password_width = 12;
@@ -63,9 +62,9 @@ int main() {
     char name[name_width + 1] = {};
     char number[number_width + 1] = {};
     char password[password_width + 1] = {};
-    if (ask(3, "Name     :", name, name_width, 'b', 0) == key_esc ||
-        ask_number(5, "Nummer   :", number, number_width) == key_esc ||
-        ask(7, "Kennwort :", password, password_width, 'x', '*') == key_esc) {
+    if (ask(3, "Name     :", name, name_width, 'b', 0) == KEY_ESC ||
+        ask_number(5, "Nummer   :", number, number_width) == KEY_ESC ||
+        ask(7, "Kennwort :", password, password_width, 'x', '*') == KEY_ESC) {
         finish(" Eingabe abgebrochen");
         return 0;
     }
@@ -80,7 +79,7 @@ int main() {
 
     const int16_t answer = inp_yes_no(2, 11, "Zeile auf LPT1 drucken (J/N) ?", 1);
     if (answer != 1) {
-        finish(answer == key_esc ? " Abgebrochen" : " Nicht gedruckt");
+        finish(answer == KEY_ESC ? " Abgebrochen" : " Nicht gedruckt");
         return 0;
     }
 

@@ -15,7 +15,7 @@ extern uint8_t mou_middle;     // 4 when the middle button was down
 extern uint8_t mou_right;      // 2 when the right button was down
 extern uint8_t mou_class;      // 1 not two buttons, 2 two buttons, 3 Mouse Systems/Logitech, 0 other
 extern int16_t mou_ver_major;  // driver version
-extern int16_t mou_ver_minor;
+extern int16_t mou_ver_minor;  // driver version, minor part
 extern int16_t mou_type;       // 1 bus, 2 serial, 3 InPort, 4 PS/2, 5 HP
 extern int16_t mou_irq;        // interrupt line
 

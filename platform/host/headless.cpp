@@ -19,6 +19,7 @@
 #include "headless_devices.h"
 #include "keymap.h"
 #include "machine.h"
+#include "screen_png.h"
 
 namespace {
 
@@ -366,6 +367,13 @@ void HeadlessHost::shutdown(const VideoFrame& last_frame) {
     State& st = *state_;
     if (!st.tones.empty() && st.tones.back().length_ms < 0)
         st.tones.back().length_ms = st.now - st.tones.back().start_ms;
+    if (!st.settings.screen_png.empty()) {
+        std::string problem = write_screen_png(last_frame, st.settings.screen_png);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "quorvex headless: %s\n", problem.c_str());
+            st.shutdown_status = 2;
+        }
+    }
     if (st.settings.screen_dump.empty()) return;
     errno = 0;
     std::ofstream out(st.settings.screen_dump, std::ios::binary | std::ios::trunc);

@@ -14,9 +14,9 @@
 
 // One tone the speaker sounded, on the virtual clock.
 struct ToneRecord {
-    int64_t start_ms;
+    int64_t start_ms;   // when the speaker went on
     int64_t length_ms;  // -1 while the speaker is still on
-    double hz;
+    double hz;          // timer channel 2 frequency
 };
 
 class HeadlessHost;
@@ -26,6 +26,8 @@ class HeadlessHost;
 // globals are not touched.
 HeadlessHost& pc_boot_headless(const PcSettings& settings = {});
 
+// The headless host: the script of input steps, the virtual clock and the
+// read-back of the screen, the printers and the speaker.
 class HeadlessHost : public Host {
 public:
     // --- Script: queued in order, consumed as the program reads input. ---
@@ -68,8 +70,8 @@ public:
     void set_stop_handler(std::function<void(int status, const std::string& message)> handler);
 
     // --- Read-back. Columns and rows are 1-based. ---
-    uint8_t char_at(int col, int row) const;
-    uint8_t attr_at(int col, int row) const;
+    uint8_t char_at(int col, int row) const;  // the character byte of the cell, 0 off screen
+    uint8_t attr_at(int col, int row) const;  // its attribute byte, 0 off screen
     // The characters of a row as UTF-8 (code page 437 glyphs), all columns.
     std::string row_text(int row) const;
     // Every row, each followed by a newline.
@@ -77,15 +79,15 @@ public:
     int cursor_col() const;  // 1-based, as the BIOS holds it (may lie off screen)
     int cursor_row() const;
 
-    const std::vector<ToneRecord>& tones() const;
+    const std::vector<ToneRecord>& tones() const;  // every tone so far, in order
     // Bytes written to printer 0-2 (headless printers record, whatever else they do).
     const std::vector<uint8_t>& printer_bytes(int printer) const;
     // The status the printer answers for its next bytes, one per byte sent;
     // when the list runs out it answers `then` (90h: ready).
     void printer_statuses(int printer, std::vector<uint8_t> statuses, uint8_t then = 0x90);
 
-    int64_t now_ms() const;
-    void set_clock_ms(int64_t ms);
+    int64_t now_ms() const;          // the virtual clock, milliseconds since 1970
+    void set_clock_ms(int64_t ms);   // sets the virtual clock; scripted waits count from there
 
     // --- Host interface. ---
     int boot_cols() override;

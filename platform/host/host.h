@@ -8,11 +8,11 @@
 
 // One piece of input that has arrived at the PC.
 struct InputEvent {
-    enum class Kind : uint8_t {
+    enum class Kind : uint8_t {  // what arrived
         key,    // a key stroke: scan code and character as the keyboard BIOS stores them
         mouse,  // the mouse is now at (col, row) with these buttons held
     };
-    Kind kind = Kind::key;
+    Kind kind = Kind::key;  // key or mouse
     uint8_t scan = 0;     // key: scan code
     uint8_t ch = 0;       // key: character (0 for an extended key, E0h for grey keys)
     uint8_t shift = 0;    // key: BIOS shift-state bits held with it (byte 17h layout)
@@ -24,12 +24,12 @@ struct InputEvent {
 // The text screen as the host should show it.
 struct VideoFrame {
     const uint8_t* cells = nullptr;  // character, attribute; 80 cells per row
-    int cols = 80;
-    int rows = 25;
+    int cols = 80;             // columns shown (at most 80)
+    int rows = 25;             // rows shown
     int cursor_col = 0;       // 0-based; outside cols x rows means not visible
-    int cursor_row = 0;
+    int cursor_row = 0;        // 0-based
     uint8_t cursor_start = 6;  // scan lines; start with bit 5 set (20h) or start above 0Fh hides it
-    uint8_t cursor_end = 7;
+    uint8_t cursor_end = 7;    // the last scan line of the cursor
     bool mono = false;         // mode 7: attribute bits select underline/intensity
 };
 
@@ -46,6 +46,8 @@ struct ScreenSource {
     void (*before_frame)() = nullptr;
 };
 
+// The outside world of the PC: screen, input, clock, speaker and the
+// end of the program.
 class Host {
 public:
     virtual ~Host() = default;

@@ -8,10 +8,12 @@
 //   click COL ROW [BUTTON]
 //   wait MS             the clock runs on MS milliseconds before the next step
 //   dump FILE           the screen text as it is when the program next asks for input
+//   png FILE            the screen as a picture, at the same moment
 // Blank lines and lines starting with # are ignored. White space is space,
 // tab, vertical tab, form feed and carriage return, the same everywhere: a
 // line of nothing else is blank, and words are separated by runs of it.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -21,6 +23,8 @@
 #include "cp437.h"
 #include "headless.h"
 #include "keymap.h"
+#include "machine.h"
+#include "screen_png.h"
 
 namespace {
 
@@ -103,6 +107,16 @@ std::string to_cp437(std::string_view text) {
 }
 
 // Runs one step line; `where` (FILE:LINE) names it in messages given later.
+// The file named after the step word: the rest of the line without the
+// white space around it (a name may hold spaces inside).
+std::string file_argument(std::string_view line, std::string_view step) {
+    std::string_view rest = line.substr(line.find(step) + step.size());
+    const size_t first = rest.find_first_not_of(white_space);
+    if (first == rest.npos) throw LineError("expected " + std::string(step) + " FILE");
+    const size_t last = rest.find_last_not_of(white_space);
+    return std::string(rest.substr(first, last + 1 - first));
+}
+
 void run_line(HeadlessHost& host, std::string_view line, std::string_view where) {
     std::vector<std::string> w = words(line);
     const std::string& step = w[0];
@@ -142,12 +156,7 @@ void run_line(HeadlessHost& host, std::string_view line, std::string_view where)
         expect(1, 1, "wait MS");
         host.wait(whole_number(w[1], 0, 100000000, "MS"));
     } else if (step == "dump") {
-        size_t at = line.find("dump") + 4;
-        std::string_view rest = line.substr(at);
-        const size_t first = rest.find_first_not_of(white_space);
-        const size_t last = rest.find_last_not_of(white_space);
-        std::string file = first == rest.npos ? std::string() : std::string(rest.substr(first, last + 1 - first));
-        if (file.empty()) throw LineError("expected dump FILE");
+        std::string file = file_argument(line, "dump");
         HeadlessHost* h = &host;
         host.checkpoint([h, file, where = std::string(where)] {
             errno = 0;
@@ -160,9 +169,18 @@ void run_line(HeadlessHost& host, std::string_view line, std::string_view where)
             }
             if (!out) h->stop(2, where + ": the dump step cannot write " + file + ": " + std::strerror(error));
         });
+    } else if (step == "png") {
+        std::string file = file_argument(line, "png");
+        if (!screen_png_supported())
+            throw LineError("png cannot be used: this build draws no screen pictures");
+        HeadlessHost* h = &host;
+        host.checkpoint([h, file, where = std::string(where)] {
+            std::string problem = write_screen_png(current_frame(), file);
+            if (!problem.empty()) h->stop(2, where + ": the png step: " + problem);
+        });
     } else {
         throw LineError("unknown step '" + step +
-                        "' (key, type, move, down, up, click, wait or dump)");
+                        "' (key, type, move, down, up, click, wait, dump or png)");
     }
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, builds an outside application
-# against it with find_package and with pkg-config, and runs both headless.
+# against it with find_package (both releases) and with pkg-config, runs them
+# headless, checks the releases the package reports, the manual page and the
+# reference, and that `uninstall` takes every installed file away again.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,10 +16,24 @@ cmake --build "$work/cmake" >/dev/null
 pcdir=$(dirname "$(find "$work/prefix" -name quorvex.pc | head -n 1)")
 # shellcheck disable=SC2046
 g++ -o "$work/consumer_pc" "$here/consumer/main.cpp" $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs quorvex)
+for pair in quorvex=2.10.0 quorvex100=1.00; do
+  version=$(PKG_CONFIG_PATH="$pcdir" pkg-config --modversion "${pair%%=*}")
+  [ "$version" = "${pair#*=}" ] || { echo "${pair%%=*}.pc says Version $version" >&2; exit 1; }
+done
 
 printf 'click 10 5\ntype x\n' >"$work/script"
-for program in "$work/cmake/consumer" "$work/consumer_pc"; do
+for program in "$work/cmake/consumer" "$work/cmake/consumer100" "$work/consumer_pc"; do
   out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" "$program")
   echo "$out"
   [ "$out" = "text=Hallo clicks=1 key=x present=1" ]
 done
+
+[ -f "$work/prefix/share/man/man3/quorvex.3" ] || { echo "no manual page" >&2; exit 1; }
+if command -v doxygen >/dev/null; then
+  [ -f "$work/prefix/share/doc/quorvex/html/index.html" ] || { echo "no reference" >&2; exit 1; }
+fi
+
+cmake --build "$build" --target uninstall >/dev/null
+left=$(find "$work/prefix" -type f)
+[ -z "$left" ] || { echo "uninstall left: $left" >&2; exit 1; }
+echo "uninstall removed every file"

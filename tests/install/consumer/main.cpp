@@ -19,7 +19,12 @@ int main() {
     mou_show(0);
     mou_set_handler(0, 1, 0, 0, 0, 0, 0, 0, on_click);
     int8_t key = kbd_getkey_at(0, 0);  // the script clicks, then types "x"
-    mou_reset();
-    std::printf("text=%s clicks=%d key=%c present=%d\n", seen, clicks, key, mouse_present);
+    [[maybe_unused]] int16_t reply = mou_reset();
+#if QUORVEX_RELEASE >= 210
+    int present = mouse_present;
+#else
+    int present = reply != 0;  // release 1.00 keeps no flag of its own
+#endif
+    std::printf("text=%s clicks=%d key=%c present=%d\n", seen, clicks, key, present);
     return std::strcmp(seen, "Hallo") == 0 && clicks == 1 && key == 'x' ? 0 : 1;
 }

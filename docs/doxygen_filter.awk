@@ -1,0 +1,99 @@
+# Doxygen input filter for the headers: their contracts are written as plain
+# // comments. This turns them into Doxygen comments on the fly and puts every
+# declaration of a header into the group of its folder:
+#   the comment block a header opens with     -> the file's description
+#   // lines before a declaration              -> its description, and that of
+#                                                 each declaration right below it
+#   code; // text                              -> that member's description
+#   int a, b;  // text                         -> the text for a and for b
+# Lines are neither added nor removed, so warnings name the right line.
+# Doxygen calls it as `awk -f doxygen_filter.awk FILE`.
+function group_of(path,    n, parts) {
+  n = split(path, parts, "/")
+  if (n >= 3 && parts[n - 2] == "lib") return parts[n - 1]
+  if (n >= 2 && parts[n - 1] == "lib") return "library"
+  if (n >= 2 && parts[n - 1] == "host") return "host"
+  if (n >= 2 && parts[n - 1] == "platform") return "pc"
+  if (n >= 3 && parts[n - 2] == "dos") return "dos"
+  return ""
+}
+function escape(text) {
+  gsub(/\*\//, "* /", text)
+  return text
+}
+# "int a, b, c;" (with the text for each) as "int a; /**< text */ int b; ..."
+function split_declarators(line, text,    head, names, n, i, out, type) {
+  if (!match(line, /^[ \t]*[A-Za-z_][A-Za-z0-9_:<> \t]*[ \t*&]+[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])?([ \t]*,[ \t]*[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])?)+;/))
+    return ""
+  head = substr(line, 1, RLENGTH - 1)
+  n = split(head, names, ",")
+  match(names[1], /[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])?[ \t]*$/)
+  type = substr(names[1], 1, RSTART - 1)
+  out = names[1] "; /**< " text " */"
+  sub(/^[ \t]+/, "", type)
+  for (i = 2; i <= n; ++i) {
+    gsub(/^[ \t]+|[ \t]+$/, "", names[i])
+    out = out " " type names[i] "; /**< " text " */"
+  }
+  return out
+}
+BEGIN { opening = 1; group = ""; doc = ""; run = 0; complete = 1 }
+FNR == 1 { group = group_of(FILENAME) }
+{
+  line = $0
+  if (opening) {
+    if (line ~ /^\/\/ ?/ && line !~ /^\/\/\//) {
+      if (FNR == 1) print "/// \\file"
+      sub(/^\/\/ ?/, "/// ", line)
+      print line
+      next
+    }
+    opening = 0
+    # On the first line after the opening comment, so line numbers stay.
+    if (group != "") line = "/** \\addtogroup " group " */ /** @{ */ " line
+  }
+  # "// --- Section ---" heads a group of declarations; it describes none.
+  if (line ~ /^[ \t]*\/\/ ---/) { doc = ""; run = 0; in_comment = 0; print line; next }
+  if (line ~ /^[ \t]*\/\/[^\/!]/ || line ~ /^[ \t]*\/\/$/) {
+    text = line
+    sub(/^[ \t]*\/\/ ?/, "", text)
+    if (!in_comment) doc = ""
+    doc = doc (doc == "" ? "" : " ") escape(text)
+    in_comment = 1
+    run = 0
+    complete = 1
+    sub(/\/\//, "///", line)
+    print line
+    next
+  }
+  in_comment = 0
+  if (line ~ /^[ \t]*$/) { doc = ""; run = 0; complete = 1; print line; next }
+  if (line ~ /^[ \t]*#/ && line !~ /^[ \t]*#[ \t]*define/) { print line; next }
+
+  trailing = ""
+  if (match(line, /[;,{)][ \t]*\/\/ /)) {
+    at = RSTART
+    len = RLENGTH
+    code = substr(line, 1, at)
+    if (gsub(/"/, "\"", code) % 2 == 0) {  # the // is not inside a string
+      trailing = substr(line, at + len)
+      line = substr(line, 1, at)
+    }
+  }
+  split_line = split_declarators(line, escape(trailing != "" ? trailing : doc))
+  if (split_line != "") {
+    line = split_line
+  } else if (trailing != "" && line ~ /\{[ \t]*$/) {
+    line = "/** " escape(trailing) " */ " line  # describes what the brace opens
+  } else if (trailing != "") {
+    line = line " ///< " trailing
+  } else if (doc != "" && run >= 1 && complete && line !~ /^[ \t]*[})]/) {
+    # The comment above a run of declarations describes each of them.
+    line = "/** " doc " */ " line
+  }
+  if (line ~ /\{[ \t]*(\/\/\/<.*)?$/ || line ~ /^[ \t]*}/) { doc = ""; run = 0 }
+  else if (line ~ /;[ \t]*(\/\/\/<.*|\/\*\*<.*\*\/)?$/) run++
+  complete = line ~ /[;{}][ \t]*(\/\/\/<.*|\/\*\*<.*\*\/)?$/
+  print line
+}
+END { if (group != "") print "/** @} */" }

@@ -1,0 +1,22 @@
+// Pictures of the text screen: each cell drawn from the 8 x 16 code page 437
+// font in the 16 PC colours, blinking cells in their visible phase and the
+// cursor in its shape, as a VGA shows them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+// True when this build can draw pictures (it found libpng and a console font
+// with code page 437 glyphs when it was configured).
+bool screen_png_supported();
+
+// The frame as 24-bit pixels, 3 bytes (R, G, B) each, row by row: width
+// cols x 8, height rows x 16. Empty when pictures are not supported.
+std::vector<uint8_t> screen_pixels(const VideoFrame& frame);
+
+// Writes the frame as a PNG file (replacing it). Returns an empty string, or
+// what went wrong.
+std::string write_screen_png(const VideoFrame& frame, const std::string& path);

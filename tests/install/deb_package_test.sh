@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Makes the Debian package with `cpack -G DEB`, installs it with dpkg, builds
+# the outside application against it (find_package and pkg-config, without
+# any search path), runs it, and removes (purges) the package again. Needs root or
+# sudo without a password, and dpkg; skipped (77) otherwise, or when the
+# package is installed already (the test must leave the machine as it was).
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+package=libquorvex-dev
+
+command -v dpkg >/dev/null && command -v cpack >/dev/null || { echo "skipped: no dpkg or cpack"; exit 77; }
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif sudo -n true 2>/dev/null; then
+  sudo=(sudo -n)
+else
+  echo "skipped: needs root or sudo without a password"
+  exit 77
+fi
+if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+  echo "skipped: $package is installed already"
+  exit 77
+fi
+
+work=$(mktemp -d)
+installed=0
+cleanup() {
+  if [ "$installed" = 1 ]; then "${sudo[@]}" dpkg -P "$package" >/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >/dev/null)
+deb=$(find "$work/out" -maxdepth 1 -name "${package}_*.deb" | head -n 1)
+[ -n "$deb" ] || { echo "cpack made no $package package" >&2; exit 1; }
+echo "package: $(basename "$deb")"
+
+installed=1
+"${sudo[@]}" dpkg -i "$deb" >/dev/null
+files=$(dpkg -L "$package")
+for expected in /usr/include/quorvex/quorvex.h /usr/share/man/man3/quorvex.3; do
+  grep -qx "$expected" <<<"$files" || { echo "the package lacks $expected" >&2; exit 1; }
+done
+
+cmake -S "$here/consumer" -B "$work/cmake" -G Ninja >/dev/null
+cmake --build "$work/cmake" >/dev/null
+# shellcheck disable=SC2046
+g++ -o "$work/consumer_pc" "$here/consumer/main.cpp" $(pkg-config --cflags --libs quorvex)
+printf 'click 10 5\ntype x\n' >"$work/script"
+for program in "$work/cmake/consumer" "$work/cmake/consumer100" "$work/consumer_pc"; do
+  out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" "$program")
+  [ "$out" = "text=Hallo clicks=1 key=x present=1" ] || { echo "$program: $out" >&2; exit 1; }
+done
+
+"${sudo[@]}" dpkg -P "$package" >/dev/null
+installed=0
+for file in $files; do
+  if [ -f "$file" ]; then echo "dpkg -P left $file" >&2; exit 1; fi
+done
+[ ! -e /usr/include/quorvex ] || { echo "dpkg -P left /usr/include/quorvex" >&2; exit 1; }
+echo "installed, used and removed again"

@@ -1,0 +1,234 @@
+// Screen pictures: the PNG the headless host writes, decoded again, shows
+// each cell's glyph in its colours, blinking cells in their visible phase,
+// the cursor in its BIOS shape and the monochrome underline.
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cp437_font.h"
+#include "demo_process.h"
+#include "headless.h"
+#include "machine.h"
+#include "pc.h"
+#include "screen_png.h"
+#include "settings.h"
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    uint32_t at(int x, int y) const {
+        const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+};
+
+class ScreenPng : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!screen_png_supported()) GTEST_SKIP() << "this build draws no screen pictures";
+        char name[] = "/tmp/quorvex_png_XXXXXX";
+        int fd = mkstemp(name);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        path_ = name;
+    }
+    void TearDown() override {
+        if (!path_.empty()) std::remove(path_.c_str());
+    }
+
+    // Writes the current screen through the PNG writer and decodes it with libpng.
+    Picture snap() {
+        std::string problem = write_screen_png(current_frame(), path_);
+        EXPECT_EQ(problem, "");
+        return decode(path_);
+    }
+
+    static Picture decode(const std::string& path) {
+        Picture pic;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str())) {
+            ADD_FAILURE() << "libpng cannot read " << path << ": " << image.message;
+            return pic;
+        }
+        image.format = PNG_FORMAT_RGB;
+        pic.width = int(image.width);
+        pic.height = int(image.height);
+        pic.rgb.resize(PNG_IMAGE_SIZE(image));
+        EXPECT_TRUE(png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr)) << image.message;
+        return pic;
+    }
+
+    std::string path_;
+};
+
+void put(int col, int row, uint8_t ch, uint8_t attr, uint16_t segment = 0xB800) {
+    uint16_t off = uint16_t(((row - 1) * 80 + (col - 1)) * 2);
+    pc_pokeb(segment, off, ch);
+    pc_pokeb(segment, uint16_t(off + 1), attr);
+}
+
+void cursor(int col, int row, uint8_t start, uint8_t end) {
+    Regs r{};
+    r.h.ah = 0x01;
+    r.h.ch = start;
+    r.h.cl = end;
+    pc_int86(0x10, &r, &r);
+    r = Regs{};
+    r.h.ah = 0x02;
+    r.h.dh = uint8_t(row - 1);
+    r.h.dl = uint8_t(col - 1);
+    pc_int86(0x10, &r, &r);
+}
+
+// Which scan lines (0-15) of the cell at 1-based (col, row) show `colour` in all 8 pixels.
+std::string lines_in(const Picture& p, int col, int row, uint32_t colour) {
+    std::string out;
+    for (int y = 0; y < 16; ++y) {
+        bool all = true;
+        for (int x = 0; x < 8; ++x) all = all && p.at((col - 1) * 8 + x, (row - 1) * 16 + y) == colour;
+        out += all ? '#' : '.';
+    }
+    return out;
+}
+
+TEST(ScreenPngFont, CodePage437GlyphsByTheirShape) {
+    // Bytes whose glyphs are plain shapes, so a font in another order shows.
+    for (int y = 0; y < 16; ++y) {
+        EXPECT_EQ(cp437_font_8x16[0xDB][y], 0xFF) << "full block, line " << y;
+        EXPECT_EQ(cp437_font_8x16[0x20][y], 0x00) << "space, line " << y;
+        EXPECT_EQ(cp437_font_8x16[0xDC][y], y >= 8 ? 0xFF : 0x00) << "lower half block, line " << y;
+        // The VGA's upper half block covers lines 0-6 (line 7 is left out).
+        if (y != 7) {
+            EXPECT_EQ(cp437_font_8x16[0xDF][y], y < 7 ? 0xFF : 0x00) << "upper half block, line " << y;
+        }
+        EXPECT_EQ(cp437_font_8x16[0xDD][y], 0xF0) << "left half block, line " << y;
+        EXPECT_EQ(cp437_font_8x16[0xDE][y], 0x0F) << "right half block, line " << y;
+    }
+    // Double lines: ═ (CDh) has two horizontal strokes, ║ (BAh) two vertical ones.
+    int strokes = 0;
+    for (int y = 0; y < 16; ++y) strokes += cp437_font_8x16[0xCD][y] == 0xFF;
+    EXPECT_EQ(strokes, 2);
+    for (int y = 0; y < 16; ++y) EXPECT_EQ(__builtin_popcount(cp437_font_8x16[0xBA][y]), 4) << y;
+    EXPECT_NE(std::vector<uint8_t>(cp437_font_8x16[0x10], cp437_font_8x16[0x10] + 16),
+              std::vector<uint8_t>(cp437_font_8x16[0x11], cp437_font_8x16[0x11] + 16))
+        << "the pointers right and left differ";
+}
+
+TEST_F(ScreenPng, CellsShowGlyphsInTheirColours) {
+    pc_boot_headless();
+    cursor(1, 1, 0x20, 0x00);  // hidden
+    put(3, 2, 'A', 0x1E);      // yellow on blue
+    put(4, 2, 0xDB, 0x4F);     // full block, white on red
+    put(5, 2, 0xDC, 0x62);     // lower half, green on brown
+    put(6, 2, 'x', 0x9C);      // blinking: light red on blue, shown in its visible phase
+    Picture p = snap();
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 400);
+
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool lit = cp437_font_8x16['A'][y] & (0x80 >> x);
+            ASSERT_EQ(p.at(16 + x, 16 + y), lit ? 0xFFFF55u : 0x0000AAu) << "A at " << x << "," << y;
+            lit = cp437_font_8x16['x'][y] & (0x80 >> x);
+            ASSERT_EQ(p.at(40 + x, 16 + y), lit ? 0xFF5555u : 0x0000AAu) << "x at " << x << "," << y;
+        }
+    EXPECT_EQ(lines_in(p, 4, 2, 0xFFFFFF), "################");
+    EXPECT_EQ(lines_in(p, 5, 2, 0x00AA00), "........########");
+    EXPECT_EQ(lines_in(p, 5, 2, 0xAA5500), "########........") << "brown, not dark yellow";
+    EXPECT_EQ(lines_in(p, 7, 2, 0x000000), "################") << "a blank cell of the boot screen";
+}
+
+TEST_F(ScreenPng, CursorInItsShape) {
+    struct Case {
+        uint8_t start, end;
+        const char* lines;
+    } cases[] = {
+        {6, 7, "............####"},  // the underline cursor: lines 6-7 of 8
+        {0, 7, "################"},  // a block
+        {3, 4, "......####......"},
+        {0x20, 7, "................"},  // bit 5: hidden
+        {7, 3, "................"},     // start below end: hidden
+    };
+    for (const Case& c : cases) {
+        pc_boot_headless();
+        put(10, 5, ' ', 0x07);
+        cursor(10, 5, c.start, c.end);
+        Picture p = snap();
+        EXPECT_EQ(lines_in(p, 10, 5, 0xAAAAAA), c.lines) << int(c.start) << "-" << int(c.end);
+    }
+}
+
+TEST_F(ScreenPng, MonochromeCursorAndUnderline) {
+    PcSettings s;
+    s.display = DisplayKind::mono;
+    pc_boot_headless(s);
+    put(2, 1, ' ', 0x01, 0xB000);  // underline
+    put(3, 1, ' ', 0x07, 0xB000);
+    cursor(3, 1, 0x0B, 0x0C);  // the mode 7 cursor, lines 11-12 of 14
+    Picture p = snap();
+    EXPECT_EQ(lines_in(p, 2, 1, 0xAAAAAA), "..............#.");
+    EXPECT_EQ(lines_in(p, 3, 1, 0xAAAAAA), "............##..");
+}
+
+TEST_F(ScreenPng, PictureCoversEveryRowOfTallerScreens) {
+    PcSettings s;
+    s.rows = 50;
+    pc_boot_headless(s);
+    cursor(1, 1, 0x20, 0);
+    put(80, 50, 0xDB, 0x0E);
+    Picture p = snap();
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 800);
+    EXPECT_EQ(lines_in(p, 80, 50, 0xFFFF55), "################");
+}
+
+TEST_F(ScreenPng, UnwritableFileIsReported) {
+    pc_boot_headless();
+    std::string problem = write_screen_png(current_frame(), "/nonexistent-folder/screen.png");
+    EXPECT_NE(problem.find("/nonexistent-folder/screen.png"), std::string::npos) << problem;
+}
+
+// A program run headless: the `png` step and QUORVEX_SCREEN_PNG each write
+// a picture of the screen as it is then.
+TEST_F(ScreenPng, ScriptStepAndSettingWritePictures) {
+    demo_process::Result r = demo_process::run(QUORVEX_MINIDEMO, "click 41 7\npng {dir}/hallo.png\nkey Enter\nkey Esc\n",
+                                               {{"QUORVEX_SCREEN_PNG", path_}, {"QUORVEX_MOUSE", "two"}});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    Picture hallo = decode(r.folder + "/hallo.png");
+    Picture last = decode(path_);
+    ASSERT_EQ(hallo.width, 640);
+    ASSERT_EQ(last.width, 640);
+    // The HALLO window (white on blue) is open in the first and gone in the last.
+    int blue_in_hallo = 0, blue_in_last = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+            blue_in_hallo += hallo.at(x, y) == 0x0000AA;
+            blue_in_last += last.at(x, y) == 0x0000AA;
+        }
+    EXPECT_GT(blue_in_hallo, 38 * 2 * 8 * 16 / 2);
+    EXPECT_LT(blue_in_last, blue_in_hallo);
+    // The closing text on the first row: light grey glyph pixels on black.
+    EXPECT_NE(lines_in(last, 1, 1, 0x000000), "################") << "the first cell shows a glyph";
+}
+
+TEST(ScreenPngSetting, NamesAFile) {
+    setenv("QUORVEX_SCREEN_PNG", "", 1);
+    EXPECT_THROW(settings_from_environment(), SettingsError);
+    setenv("QUORVEX_SCREEN_PNG", "/tmp/last.png", 1);
+    if (screen_png_supported()) {
+        EXPECT_EQ(settings_from_environment().screen_png, "/tmp/last.png");
+    } else {
+        EXPECT_THROW(settings_from_environment(), SettingsError);
+    }
+    unsetenv("QUORVEX_SCREEN_PNG");
+}
+
+}  // namespace

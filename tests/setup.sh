@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what building and testing need when it is missing (Debian or
+# Ubuntu, as root or with sudo that asks no password): the compiler, CMake,
+# Ninja, GoogleTest, tmux for the terminal tests, libpng, zlib and the
+# console fonts for the screen pictures, Doxygen for the reference, and
+# pkg-config for the package tests. Prints what it installs; does nothing
+# when all is there.
+set -euo pipefail
+
+missing=()
+need() {  # need PACKAGE CHECK...: PACKAGE is missing unless the check succeeds
+  local package=$1
+  shift
+  "$@" >/dev/null 2>&1 || missing+=("$package")
+}
+need cmake command -v cmake
+need ninja-build command -v ninja
+need g++ command -v g++
+need pkg-config command -v pkg-config
+need tmux command -v tmux
+need doxygen command -v doxygen
+need libgtest-dev test -e /usr/include/gtest/gtest.h
+need libpng-dev test -e /usr/include/png.h
+need zlib1g-dev test -e /usr/include/zlib.h
+need console-setup-linux test -e /usr/share/consolefonts/FullGreek-VGA16.psf.gz
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+echo "setup: installing ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif sudo -n true 2>/dev/null; then
+  sudo=(sudo -n)
+else
+  echo "setup: cannot install (not root, and sudo asks for a password); install these: ${missing[*]}" >&2
+  exit 1
+fi
+"${sudo[@]}" apt-get update -qq </dev/null
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" </dev/null

@@ -127,6 +127,11 @@ void read_printers(PcSettings& s) {
         }
         s.printers[i] = p;
     }
+    if (const char* v = get("QUORVEX_PRINTER_TIMEOUT")) {
+        long ms = number(v, 0, 600000);
+        if (ms < 0) reject("QUORVEX_PRINTER_TIMEOUT", v, "milliseconds 0-600000, e.g. 3000");
+        s.printer_timeout_ms = int(ms);
+    }
 }
 
 void read_drives(PcSettings& s) {

@@ -265,7 +265,13 @@ void PrinterLink::end(int64_t grace_ms) {
     ssize_t ignored = write(wake_[1], &c, 1);
     (void)ignored;
     thread_.join();
-    close(fd_);  // the command sees the end of its input
+    // A reader of its own on the command's pipe tells, once the command has
+    // ended, what it left unread; the command still sees the end of its input
+    // when the write end closes.
+    int unread_watch = -1;
+    if (pid_ > 0 && !reader_gone_)
+        unread_watch = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    close(fd_);
     fd_ = -1;
 
     std::unique_lock lock(mutex_);
@@ -289,7 +295,7 @@ void PrinterLink::end(int64_t grace_ms) {
             kill(pid_, SIGTERM);
             ending_ = "it did not end within " + std::to_string(grace_ms) +
                       " ms after its input ended and was stopped with SIGTERM";
-            auto term_deadline = Clock::now() + std::chrono::milliseconds(1000);
+            auto term_deadline = Clock::now() + std::chrono::milliseconds(std::clamp<int64_t>(grace_ms, 50, 1000));
             while (pid_ > 0 && Clock::now() < term_deadline) {
                 reap_locked(false);
                 if (pid_ > 0) usleep(5000);
@@ -301,6 +307,14 @@ void PrinterLink::end(int64_t grace_ms) {
                 reap_locked(true);
             }
         }
+    }
+    if (unread_watch >= 0) {
+        int unread = 0;
+        if (ioctl(unread_watch, FIONREAD, &unread) == 0 && unread > 0) {
+            lost_ += uint64_t(unread);
+            if (fault_.empty()) fault_ = "the command ended before it read all its input";
+        }
+        close(unread_watch);
     }
     lock.unlock();
     report();

@@ -312,7 +312,7 @@ void PrinterLink::end(int64_t grace_ms) {
         int unread = 0;
         if (ioctl(unread_watch, FIONREAD, &unread) == 0 && unread > 0) {
             lost_ += uint64_t(unread);
-            if (fault_.empty()) fault_ = "the command ended before it read all its input";
+            if (fault_.empty()) fault_ = "the command did not read all its input";
         }
         close(unread_watch);
     }

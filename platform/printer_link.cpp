@@ -214,6 +214,7 @@ void PrinterLink::writer() {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
             fds[n++] = pollfd{wake_[0], POLLIN, 0};
+            if (wake_[0] < 0) timeout = 20;  // no wake pipe: look at the queue now and then
             // POLLERR comes even unasked: it tells that the reader has gone.
             watch_fd = !reader_gone_ && state_ != State::failed;
             if (watch_fd) {
@@ -224,14 +225,14 @@ void PrinterLink::writer() {
                 if (pidfd_ >= 0) {
                     pid_index = int(n);
                     fds[n++] = pollfd{pidfd_, POLLIN, 0};
-                } else {
+                } else if (timeout < 0) {
                     timeout = 50;  // no pidfd: look for its end now and then
                 }
             }
         }
         poll(fds, n, timeout);
         char drain[64];
-        while (read(wake_[0], drain, sizeof drain) > 0) {
+        while (wake_[0] >= 0 && read(wake_[0], drain, sizeof drain) > 0) {
         }
         std::lock_guard lock(mutex_);
         if (stopping_) return;

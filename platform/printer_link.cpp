@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <system_error>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -94,7 +95,9 @@ PrinterLink::State PrinterLink::open() {
         fd_ = c.input;
         pid_ = c.pid;
         output_ = c.output;
+#ifdef SYS_pidfd_open
         pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));  // -1 on old kernels: polled then
+#endif
     }
     if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
     opened_ = true;
@@ -103,7 +106,11 @@ PrinterLink::State PrinterLink::open() {
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
-    thread_ = std::thread(&PrinterLink::writer, this);
+    try {
+        thread_ = std::thread(&PrinterLink::writer, this);
+    } catch (const std::system_error& e) {
+        fail_locked(std::string("no writer thread: ") + e.what());
+    }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     return state_;
 }
@@ -265,7 +272,7 @@ void PrinterLink::end(int64_t grace_ms) {
     char c = 1;
     ssize_t ignored = write(wake_[1], &c, 1);
     (void)ignored;
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     // A reader of its own on the command's pipe tells, once the command has
     // ended, what it left unread; the command still sees the end of its input
     // when the write end closes.

@@ -17,6 +17,7 @@
 
 #include "headless.h"
 #include "pc.h"
+#include "printer_command.h"
 
 namespace {
 
@@ -142,6 +143,29 @@ TEST(PrinterFaults, FailingCommandsAreRefusedAndReported) {
     }
     std::remove(out.c_str());
     std::remove(plain.c_str());
+}
+
+// The first word decides before any shell starts; what the shell would
+// expand or redirect first is left to the shell.
+TEST(PrinterFaults, CommandCheckJudgesTheFirstWord) {
+    struct Case {
+        const char* command;
+        const char* problem;  // "" when it may start
+    } cases[] = {
+        {"cat > /dev/null", ""},
+        {"  /bin/cat -", ""},
+        {"exit 3", ""},
+        {"if true; then cat; fi", ""},
+        {"LANG=C cat", ""},
+        {"\"$HOME/bin/lpr\" -P x", ""},
+        {"> /dev/null cat", ""},
+        {"(cat)", ""},
+        {"/no/such/program", "/no/such/program: no such program"},
+        {"no-such-printer-program", "no-such-printer-program: no such program on PATH"},
+        {"LANG=C no-such-printer-program -P x", "no-such-printer-program: no such program on PATH"},
+        {"/tmp", "/tmp: not an executable file"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(printer_command_problem(c.command), c.problem) << c.command;
 }
 
 // A short line goes into the pipe before `exit 3` has ended: the bytes were

@@ -60,6 +60,15 @@ std::string exit_text(int status) {
     return "the command ended with wait status " + std::to_string(status);
 }
 
+void write_all(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+}
+
 bool exited_well(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
 }  // namespace
@@ -285,13 +294,21 @@ void PrinterLink::end(int64_t grace_ms) {
     std::unique_lock lock(mutex_);
     if (pid_ > 0) {
         auto deadline = Clock::now() + std::chrono::milliseconds(grace_ms);
+        // A long wait is announced, so the user knows what the program waits for.
+        auto notice_at = Clock::now() + std::chrono::milliseconds(500);
+        bool told = grace_ms <= 1000;
         for (;;) {
             reap_locked(false);
             if (pid_ <= 0 || Clock::now() >= deadline) break;
+            if (!told && Clock::now() >= notice_at) {
+                told = true;
+                write_all(2, "quorvex: " + name() + ": waiting up to " + std::to_string(grace_ms) +
+                                 " ms for the command to finish\n");
+            }
             lock.unlock();
             if (pidfd_ >= 0) {
                 pollfd p{pidfd_, POLLIN, 0};
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>((told ? deadline : std::min(deadline, notice_at)) - Clock::now());
                 poll(&p, 1, int(std::max<int64_t>(1, left.count())));
             } else {
                 usleep(5000);
@@ -345,11 +362,10 @@ void PrinterLink::report() {
     std::string output = printer_command_output(output_, reported_output);
 
     if (parts.empty() && output.empty()) return;
-    std::string name = "LPT" + std::to_string(port_ + 1);
-    std::string setting = (setting_.kind == PrinterSetting::Kind::file ? "file:" : "command:") + setting_.target;
-    std::string text = "quorvex: " + name + " (" + setting + "): " + (parts.empty() ? "the command wrote:" : parts) + "\n";
+    std::string port = "LPT" + std::to_string(port_ + 1);
+    std::string text = "quorvex: " + name() + ": " + (parts.empty() ? "the command wrote:" : parts) + "\n";
     if (!output.empty()) {
-        if (!parts.empty()) text += "quorvex: " + name + ": the command wrote:\n";
+        if (!parts.empty()) text += "quorvex: " + port + ": the command wrote:\n";
         size_t start = 0;
         while (start <= output.size()) {
             size_t nl = output.find('\n', start);
@@ -358,9 +374,10 @@ void PrinterLink::report() {
             start = nl + 1;
         }
     }
-    for (size_t done = 0; done < text.size();) {
-        ssize_t n = write(2, text.data() + done, text.size() - done);
-        if (n <= 0 && errno != EINTR) break;
-        if (n > 0) done += size_t(n);
-    }
+    write_all(2, text);
+}
+
+std::string PrinterLink::name() const {
+    return "LPT" + std::to_string(port_ + 1) + " (" +
+           (setting_.kind == PrinterSetting::Kind::file ? "file:" : "command:") + setting_.target + ")";
 }

@@ -64,6 +64,7 @@ private:
     void reader_gone_locked();           // the read end closed: count what it left
     void reap_locked(bool block);        // collects the command's exit status
     void report();
+    std::string name() const;            // "LPT1 (command:lpr)"
 
     const int port_;
     const PrinterSetting setting_;

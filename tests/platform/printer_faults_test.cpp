@@ -214,6 +214,15 @@ TEST(PrinterFaults, CommandThatIgnoresSigtermIsKilled) {
     EXPECT_NE(report.find("killed with SIGKILL"), std::string::npos) << report;
 }
 
+TEST(PrinterFaults, LongWaitAtTheEndIsAnnounced) {
+    pc_boot_headless(lpt1(PrinterSetting::Kind::command, "sleep 60", 1200));
+    EXPECT_EQ(printer(0x00, 0, 'a'), 0x90);
+    std::string report = end_report();
+    const size_t notice = report.find("quorvex: LPT1 (command:sleep 60): waiting up to 1200 ms for the command to finish\n");
+    EXPECT_EQ(notice, 0u) << report;
+    EXPECT_NE(report.find("stopped with SIGTERM"), std::string::npos) << report;
+}
+
 // --- A FIFO: with no reader the printer is off (41h, at once); a reader
 // makes it print; a reader that goes away makes it fail. ---
 

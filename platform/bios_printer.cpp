@@ -1,115 +1,98 @@
 // Printer BIOS, interrupt 17h: LPT1-LPT3 (DX = 0-2) as the settings connect
-// them, to nothing, a file or a command's standard input. The status comes
-// back in AH:
+// them, to nothing, a file or a command's standard input. The bytes reach
+// the file or command through the port's link (printer_link.h), which never
+// blocks; the BIOS answers in AH only with the port's status:
 //   01h  not attached (time-out), also for DX above 2
 //   90h  the byte was taken (not busy, selected)
-//   48h  the byte could not be written (I/O error, with the acknowledge bit
-//        that makes the library's line printing routines report it)
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+//   10h  the byte was taken and the port is busy: its queue is full
+//   51h  time-out: the port stayed busy for the whole printer time-out and
+//        the byte was not taken (busy, selected, acknowledge)
+//   41h  the printer is off: a FIFO or device without a reader (time-out,
+//        not selected, acknowledge); the byte was not taken
+//   48h  I/O error: the file cannot be opened or written, the command cannot
+//        start, exited with a non-zero status or stopped reading; the byte
+//        was not taken
+// A status that drops a byte carries the acknowledge bit, so both of the
+// library's line printing routines report it instead of going on.
+#include <algorithm>
 
 #include "host/headless_devices.h"
 #include "machine.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr uint8_t status_timeout = 0x01;
 constexpr uint8_t status_ready = 0x90;
+constexpr uint8_t status_busy = 0x10;
+constexpr uint8_t status_busy_timeout = 0x51;
+constexpr uint8_t status_off = 0x41;
 constexpr uint8_t status_io_error = 0x48;
 
 bool attached(const PrinterPort& p) { return p.setting.kind != PrinterSetting::Kind::none; }
 
-// Opens the port's file or starts its command, on the first byte.
-bool open_port(PrinterPort& p) {
-    if (p.fd >= 0) return true;
-    if (p.open_failed) return false;
-    if (p.setting.kind == PrinterSetting::Kind::file) {
-        p.fd = open(p.setting.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    } else {
-        // The command line is the user's own setting: /bin/sh runs it, with
-        // the read end of a pipe as its standard input.
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) == 0) {
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-            const char* argv[] = {"/bin/sh", "-c", p.setting.target.c_str(), nullptr};
-            pid_t pid;
-            int rc = posix_spawn(&pid, "/bin/sh", &actions, nullptr,
-                                 const_cast<char* const*>(argv), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            close(fds[0]);
-            if (rc == 0) {
-                p.child = pid;
-                p.fd = fds[1];
-            } else {
-                close(fds[1]);
-            }
-        }
-    }
-    if (p.fd < 0) p.open_failed = true;
-    return p.fd >= 0;
+PrinterLink& link_of(PrinterPort& p, int port) {
+    if (!p.link) p.link = std::make_unique<PrinterLink>(port, p.setting);
+    return *p.link;
 }
 
-// Writes one byte. A command that has ended raises SIGPIPE on the write;
-// the signal is blocked for the write and any pending one taken back, so
-// the program is not killed and the write simply fails.
-bool write_byte(PrinterPort& p, uint8_t byte) {
-    sigset_t pipe_only, old;
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_only, &old);
-    ssize_t n;
-    do {
-        n = write(p.fd, &byte, 1);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0 && errno == EPIPE) {
-        sigset_t pending;
-        sigpending(&pending);
-        if (sigismember(&pending, SIGPIPE)) {
-            timespec zero{0, 0};
-            sigtimedwait(&pipe_only, nullptr, &zero);
-        }
+uint8_t status_of(PrinterLink::State s) {
+    switch (s) {
+    case PrinterLink::State::ready: return status_ready;
+    case PrinterLink::State::full: return status_busy;
+    case PrinterLink::State::off: return status_off;
+    case PrinterLink::State::failed: return status_io_error;
     }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return n == 1;
+    return status_io_error;
+}
+
+// Sends one byte, waiting while the port is busy for up to the printer
+// time-out on the PC's clock (the host's clock: real time on a terminal, the
+// virtual clock headless, which runs on by a millisecond a reading while the
+// wait gives the writer a real millisecond each time).
+uint8_t send(Machine& m, PrinterLink& link, uint8_t byte) {
+    PrinterLink::State s = link.open();
+    if (s == PrinterLink::State::off || s == PrinterLink::State::failed) return status_of(s);
+    if (link.offer(byte)) return status_of(link.state());
+    const int64_t deadline = m.host->clock_ms() + m.settings.printer_timeout_ms;
+    for (;;) {
+        s = link.state();
+        if (s == PrinterLink::State::failed) return status_io_error;
+        if (s == PrinterLink::State::ready && link.offer(byte)) return status_of(link.state());
+        const int64_t now = m.host->clock_ms();
+        if (now >= deadline) return status_busy_timeout;
+        link.wait_for_change(int(std::min<int64_t>(deadline - now, 1)));
+    }
 }
 
 uint8_t print_byte(Machine& m, int port, uint8_t byte) {
     if (port < 0 || port > 2) return status_timeout;
     std::optional<uint8_t> scripted = headless_printer_sent(*m.host, port, byte);
     PrinterPort& p = m.printers[port];
-    uint8_t status = status_timeout;
-    if (attached(p)) status = open_port(p) && write_byte(p, byte) ? status_ready : status_io_error;
+    uint8_t status = attached(p) ? send(m, link_of(p, port), byte) : status_timeout;
     return scripted ? *scripted : status;
 }
 
-uint8_t port_status(Machine& m, int port) {
+// Function 01h initialises the printer: opens the file or starts the
+// command, so a command that cannot start shows before the first byte.
+// Function 02h only reads the status.
+uint8_t port_status(Machine& m, int port, bool initialise) {
     if (port < 0 || port > 2) return status_timeout;
+    PrinterPort& p = m.printers[port];
+    uint8_t status = status_timeout;
+    if (attached(p)) {
+        PrinterLink& link = link_of(p, port);
+        status = status_of(initialise ? link.open() : link.state());
+    }
     if (auto scripted = headless_printer_status(*m.host, port)) return *scripted;
-    const PrinterPort& p = m.printers[port];
-    if (!attached(p)) return status_timeout;
-    return p.open_failed ? status_io_error : status_ready;
+    return status;
 }
 
 }  // namespace
 
 void printers_close(Machine& m) {
     for (PrinterPort& p : m.printers) {
-        if (p.fd >= 0) close(p.fd);  // the command sees the end of its input
-        p.fd = -1;
-        if (p.child > 0) {
-            int status;
-            while (waitpid(p.child, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
-        p.child = -1;
+        if (p.link) p.link->end(m.settings.printer_timeout_ms);
+        p.link.reset();
     }
 }
 
@@ -121,8 +104,10 @@ void bios_printer(Regs& r, SegRegs&) {
         r.h.ah = print_byte(m, port, r.h.al);
         break;
     case 0x01:  // initialise port DX
+        r.h.ah = port_status(m, port, true);
+        break;
     case 0x02:  // read the status of port DX
-        r.h.ah = port_status(m, port);
+        r.h.ah = port_status(m, port, false);
         break;
     default:  // not emulated: registers unchanged
         break;

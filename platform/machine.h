@@ -14,6 +14,7 @@
 #include "host/host.h"
 #include "memory_access.h"
 #include "pc.h"
+#include "printer_link.h"
 #include "settings.h"
 
 class MouseDriver;
@@ -36,9 +37,7 @@ inline constexpr uint32_t restart_entry = 0xFFFF0;  // FFFF:0000
 // One printer port and what it is connected to.
 struct PrinterPort {
     PrinterSetting setting;
-    int fd = -1;          // the open file, or the write end of the command's pipe
-    pid_t child = -1;     // the command's process
-    bool open_failed = false;  // opening was tried and failed: every byte fails
+    std::unique_ptr<PrinterLink> link;  // made on first use
 };
 
 struct Machine {
@@ -120,6 +119,9 @@ void video_boot(Machine& m);
 void keyboard_boot(Machine& m);
 void heap_boot(Machine& m);
 void code_boot(Machine& m);
+// Ends every printer port's link: what is queued gets the printer time-out
+// to arrive and a command as long to finish; faults and losses go to
+// standard error (see PrinterLink::end).
 void printers_close(Machine& m);
 
 // The keyboard buffer in the BIOS data area. Returns false when full (the key is dropped).

@@ -141,6 +141,11 @@ void read_printers(PcSettings& s) {
         }
         s.printers[i] = p;
     }
+    if (const char* v = get("QUORVEX_PRINTER_TIMEOUT")) {
+        long ms = number(v, 0, 600000);
+        if (ms < 0) reject("QUORVEX_PRINTER_TIMEOUT", v, "milliseconds 0-600000, e.g. 3000");
+        s.printer_timeout_ms = int(ms);
+    }
 }
 
 void read_drives(PcSettings& s) {
@@ -171,6 +176,7 @@ std::vector<std::string> known_names() {
         "QUORVEX_MOUSE",  "QUORVEX_MOUSE_VERSION", "QUORVEX_MOUSE_TYPE", "QUORVEX_MOUSE_IRQ",
         "QUORVEX_DISPLAY", "QUORVEX_SCREEN",       "QUORVEX_ALT_SCREEN", "QUORVEX_HOST",
         "QUORVEX_SCRIPT", "QUORVEX_SCREEN_DUMP",   "QUORVEX_TERMINAL_STATS",
+        "QUORVEX_SCREEN_PNG", "QUORVEX_PRINTER_TIMEOUT",
     };
     for (int i = 1; i <= 3; ++i) names.push_back("QUORVEX_LPT" + std::to_string(i));
     for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back(std::string("QUORVEX_DRIVE_") + letter);

@@ -58,6 +58,9 @@ struct PcSettings {
     int rows = 0;   // 0: as the host decides
     HostKind host = HostKind::automatic;  // which host runs the PC
     std::array<PrinterSetting, 3> printers{};  // LPT1-LPT3, printer numbers 0-2
+    // How long a printer port stays busy before a byte times out, and how
+    // long a port gets at the end to deliver its bytes and let its command finish.
+    int printer_timeout_ms = 3000;
     std::map<char, DriveSetting> drives;        // upper-case letter -> mapping
     std::string script;       // headless: file of scripted input
     std::string screen_dump;  // headless: file that receives the final screen

@@ -42,6 +42,7 @@ TEST(Settings, Defaults) {
     EXPECT_EQ(s.rows, 0) << "the host decides";
     EXPECT_EQ(s.host, HostKind::automatic);
     for (const auto& p : s.printers) EXPECT_EQ(p.kind, PrinterSetting::Kind::none);
+    EXPECT_EQ(s.printer_timeout_ms, 3000);
     EXPECT_TRUE(s.drives.empty());
     EXPECT_FALSE(s.alt_screen);
 }
@@ -77,6 +78,8 @@ TEST(Settings, AcceptedValues) {
          [](auto& s) { return s.printers[0].kind == PrinterSetting::Kind::file && s.printers[0].target == "/tmp/out.prn"; }},
         {"QUORVEX_LPT3", "command:lpr -P x",
          [](auto& s) { return s.printers[2].kind == PrinterSetting::Kind::command && s.printers[2].target == "lpr -P x"; }},
+        {"QUORVEX_PRINTER_TIMEOUT", "0", [](auto& s) { return s.printer_timeout_ms == 0; }},
+        {"QUORVEX_PRINTER_TIMEOUT", "600000", [](auto& s) { return s.printer_timeout_ms == 600000; }},
         {"QUORVEX_DRIVE_A", QUORVEX_SOURCE_DIR,
          [](auto& s) { return s.drives.at('A').folder == QUORVEX_SOURCE_DIR && !s.drives.at('A').read_only; }},
         {"QUORVEX_DRIVE_Z", "ro:" QUORVEX_SOURCE_DIR "/tests",
@@ -111,6 +114,9 @@ TEST(Settings, RefusedValuesNameTheVariableAndWhatItAccepts) {
         {"QUORVEX_HOST", "x11", "auto, terminal or headless"},
         {"QUORVEX_LPT2", "file:", "none, file:PATH or command:COMMAND"},
         {"QUORVEX_LPT1", "/dev/lp0", "none, file:PATH or command:COMMAND"},
+        {"QUORVEX_PRINTER_TIMEOUT", "600001", "milliseconds 0-600000"},
+        {"QUORVEX_PRINTER_TIMEOUT", "5s", "milliseconds 0-600000"},
+        {"QUORVEX_PRINTER_TIMEOUT", "", "milliseconds 0-600000"},
         {"QUORVEX_DRIVE_C", "ro:", "an existing folder, ro:FOLDER"},
         {"QUORVEX_DRIVE_D", "/no/such/quorvex/folder", "an existing folder, ro:FOLDER"},
         {"QUORVEX_DRIVE_E", "ro:/no/such/quorvex/folder", "an existing folder, ro:FOLDER"},

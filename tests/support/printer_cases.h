@@ -10,6 +10,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "forms_checks.h"
@@ -356,6 +357,96 @@ TEST(PrinterFileSetting, FileGetsExactlyTheLinesBytes) {
         }
         EXPECT_EQ(hex(got), hex(want));
         EXPECT_EQ(win_count, 0);
+    }
+}
+
+// --- Real ports whose reader fails: the line gets the dialog at the byte
+// the port could not pass on, Esc abandons it, and nothing the port did not
+// take is reported as printed. A good command still gets every byte. ---
+
+struct FailingPort {
+    const char* name;
+    PrinterSetting::Kind kind;
+    std::string target;            // "{fifo}": a FIFO nobody reads
+    size_t length;                 // of the text
+    const char* line_message;      // what prn_print_line shows first
+    const char* nowait_message;    // what prn_print_line_nowait shows first (nullptr: none)
+};
+
+inline const std::vector<FailingPort> failing_ports = {
+    {"MissingProgram", PrinterSetting::Kind::command, "/no/such/program", 5, " Allg. Druckerfehler",
+     " Drucker : \x9A" "bertragungsfehler"},
+    {"ExitThree", PrinterSetting::Kind::command, "exit 3", 80000, " Allg. Druckerfehler",
+     " Drucker : \x9A" "bertragungsfehler"},
+    {"HeadFiveBytes", PrinterSetting::Kind::command, "head -c 5 >/dev/null", 80000, " Allg. Druckerfehler",
+     " Drucker : \x9A" "bertragungsfehler"},
+    {"NeverReads", PrinterSetting::Kind::command, "sleep 60", 80000, " Keine Verbindung zum Drucker", nullptr},
+    {"FifoWithoutReader", PrinterSetting::Kind::file, "{fifo}", 5, " Keine Verbindung zum Drucker", nullptr},
+};
+
+TEST(PrinterPorts, FailingReaderGetsTheDialogNotAPrintedLine) {
+    for (Routine r : both) {
+        for (const FailingPort& c : failing_ports) {
+            SCOPED_TRACE(std::string(routine_name(r)) + " " + c.name);
+            forms_checks::TempFolder folder;
+            PcSettings settings = forms_checks::quiet_pc();
+            std::string target = c.target;
+            if (target == "{fifo}") {
+                target = (folder.path() / "fifo").string();
+                ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+            }
+            settings.printers[0] = {c.kind, target};
+            settings.printer_timeout_ms = 100;
+            HeadlessHost& host = forms_checks::boot(settings);
+            const char* message = r == Routine::line ? c.line_message : c.nowait_message;
+            int message_seen = 0;
+            bool window_seen = false;
+            // A port that fills answers busy first: the line routine pauses a
+            // second (on the virtual clock) before the byte that times out, and
+            // the first check comes after that.
+            host.wait(1500);
+            if (message != nullptr) {
+                host.checkpoint([&] { message_seen = find_on_row(host, 6, message); });
+                host.press_key("Space");
+            }
+            host.checkpoint([&] { window_seen = forms_checks::cells(host, 6, 4, 8) == " FEHLER "; });
+            host.press_key("Esc");
+
+            EXPECT_EQ(print(r, std::string(c.length, 'x')), -1);
+
+            EXPECT_TRUE(host.script_done());
+            if (message != nullptr) {
+                EXPECT_NE(message_seen, 0) << message;
+            }
+            EXPECT_TRUE(window_seen);
+            EXPECT_EQ(win_count, 0);
+            forms_checks::boot();  // ends the port before the folder goes
+        }
+    }
+}
+
+TEST(PrinterPorts, GoodCommandPrintsEveryByte) {
+    for (Routine r : both) {
+        SCOPED_TRACE(routine_name(r));
+        forms_checks::TempFolder folder;
+        const std::string out = (folder.path() / "out.prn").string();
+        PcSettings settings = forms_checks::quiet_pc();
+        settings.printers[0] = {PrinterSetting::Kind::command, "cat > '" + out + "'"};
+        forms_checks::boot(settings);
+        std::string text;
+        for (int i = 0; i < 80000; ++i) text += char('A' + i % 26);
+        EXPECT_EQ(print(r, text), 0);
+        EXPECT_EQ(print(r, "Ende"), 0);
+        forms_checks::boot();  // the command gets the end of its input and finishes
+        std::FILE* in = std::fopen(out.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        std::vector<uint8_t> got;
+        for (int ch; (ch = std::fgetc(in)) != EOF;) got.push_back(static_cast<uint8_t>(ch));
+        std::fclose(in);
+        std::vector<uint8_t> want = line_stream(text);
+        const auto end = line_stream("Ende");
+        want.insert(want.end(), end.begin(), end.end());
+        EXPECT_TRUE(got == want) << got.size() << " of " << want.size() << " bytes arrived";
     }
 }
 

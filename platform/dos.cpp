@@ -172,9 +172,9 @@ void directory(Regs& r, SegRegs& s, bool create) {
     }
     if (error) {
         r.x.ax = error;
-        r.x.cflag = 1;
+        set_carry(r, true);
     } else {
-        r.x.cflag = 0;
+        set_carry(r, false);
     }
 }
 

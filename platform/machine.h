@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "memory_map.h"
 #include "pc.h"
 #include "settings.h"
 
@@ -43,7 +44,7 @@ struct PrinterPort {
 struct Machine {
     PcSettings settings;
     std::unique_ptr<Host> host;
-    std::vector<uint8_t> memory;  // exactly layout::memory_size bytes
+    MemoryMap memory;  // layout::memory_size bytes and the wrap-around mirror
 
     // Video adapter.
     bool mono_adapter = false;  // mode 7 at B000h
@@ -92,6 +93,12 @@ void interrupt_point(bool flush);
 
 // The screen as the host should show it, straight from video memory.
 VideoFrame current_frame();
+
+// A service reports carry: cflag and bit 0 of the flags word.
+inline void set_carry(Regs& r, bool carry) {
+    r.x.cflag = carry ? 1 : 0;
+    r.x.flags = uint16_t(carry ? (r.x.flags | PC_FLAG_CARRY) : (r.x.flags & ~PC_FLAG_CARRY));
+}
 
 // The services behind pc_int86, one per interrupt.
 void bios_video(Regs& r, SegRegs& s);

@@ -47,8 +47,10 @@ void pc_pokew(uint16_t seg, uint16_t off, uint16_t value) {
     store(m, linear(seg, uint16_t(off + 1)), uint8_t(value >> 8));
 }
 
+uint8_t* pc_memory_base() { return machine().memory.data(); }
+
 void memory_boot(Machine& m) {
-    m.memory.assign(layout::memory_size, 0);
+    m.memory.reset();
     auto bda_word = [&](uint16_t off, uint16_t v) {
         m.memory[0x400 + off] = uint8_t(v);
         m.memory[0x400 + off + 1] = uint8_t(v >> 8);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, builds an outside application
-# against it with find_package and with pkg-config, and runs both headless.
+# against it with find_package and with pkg-config, and runs both headless;
+# the same for a C program written for DOS with the DOS porting kit
+# (quorvex::dos, pkg-config quorvex-dos).
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,4 +22,18 @@ for program in "$work/cmake/consumer" "$work/consumer_pc"; do
   out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" "$program")
   echo "$out"
   [ "$out" = "text=Hallo clicks=1 key=x present=1" ]
+done
+
+# The DOS kit: its headers are found only when asked for.
+# shellcheck disable=SC2046
+cc -o "$work/dos_pc" "$here/consumer/dos_program.c" $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs quorvex-dos)
+if printf '#include <dos.h>\n' | g++ -x c++ -fsyntax-only $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags quorvex) - 2>/dev/null; then
+  echo "<dos.h> was found without the DOS kit" >&2
+  exit 1
+fi
+printf 'type k\n' >"$work/dos_script"
+for program in "$work/cmake/dos_program" "$work/dos_pc"; do
+  out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/dos_script" "$program")
+  echo "$out"
+  [ "$out" = "cell=DO attr=4F key=k wherex=5 windows=0" ]
 done

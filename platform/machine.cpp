@@ -14,7 +14,9 @@
 #include "host/terminal.h"
 #include "mouse_driver.h"
 
-Regs regs{};
+// A weak definition: a program written for DOS that defines its own
+// `union REGS regs;` (many did) links, and its block is then this one.
+__attribute__((weak)) Regs regs{};
 
 namespace {
 

@@ -89,7 +89,9 @@ static inline uint32_t pc_linear(FarPtr p) {
 // The program's register block, through which the library makes every
 // interrupt call. It belongs to the program; the PC only saves it when the
 // mouse driver enters an event routine and restores it when the routine ends,
-// so the interrupted program finds it as it left it.
+// so the interrupted program finds it as it left it. A program may define
+// the block itself (`union REGS regs;` with <dos.h>, the same layout): the
+// library then uses that one.
 extern Regs regs;
 
 // Raises software interrupt `number`: copies *in into the CPU registers, runs

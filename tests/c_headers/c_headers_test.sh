@@ -71,6 +71,30 @@ for lib in quorvex:210 quorvex100:100; do
   [ "$out" = "release=$release open=0 choice=3 close=0 windows=0 corner=218 columns=80" ] || fail "$name: $out"
 done
 
+# A program for DOS that defines its own global register block named regs
+# (as many did) links with the kit and the library.
+cat >"$work/own_regs.c" <<'PROG'
+#include <stdio.h>
+#include <dos.h>
+#include <conio.h>
+
+union REGS regs;
+
+int main(void)
+{
+    regs.h.ah = 0x0F;
+    int86(0x10, &regs, &regs);
+    printf("mode=%d ", regs.h.al);
+    gotoxy(5, 3);
+    printf("row=%d\n", wherey());
+    return 0;
+}
+PROG
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" "${includes[@]}" -c "$work/own_regs.c" -o "$work/own_regs.o"
+"$cxx" -o "$work/own_regs" "$work/own_regs.o" "$build/libquorvex_dos.a" "$build/libquorvex.a"
+out=$(QUORVEX_HOST=headless "$work/own_regs")
+[ "$out" = "mode=3 row=3" ] || fail "own regs: $out"
+
 # C++ keeps its linkage: <quorvex.h> and <ncurses.h> together, both
 # scr_init and both beep named.
 if [ -f /usr/include/ncurses.h ]; then

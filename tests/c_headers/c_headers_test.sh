@@ -5,6 +5,7 @@
 # the headless PC, and a C++ program includes <quorvex.h> with <ncurses.h>.
 set -euo pipefail
 src=$1 build=$2 cc=$3 cxx=$4
+read -r -a link_flags <<<"${5:-}"  # the sanitizer runtimes, for that build
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -65,7 +66,7 @@ for lib in quorvex:210 quorvex100:100; do
   name=${lib%%:*} release=${lib##*:}
   "$cc" -std=c99 -pedantic -Wall -Wextra -Werror -DQUORVEX_RELEASE=$release "${includes[@]}" -c "$work/prog.c" \
     -o "$work/prog_$name.o"
-  "$cxx" -o "$work/prog_$name" "$work/prog_$name.o" "$build/lib$name.a"
+  "$cxx" "${link_flags[@]}" -o "$work/prog_$name" "$work/prog_$name.o" "$build/lib$name.a"
   out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" "$work/prog_$name")
   echo "$out"
   [ "$out" = "release=$release open=0 choice=3 close=0 windows=0 corner=218 columns=80" ] || fail "$name: $out"
@@ -91,7 +92,7 @@ int main(void)
 }
 PROG
 "$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" "${includes[@]}" -c "$work/own_regs.c" -o "$work/own_regs.o"
-"$cxx" -o "$work/own_regs" "$work/own_regs.o" "$build/libquorvex_dos.a" "$build/libquorvex.a"
+"$cxx" "${link_flags[@]}" -o "$work/own_regs" "$work/own_regs.o" "$build/libquorvex_dos.a" "$build/libquorvex.a"
 out=$(QUORVEX_HOST=headless "$work/own_regs")
 [ "$out" = "mode=3 row=3" ] || fail "own regs: $out"
 

@@ -30,6 +30,17 @@ QUORVEX_DOS_WEAK int outp(unsigned port, int value) {
     return value & 0xFF;
 }
 
+QUORVEX_DOS_WEAK int inport(int portid) {
+    const uint16_t port = uint16_t(portid);
+    return pc_inportb(port) | (pc_inportb(uint16_t(port + 1)) << 8);
+}
+
+QUORVEX_DOS_WEAK void outport(int portid, int value) {
+    const uint16_t port = uint16_t(portid);
+    pc_outportb(port, uint8_t(value));
+    pc_outportb(uint16_t(port + 1), uint8_t(value >> 8));
+}
+
 // Each clock reading is an interrupt point, so keys and mouse events are
 // taken in while the program waits.
 QUORVEX_DOS_WEAK void delay(unsigned ms) {

@@ -110,6 +110,14 @@ unsigned char inportb(unsigned port);
 void outportb(unsigned port, unsigned char value);
 int inp(unsigned port);
 int outp(unsigned port, int value);
+/* A word from port and port + 1 (low byte first), as an x86 in/out of AX. */
+int inport(int portid);
+void outport(int portid, int value);
+
+/* The PC raises no hardware interrupt a program could take, so there is
+   nothing to mask: disable and enable do nothing. */
+#define disable() ((void)0)
+#define enable() ((void)0)
 
 /* Waits at least ms milliseconds on the PC's clock. */
 void delay(unsigned ms);

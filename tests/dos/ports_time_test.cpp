@@ -34,6 +34,12 @@ TEST(PortsAndTime, SoundAndNosoundDriveTheSpeaker) {
     EXPECT_GE(host.tones()[0].length_ms, 200);
     EXPECT_EQ(inportb(0x3F8), 0xFF);  // no serial port
     EXPECT_EQ(outp(0x61, 0x103), 0x03);
+    // Words: the low byte at the port, the high byte at the next one.
+    EXPECT_EQ(inport(0x3F8), 0xFFFF);
+    outport(0x60, 0x0300);  // 60h ignores the low byte; 61h gets 03h
+    EXPECT_EQ(inport(0x61) & 0xFF, 0x03);
+    disable();
+    enable();
 }
 
 TEST(PortsAndTime, DelayWaitsOnThePcsClock) {

@@ -96,6 +96,15 @@ PROG
 out=$(QUORVEX_HOST=headless "$work/own_regs")
 [ "$out" = "mode=3 row=3" ] || fail "own regs: $out"
 
+# Interrupt routines and vectors stop the compile with the guide's name.
+for use in 'void interrupt tick(void) {}' 'void f(void) { setvect(8, 0); }' 'void f(void) { (void)getvect(8); }'; do
+  printf '#include <dos.h>\n%s\n' "$use" >"$work/refused.c"
+  if out=$("$cc" -std=c99 -I"$src/dos/include" -fsyntax-only "$work/refused.c" 2>&1); then
+    fail "compiled: $use"
+  fi
+  grep -q "see docs/porting.md (Interrupt handlers)" <<<"$out" || fail "$use: $out"
+done
+
 # C++ keeps its linkage: <quorvex.h> and <ncurses.h> together, both
 # scr_init and both beep named.
 if [ -f /usr/include/ncurses.h ]; then

@@ -24,6 +24,17 @@ for program in "$work/cmake/consumer" "$work/consumer_pc"; do
   [ "$out" = "text=Hallo clicks=1 key=x present=1" ]
 done
 
+# A C program on both releases through pkg-config.
+printf 'key Down\nkey Enter\n' >"$work/c_script"
+for pc in quorvex:210 quorvex100:100; do
+  # shellcheck disable=SC2046
+  cc -std=c99 -Wall -Wextra -o "$work/c_${pc%%:*}" "$here/consumer/c_program.c" \
+    $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs "${pc%%:*}")
+  out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/c_script" "$work/c_${pc%%:*}")
+  echo "$out"
+  [ "$out" = "release=${pc##*:} choice=2 windows=0" ]
+done
+
 # The DOS kit: its headers are found only when asked for.
 # shellcheck disable=SC2046
 cc -o "$work/dos_pc" "$here/consumer/dos_program.c" $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs quorvex-dos)

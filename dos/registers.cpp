@@ -30,14 +30,16 @@ void from_pc(const Regs& r, union REGS* out) { __builtin_memcpy(out, &r, sizeof 
 
 }  // namespace
 
-QUORVEX_DOS_WEAK int int86(int intno, union REGS* inregs, union REGS* outregs) {
+namespace {
+
+int call(int intno, union REGS* inregs, union REGS* outregs) {
     Regs cpu = to_pc(inregs);
     pc_int86(intno, &cpu, &cpu);
     from_pc(cpu, outregs);
     return outregs->x.ax;
 }
 
-QUORVEX_DOS_WEAK int int86x(int intno, union REGS* inregs, union REGS* outregs, struct SREGS* segregs) {
+int call_x(int intno, union REGS* inregs, union REGS* outregs, struct SREGS* segregs) {
     Regs cpu = to_pc(inregs);
     SegRegs seg{segregs->es, segregs->cs, segregs->ss, segregs->ds};
     pc_int86x(intno, &cpu, &cpu, &seg);
@@ -47,10 +49,20 @@ QUORVEX_DOS_WEAK int int86x(int intno, union REGS* inregs, union REGS* outregs, 
     return outregs->x.ax;
 }
 
-QUORVEX_DOS_WEAK int intdos(union REGS* inregs, union REGS* outregs) { return int86(0x21, inregs, outregs); }
+}  // namespace
+
+QUORVEX_DOS_WEAK int int86(int intno, union REGS* inregs, union REGS* outregs) {
+    return call(intno, inregs, outregs);
+}
+
+QUORVEX_DOS_WEAK int int86x(int intno, union REGS* inregs, union REGS* outregs, struct SREGS* segregs) {
+    return call_x(intno, inregs, outregs, segregs);
+}
+
+QUORVEX_DOS_WEAK int intdos(union REGS* inregs, union REGS* outregs) { return call(0x21, inregs, outregs); }
 
 QUORVEX_DOS_WEAK int intdosx(union REGS* inregs, union REGS* outregs, struct SREGS* segregs) {
-    return int86x(0x21, inregs, outregs, segregs);
+    return call_x(0x21, inregs, outregs, segregs);
 }
 
 QUORVEX_DOS_WEAK void segread(struct SREGS* segp) {
@@ -60,4 +72,4 @@ QUORVEX_DOS_WEAK void segread(struct SREGS* segp) {
     segp->ss = layout::data_segment;
 }
 
-QUORVEX_DOS_WEAK void geninterrupt(int intno) { int86(intno, &quorvex_pseudo_regs, &quorvex_pseudo_regs); }
+QUORVEX_DOS_WEAK void geninterrupt(int intno) { call(intno, &quorvex_pseudo_regs, &quorvex_pseudo_regs); }

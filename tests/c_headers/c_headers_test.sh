@@ -96,6 +96,26 @@ PROG
 out=$(QUORVEX_HOST=headless "$work/own_regs")
 [ "$out" = "mode=3 row=3" ] || fail "own regs: $out"
 
+# The DOS kit's headers, each on its own, in both languages.
+for h in dos.h conio.h bios.h mem.h alloc.h; do
+  printf '#include <%s>\nint quorvex_header_user;\n' "$h" >"$work/one.c"
+  for std in c99 c11; do
+    "$cc" -std=$std -pedantic -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/one.c" || fail "$h as $std"
+  done
+  cp "$work/one.c" "$work/one.cpp"
+  "$cxx" -std=c++17 -pedantic -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/one.cpp" || fail "$h as C++17"
+done
+
+# Each DOS header declares only its own names: with <dos.h>, <bios.h>,
+# <mem.h> and <alloc.h> the console names are free for a program's own use,
+# and with <conio.h> the names of <dos.h>.
+printf '#include <dos.h>\n#include <bios.h>\n#include <mem.h>\n#include <alloc.h>\n%s\n' \
+  'double gotoxy, getch, getche, kbhit, putch, cputs, cprintf, clrscr, window, textattr, wherex;' >"$work/names.c"
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/names.c" || fail "<dos.h> takes console names"
+printf '#include <conio.h>\n%s\n' \
+  'double int86, intdos, peekb, pokeb, delay, sound, nosound, bioskey, farmalloc, movedata, segread;' >"$work/names.c"
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/names.c" || fail "<conio.h> takes names of <dos.h>"
+
 # Interrupt routines and vectors stop the compile with the guide's name.
 for use in 'void interrupt tick(void) {}' 'void f(void) { setvect(8, 0); }' 'void f(void) { (void)getvect(8); }'; do
   printf '#include <dos.h>\n%s\n' "$use" >"$work/refused.c"

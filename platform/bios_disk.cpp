@@ -19,7 +19,7 @@ bool drive_ready(Machine& m, uint8_t drive) {
 
 void answer(Regs& r, uint8_t status) {
     r.h.ah = status;
-    r.x.cflag = status ? 1 : 0;
+    set_carry(r, status != 0);
 }
 
 }  // namespace

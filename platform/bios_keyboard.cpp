@@ -108,17 +108,18 @@ void bios_keyboard(Regs& r, SegRegs&) {
         keyboard_buffer_take(key);
         r.x.ax = key;
         break;
-    case 0x01:  // key status: AX = next key (left in the buffer), 0 when there is none.
-                // A real BIOS also clears ZF when a key waits; the register
-                // block has no flags, so AX = 0 is the only sign of "none".
+    case 0x01:  // key status: ZF clear and AX = next key (left in the buffer),
+                // or ZF set and AX = 0 when there is none
     case 0x11:  // extended key status, the same with every key as stored
     {
         bool standard = r.h.ah == 0x01;
         interrupt_point(false);
         if (standard ? next_standard_key(key) : keyboard_buffer_peek(key)) {
             r.x.ax = key;
+            r.x.flags &= uint16_t(~PC_FLAG_ZERO);
         } else {
             r.x.ax = 0;
+            r.x.flags |= PC_FLAG_ZERO;
             m.host->idle(standard ? "a key (int 16h function 01h)" : "a key (int 16h function 11h)");
         }
         break;

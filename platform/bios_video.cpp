@@ -91,10 +91,17 @@ void write_repeated(Machine& m, int page, uint8_t ch, uint8_t attr, bool with_at
     }
 }
 
+bool video_mode_supported(const Machine& m, uint8_t mode) {
+    return m.mono_adapter ? mode == 7 : mode == 2 || mode == 3;
+}
+
 void set_mode(Machine& m, uint8_t al) {
     uint8_t mode = al & 0x7F;
-    // Each adapter has only its own text mode.
-    if (mode != (m.mono_adapter ? 7 : 3)) return;
+    // Each adapter has only its own text modes: 80-column text 2 (shades of
+    // grey on a composite monitor, colour here) and 3 on the colour adapter,
+    // 7 on the monochrome one. Any other mode is ignored as an adapter
+    // without it ignores it.
+    if (!video_mode_supported(m, mode)) return;
     set_bda_byte(bda::video_mode, mode);
     set_bda_word(bda::video_cols, uint16_t(m.cols));
     set_bda_byte(bda::video_rows_minus_1, uint8_t(m.rows - 1));

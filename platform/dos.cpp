@@ -1,6 +1,9 @@
-// DOS, interrupt 21h: direct console I/O and directory creation and removal
-// on the drives that settings map to host folders.
+// DOS, interrupt 21h: the console functions, date and time, the end of a
+// program, and directory creation and removal on the drives that settings
+// map to host folders.
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -45,6 +48,162 @@ void console_io(Regs& r) {
     }
     r.h.al = 0;
     m.host->idle("console input (int 21h function 06h)");
+}
+
+// The next console character without waiting, or false when none is there:
+// an extended key comes as 00h and its scan code at the next read; keys only
+// the extended BIOS functions know are dropped, as the BIOS's own functions
+// drop them.
+bool console_take(Machine& m, uint8_t& ch) {
+    if (m.dos_pending_scan >= 0) {
+        ch = uint8_t(m.dos_pending_scan);
+        m.dos_pending_scan = -1;
+        return true;
+    }
+    uint16_t key;
+    while (keyboard_buffer_take(key)) {
+        if ((key >> 8) > 0x84) continue;
+        ch = uint8_t(key);
+        if (ch == 0xE0 && (key >> 8) != 0) ch = 0;  // grey key
+        if (ch == 0) m.dos_pending_scan = key >> 8;
+        return true;
+    }
+    return false;
+}
+
+// True when a console character waits (function 0Bh), without taking it.
+bool console_ready(Machine& m) {
+    if (m.dos_pending_scan >= 0) return true;
+    uint16_t key;
+    while (keyboard_buffer_peek(key)) {
+        if ((key >> 8) <= 0x84) return true;
+        keyboard_buffer_take(key);
+    }
+    return false;
+}
+
+// Waits for the next console character (functions 01h, 07h, 08h, 0Ah). A
+// character that waits already is read without an interrupt point.
+uint8_t console_wait(const char* what) {
+    Machine& m = machine();
+    uint8_t ch;
+    if (console_take(m, ch)) return ch;
+    for (;;) {
+        interrupt_point(true);
+        if (console_take(m, ch)) return ch;
+        m.host->wait_for_input(what, -1);
+    }
+}
+
+// Function 09h: the text at DS:DX up to its "$" goes to the screen; at most
+// one segment of it, as the offset wraps.
+void print_string(Regs& r, SegRegs& s) {
+    for (uint32_t i = 0; i < 0x10000; ++i) {
+        uint8_t b = pc_peekb(s.ds, uint16_t(r.x.dx + i));
+        if (b == '$') break;
+        video_teletype(b);
+    }
+    r.h.al = '$';
+}
+
+// Function 0Ah: a line typed into the buffer at DS:DX. Byte 0 is the room
+// (with the closing CR), byte 1 receives the count without the CR, the text
+// follows. Backspace takes back a character; when the buffer is full every
+// key but Enter and Backspace is refused with the bell.
+void buffered_input(Regs& r, SegRegs& s) {
+    uint8_t room = pc_peekb(s.ds, r.x.dx);
+    if (room == 0) return;
+    uint8_t count = 0;
+    for (;;) {
+        uint8_t ch = console_wait("a line (int 21h function 0Ah)");
+        if (ch == 0) {  // an extended key: its scan code follows and is ignored
+            console_wait("a line (int 21h function 0Ah)");
+            continue;
+        }
+        if (ch == '\r') {
+            pc_pokeb(s.ds, uint16_t(r.x.dx + 2 + count), '\r');
+            video_teletype('\r');
+            break;
+        }
+        if (ch == 0x08) {
+            if (count > 0) {
+                --count;
+                video_teletype(0x08);
+                video_teletype(' ');
+                video_teletype(0x08);
+            }
+            continue;
+        }
+        if (count + 1 >= room) {
+            video_teletype(0x07);
+            continue;
+        }
+        pc_pokeb(s.ds, uint16_t(r.x.dx + 2 + count), ch);
+        ++count;
+        video_teletype(ch);
+    }
+    pc_pokeb(s.ds, uint16_t(r.x.dx + 1), count);
+}
+
+// The PC's clock as local calendar time (all fields 0 when it cannot be converted).
+std::tm local_time(uint16_t* hundredths) {
+    PcTime now = pc_clock();
+    std::time_t seconds = std::time_t(now.seconds);
+    std::tm t{};
+    if (localtime_r(&seconds, &t) == nullptr) t = std::tm{};
+    if (hundredths) *hundredths = uint16_t(now.millis / 10);
+    return t;
+}
+
+// Functions 01h-0Ch: the console. Ctrl+C is an ordinary character here: the
+// PC has no break handler to call.
+void console_function(Regs& r, SegRegs& s) {
+    Machine& m = machine();
+    switch (r.h.ah) {
+    case 0x01:  // wait for a character and echo it: AL
+        r.h.al = console_wait("a character (int 21h function 01h)");
+        video_teletype(r.h.al);
+        break;
+    case 0x02:  // output DL
+        video_teletype(r.h.dl);
+        r.h.al = r.h.dl;
+        break;
+    case 0x07:  // wait for a character without echo: AL
+        r.h.al = console_wait("a character (int 21h function 07h)");
+        break;
+    case 0x08:  // the same (DOS also checks Ctrl+C here)
+        r.h.al = console_wait("a character (int 21h function 08h)");
+        break;
+    case 0x09:
+        print_string(r, s);
+        break;
+    case 0x0A:
+        buffered_input(r, s);
+        break;
+    case 0x0B:  // input status: AL = FFh when a character waits, else 00h
+        interrupt_point(false);
+        r.h.al = console_ready(m) ? 0xFF : 0x00;
+        if (!r.h.al) m.host->idle("console status (int 21h function 0Bh)");
+        break;
+    case 0x0C: {  // empty the input, then run input function AL (01h, 06h, 07h, 08h, 0Ah)
+        interrupt_point(false);
+        uint8_t ch;
+        while (console_take(m, ch)) {
+        }
+        uint8_t then = r.h.al;
+        if (then == 0x01 || then == 0x06 || then == 0x07 || then == 0x08 || then == 0x0A) {
+            r.h.ah = then;
+            if (then == 0x06) console_io(r);
+            else console_function(r, s);
+            r.h.ah = 0x0C;
+        } else {
+            r.h.al = 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 // The ASCIIZ string at ds:dx, or false when it has no end within max_path.
@@ -188,9 +347,9 @@ void directory(Regs& r, SegRegs& s, bool create) {
     }
     if (error) {
         r.x.ax = error;
-        r.x.cflag = 1;
+        set_carry(r, true);
     } else {
-        r.x.cflag = 0;
+        set_carry(r, false);
     }
 }
 
@@ -198,6 +357,35 @@ void directory(Regs& r, SegRegs& s, bool create) {
 
 void dos_services(Regs& r, SegRegs& s) {
     switch (r.h.ah) {
+    case 0x01:  // console input with echo
+    case 0x02:  // console output
+    case 0x07:  // direct console input
+    case 0x08:  // console input without echo
+    case 0x09:  // print a "$"-ended string DS:DX
+    case 0x0A:  // buffered input DS:DX
+    case 0x0B:  // console input status
+    case 0x0C:  // flush input, then an input function
+        console_function(r, s);
+        break;
+    case 0x2A: {  // date: CX year, DH month, DL day, AL day of week (0 Sunday)
+        std::tm t = local_time(nullptr);
+        r.x.cx = uint16_t(t.tm_year + 1900);
+        r.h.dh = uint8_t(t.tm_mon + 1);
+        r.h.dl = uint8_t(t.tm_mday);
+        r.h.al = uint8_t(t.tm_wday);
+        break;
+    }
+    case 0x2C: {  // time: CH hour, CL minute, DH second, DL hundredths
+        uint16_t hundredths = 0;
+        std::tm t = local_time(&hundredths);
+        r.h.ch = uint8_t(t.tm_hour);
+        r.h.cl = uint8_t(t.tm_min);
+        r.h.dh = uint8_t(t.tm_sec);
+        r.h.dl = uint8_t(hundredths);
+        break;
+    }
+    case 0x4C:  // end the program with status AL
+        std::exit(r.h.al);
     case 0x06:  // direct console I/O: DL = FFh input without waiting, else output DL
         console_io(r);
         break;

@@ -16,7 +16,9 @@
 #include "host/terminal.h"
 #include "mouse_driver.h"
 
-Regs regs{};
+// A weak definition: a program written for DOS that defines its own
+// `union REGS regs;` (many did) links, and its block is then this one.
+__attribute__((weak)) Regs regs{};
 
 // Never destroyed at exit: the atexit handler still needs it.
 Machine* current_machine = nullptr;
@@ -129,7 +131,7 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     if (settings.mouse != MouseKind::none) m->mouse = std::make_unique<MouseDriver>(settings);
     booting = false;
     ScreenSource screen;
-    screen.memory = reinterpret_cast<const uint8_t*>(m->memory.data());
+    screen.memory = m->memory.data();
     screen.cols = m->cols;
     screen.rows = m->rows;
     screen.mono = m->mono_adapter;

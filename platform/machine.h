@@ -13,6 +13,7 @@
 
 #include "host/host.h"
 #include "memory_access.h"
+#include "memory_map.h"
 #include "pc.h"
 #include "printer_link.h"
 #include "settings.h"
@@ -42,10 +43,11 @@ struct PrinterPort {
 
 struct Machine {
     PcSettings settings;
-    // The 1 MiB as 64-bit words, so bulk moves may take whole aligned words.
+    // The 1 MiB and its wrap-around mirror, page-aligned, so bulk moves may
+    // take whole aligned words and a C program's far pointers point into it.
     // Declared before the host, so it outlives a host thread that copies it.
     // Reached through memory_access.h only.
-    std::vector<uint64_t> memory;
+    MemoryMap memory;
     std::unique_ptr<Host> host;
 
     // Video adapter.
@@ -105,6 +107,12 @@ void interrupt_point(bool flush);
 // program's own accesses). A host thread of its own copies the cells with
 // pcmem::snapshot() instead.
 VideoFrame current_frame();
+
+// A service reports carry: cflag and bit 0 of the flags word.
+inline void set_carry(Regs& r, bool carry) {
+    r.x.cflag = carry ? 1 : 0;
+    r.x.flags = uint16_t(carry ? (r.x.flags | PC_FLAG_CARRY) : (r.x.flags & ~PC_FLAG_CARRY));
+}
 
 // The services behind pc_int86, one per interrupt.
 void bios_video(Regs& r, SegRegs& s);

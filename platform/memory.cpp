@@ -18,7 +18,7 @@ std::mutex snapshot_lock;
 
 uint8_t* pcmem::boot_for_access() {
     // During a boot the machine exists before its memory is published.
-    return reinterpret_cast<uint8_t*>(machine().memory.data());
+    return machine().memory.data();
 }
 
 void pcmem::set_memory(uint8_t* memory) {
@@ -50,9 +50,11 @@ uint16_t pc_peekw(uint16_t seg, uint16_t off) { return pcmem::read_word(FarPtr{s
 
 void pc_pokew(uint16_t seg, uint16_t off, uint16_t value) { pcmem::write_word(FarPtr{seg, off}, value); }
 
+uint8_t* pc_memory_base() { return pcmem::base(); }
+
 void memory_boot(Machine& m) {
-    m.memory.assign(layout::memory_size / sizeof(uint64_t), 0);
-    pcmem::set_memory(reinterpret_cast<uint8_t*>(m.memory.data()));
+    m.memory.reset();
+    pcmem::set_memory(m.memory.data());
     auto bda_word = [](uint16_t off, uint16_t v) { pcmem::write_word(FarPtr{bda::segment, off}, v); };
 
     // Printer ports of the attached LPTs, and the equipment word.

@@ -2,6 +2,10 @@
 // connects it to the outside. Read from QUORVEX_* environment variables.
 #pragma once
 
+#ifndef __cplusplus
+#error "this header is C++ only; a C program needs only quorvex.h (the PC boots from the QUORVEX_* settings)"
+#endif
+
 #include <array>
 #include <cstdint>
 #include <map>

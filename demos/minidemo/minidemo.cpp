@@ -38,7 +38,7 @@ int main() {
     mou_show(1);
     mou_set_handler(0, 1, 0, 0, 0, 0, 0, 0, hallo_handler);
 
-    while (kbd_getkey_at(0, 0) != KEY_ESC) {
+    while (kbd_getkey_at(0, 0) != KBD_ESC) {
         // every other key is dropped
     }
 

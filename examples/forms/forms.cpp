@@ -62,9 +62,9 @@ int main() {
     char name[name_width + 1] = {};
     char number[number_width + 1] = {};
     char password[password_width + 1] = {};
-    if (ask(3, "Name     :", name, name_width, 'b', 0) == KEY_ESC ||
-        ask_number(5, "Nummer   :", number, number_width) == KEY_ESC ||
-        ask(7, "Kennwort :", password, password_width, 'x', '*') == KEY_ESC) {
+    if (ask(3, "Name     :", name, name_width, 'b', 0) == KBD_ESC ||
+        ask_number(5, "Nummer   :", number, number_width) == KBD_ESC ||
+        ask(7, "Kennwort :", password, password_width, 'x', '*') == KBD_ESC) {
         finish(" Eingabe abgebrochen");
         return 0;
     }
@@ -79,7 +79,7 @@ int main() {
 
     const int16_t answer = inp_yes_no(2, 11, "Zeile auf LPT1 drucken (J/N) ?", 1);
     if (answer != 1) {
-        finish(answer == KEY_ESC ? " Abgebrochen" : " Nicht gedruckt");
+        finish(answer == KBD_ESC ? " Abgebrochen" : " Nicht gedruckt");
         return 0;
     }
 

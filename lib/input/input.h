@@ -1,7 +1,11 @@
 // Field editor and J/N prompt.
 #pragma once
 
+#ifdef __cplusplus
 #include <cstdint>
+#else
+#include <stdint.h>
+#endif
 
 #include "release.h"
 
@@ -26,9 +30,9 @@
 // buffer[width].
 // Returns the code of the key that ended the input.
 int16_t inp_field(char* buffer, int16_t width, char exit_mode, char type, char mask, int16_t col,
-                  int16_t row, int16_t relative, char prefill);
+                  int16_t row, int16_t relative, char prefill) QUORVEX_C_ENTRY(inp_field);
 
 // Writes the question at (col, row) and reads a J/N answer one column behind
 // it. Returns 1 for yes (J, j, Enter), 0 for no (N, n), 27 for Esc. Leaves
 // the cursor hidden.
-int16_t inp_yes_no(int16_t col, int16_t row, const char* question, int16_t relative);
+int16_t inp_yes_no(int16_t col, int16_t row, const char* question, int16_t relative) QUORVEX_C_ENTRY(inp_yes_no);

@@ -1,12 +1,12 @@
 /** \file
  * Names for key codes. Plain C as well as C++.
  *
- * KEY_*: the library's one-byte key codes, as kbd_getkey_at, win_getkey_at,
+ * KBD_*: the library's one-byte key codes, as kbd_getkey_at, win_getkey_at,
  * wait_any_key and the field editor return them and as the menus and the
- * yes/no prompt compare them. An ordinary key is its character (KEY_ENTER,
- * KEY_ESC, ...); an extended key (the BIOS reports character 0: cursor keys,
- * function keys, Alt combinations) is its scan code (KEY_UP, KEY_F1, ...).
- * The two ranges overlap: KEY_UP is 72, the same code as a typed "H".
+ * yes/no prompt compare them (not KEY_*: curses has those names). An ordinary key is its character (KBD_ENTER,
+ * KBD_ESC, ...); an extended key (the BIOS reports character 0: cursor keys,
+ * function keys, Alt combinations) is its scan code (KBD_UP, KBD_F1, ...).
+ * The two ranges overlap: KBD_UP is 72, the same code as a typed "H".
  * F11 and F12 have no key code: the keyboard BIOS function the library
  * reads with (interrupt 16h function 00h) drops keys with scan codes above
  * 84h, so they never reach its readers.
@@ -20,33 +20,33 @@
 
 
 /* --- Ordinary keys: the character. --- */
-#define KEY_BACKSPACE 8   /**< Backspace (character 08h) */
-#define KEY_TAB 9         /**< Tab (character 09h) */
-#define KEY_ENTER 13      /**< Enter (carriage return, 0Dh) */
-#define KEY_ESC 27        /**< Esc (1Bh) */
-#define KEY_SPACE 32      /**< the space bar */
+#define KBD_BACKSPACE 8   /**< Backspace (character 08h) */
+#define KBD_TAB 9         /**< Tab (character 09h) */
+#define KBD_ENTER 13      /**< Enter (carriage return, 0Dh) */
+#define KBD_ESC 27        /**< Esc (1Bh) */
+#define KBD_SPACE 32      /**< the space bar */
 
 /* --- Extended keys: the scan code. --- */
-#define KEY_F1 59         /**< F1 (scan code 3Bh) */
-#define KEY_F2 60         /**< F2 (3Ch) */
-#define KEY_F3 61         /**< F3 (3Dh) */
-#define KEY_F4 62         /**< F4 (3Eh) */
-#define KEY_F5 63         /**< F5 (3Fh) */
-#define KEY_F6 64         /**< F6 (40h) */
-#define KEY_F7 65         /**< F7 (41h) */
-#define KEY_F8 66         /**< F8 (42h) */
-#define KEY_F9 67         /**< F9 (43h) */
-#define KEY_F10 68        /**< F10 (44h) */
-#define KEY_HOME 71       /**< Home (47h), also "G" */
-#define KEY_UP 72         /**< Cursor Up (48h), also "H" */
-#define KEY_PGUP 73       /**< Page Up (49h), also "I" */
-#define KEY_LEFT 75       /**< Cursor Left (4Bh), also "K" */
-#define KEY_RIGHT 77      /**< Cursor Right (4Dh), also "M" */
-#define KEY_END 79        /**< End (4Fh), also "O" */
-#define KEY_DOWN 80       /**< Cursor Down (50h), also "P" */
-#define KEY_PGDN 81       /**< Page Down (51h), also "Q" */
-#define KEY_INS 82        /**< Insert (52h), also "R" */
-#define KEY_DEL 83        /**< Delete (53h), also "S" */
+#define KBD_F1 59         /**< F1 (scan code 3Bh) */
+#define KBD_F2 60         /**< F2 (3Ch) */
+#define KBD_F3 61         /**< F3 (3Dh) */
+#define KBD_F4 62         /**< F4 (3Eh) */
+#define KBD_F5 63         /**< F5 (3Fh) */
+#define KBD_F6 64         /**< F6 (40h) */
+#define KBD_F7 65         /**< F7 (41h) */
+#define KBD_F8 66         /**< F8 (42h) */
+#define KBD_F9 67         /**< F9 (43h) */
+#define KBD_F10 68        /**< F10 (44h) */
+#define KBD_HOME 71       /**< Home (47h), also "G" */
+#define KBD_UP 72         /**< Cursor Up (48h), also "H" */
+#define KBD_PGUP 73       /**< Page Up (49h), also "I" */
+#define KBD_LEFT 75       /**< Cursor Left (4Bh), also "K" */
+#define KBD_RIGHT 77      /**< Cursor Right (4Dh), also "M" */
+#define KBD_END 79        /**< End (4Fh), also "O" */
+#define KBD_DOWN 80       /**< Cursor Down (50h), also "P" */
+#define KBD_PGDN 81       /**< Page Down (51h), also "Q" */
+#define KBD_INS 82        /**< Insert (52h), also "R" */
+#define KBD_DEL 83        /**< Delete (53h), also "S" */
 
 /* --- BIOS scan codes (interrupt 16h, AH). --- */
 #define SCAN_ESC 0x01        /**< Esc */

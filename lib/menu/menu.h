@@ -5,11 +5,18 @@
 // menu_bar_setup, menu_run and menu_list take a list of strings ended by a
 // null pointer, as in C: menu_run("Neu", "Laden", MENU_NEXT, "Info", NULL).
 // Every argument but the last must be a string and the last must be NULL or
-// nullptr; anything else does not compile.
+// nullptr; in C++ anything else does not compile. In C they are plain
+// variadic functions, as they were in C: the list is not checked.
 #pragma once
 
+#ifdef __cplusplus
 #include <cstdint>
+#else
+#include <stdint.h>
+#endif
+#ifdef __cplusplus
 #include <type_traits>
+#endif
 
 #include "release.h"
 
@@ -40,13 +47,22 @@ extern int16_t menu_pull_window;
 
 // The result code of bar entry `entry` (0-based) and item `item` (1-based):
 // (entry + 1) * 10 + item for items up to 9, (entry + 1) * 100 + item from 10 on.
-int16_t menu_result_code(int16_t entry, int16_t item);
+int16_t menu_result_code(int16_t entry, int16_t item) QUORVEX_C_ENTRY(menu_result_code);
 
 #if QUORVEX_RELEASE < 210
 // Result code the pull-down computed on Enter; menu_run returns it.
 extern int16_t menu_result;
 #endif
 
+// The list forms behind the calls below, with the same results: the
+// strings come as an array ended by a null pointer.
+int16_t menu_bar_setup_list(int16_t fg, int16_t bg, const char* const* titles)
+    QUORVEX_C_ENTRY(menu_bar_setup_list);
+int16_t menu_run_list(const char* const* items) QUORVEX_C_ENTRY(menu_run_list);
+int16_t menu_list_list(int16_t fg, int16_t bg, int16_t sel_bg, int16_t width,
+                       const char* const* items) QUORVEX_C_ENTRY(menu_list_list);
+
+#ifdef __cplusplus
 namespace quorvex_list {
 template <class T>
 inline constexpr bool is_item =
@@ -84,13 +100,6 @@ inline const char* item(T value) {
     static_assert(quorvex_list::shape<Rest...>::ok,                                   \
                   "the list takes strings and must end with NULL (or nullptr)")
 
-// The list forms behind the calls below, with the same results: the
-// strings come as an array ended by a null pointer.
-int16_t menu_bar_setup_list(int16_t fg, int16_t bg, const char* const* titles);
-int16_t menu_run_list(const char* const* items);
-int16_t menu_list_list(int16_t fg, int16_t bg, int16_t sel_bg, int16_t width,
-                       const char* const* items);
-
 // Lays out and draws the bar on row 1 in fg on bg (at most 20 titles).
 // Returns the number of titles, or -1 when they do not fit on the row.
 template <class... Rest>
@@ -127,13 +136,24 @@ int16_t menu_list(int16_t fg, int16_t bg, int16_t sel_bg, int16_t width, const c
     return menu_list_list(fg, bg, sel_bg, width, list);
 }
 
+#else
+// C: the same calls as variadic functions, with the same results; the
+// strings are read up to the first null pointer, which must be NULL or
+// (char *)0 (a plain 0 is an int, not a pointer, in a variadic call).
+int16_t menu_bar_setup(int16_t fg, int16_t bg, const char* title, ...)
+    QUORVEX_C_ENTRY(menu_bar_setup);
+int16_t menu_run(const char* item, ...) QUORVEX_C_ENTRY(menu_run);
+int16_t menu_list(int16_t fg, int16_t bg, int16_t sel_bg, int16_t width, const char* item, ...)
+    QUORVEX_C_ENTRY(menu_list);
+#endif
+
 #if QUORVEX_RELEASE >= 210
 // Opens the pull-down of bar entry menu_cur under its title (window colours
 // fg on bg) and runs it. Returns 13 (Enter), -2 (Esc), -4 (Left) or -6
 // (Right); the window stays open and menu_item names the highlighted item.
 // When win_open refuses the window, nothing is drawn and -2 comes back at
 // once (menu_pull_window is then 0).
-int16_t menu_pulldown(int16_t fg, int16_t bg);
+int16_t menu_pulldown(int16_t fg, int16_t bg) QUORVEX_C_ENTRY(menu_pulldown);
 
 // --- Mouse bridge. The menus read keys only; the bridge turns a left-button
 // press into the keys that bring the menu to the clicked title or item and
@@ -143,24 +163,24 @@ int16_t menu_pulldown(int16_t fg, int16_t bg);
 // The event routine menu_run installs for left-button presses. Reads the
 // pointer with mou_status, places the keys, leaves menu_mouse_state at 2
 // (item keys placed), 3 (Down placed to open the pull-down) or 9 (134).
-void menu_mouse_handler();
+void menu_mouse_handler(void) QUORVEX_C_ENTRY(menu_mouse_handler);
 // Index of the bar title under mou_col (state 1), or -1 when the pointer is
 // beside every title (state 9); 0 with the state untouched when the bar has
 // no title.
-int16_t menu_hit_bar();
+int16_t menu_hit_bar(void) QUORVEX_C_ENTRY(menu_hit_bar);
 // 0 when mou_col lies from the left frame column of the current pull-down
 // to its last interior column (state 4); -1 right of it (state 9) or left of
 // it (state untouched). Whether a pull-down is open is not looked at.
-int16_t menu_hit_pull();
+int16_t menu_hit_pull(void) QUORVEX_C_ENTRY(menu_hit_pull);
 // Places Left or Right keys from menu_cur to title `target`; moving to
 // another title sets menu_item to 1.
-void menu_step_bar(int16_t target);
+void menu_step_bar(int16_t target) QUORVEX_C_ENTRY(menu_step_bar);
 // Places Up or Down keys from menu_item to item `target`, or Enter when it is
 // already highlighted; menu_mouse_state becomes 2.
-void menu_step_item(int16_t target);
+void menu_step_item(int16_t target) QUORVEX_C_ENTRY(menu_step_item);
 #else
 // Opens the pull-down of bar entry `entry` and runs it, as in 2.10 but
 // keeping item, count and width to itself; on Enter it also computes the
 // menu result into menu_result, which menu_run returns.
-int16_t menu_pulldown(int16_t fg, int16_t bg, int16_t entry);
+int16_t menu_pulldown(int16_t fg, int16_t bg, int16_t entry) QUORVEX_C_ENTRY(menu_pulldown);
 #endif

@@ -3,6 +3,10 @@
 // program runs on it with QUORVEX_HOST=headless and QUORVEX_SCRIPT.
 #pragma once
 
+#ifndef __cplusplus
+#error "this header is C++ only; a C program needs only quorvex.h (the PC boots from the QUORVEX_* settings)"
+#endif
+
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -3,6 +3,10 @@
 // must guarantee.
 #pragma once
 
+#ifndef __cplusplus
+#error "this header is C++ only; a C program needs only quorvex.h (the PC boots from the QUORVEX_* settings)"
+#endif
+
 #include <cstdint>
 #include <string>
 

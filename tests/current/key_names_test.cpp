@@ -1,4 +1,4 @@
-// The key names of keys.h: each KEY_ name is the code kbd_getkey_at returns
+// The key names of keys.h: each KBD_ name is the code kbd_getkey_at returns
 // for that key, each SCAN_ name the scan code the keyboard BIOS reports.
 #include <gtest/gtest.h>
 
@@ -17,12 +17,12 @@ TEST(KeyNames, KeyCodesAreWhatKbdGetkeyReturns) {
         const char* key;
         int code;
     } cases[] = {
-        {"Backspace", KEY_BACKSPACE}, {"Tab", KEY_TAB},     {"Enter", KEY_ENTER}, {"Esc", KEY_ESC},
-        {"Space", KEY_SPACE},         {"F1", KEY_F1},       {"F2", KEY_F2},       {"F3", KEY_F3},
-        {"F4", KEY_F4},               {"F5", KEY_F5},       {"F6", KEY_F6},       {"F7", KEY_F7},
-        {"F8", KEY_F8},               {"F9", KEY_F9},       {"F10", KEY_F10},     {"Home", KEY_HOME},   {"Up", KEY_UP},       {"PgUp", KEY_PGUP},
-        {"Left", KEY_LEFT},           {"Right", KEY_RIGHT}, {"End", KEY_END},     {"Down", KEY_DOWN},
-        {"PgDn", KEY_PGDN},           {"Ins", KEY_INS},     {"Del", KEY_DEL},
+        {"Backspace", KBD_BACKSPACE}, {"Tab", KBD_TAB},     {"Enter", KBD_ENTER}, {"Esc", KBD_ESC},
+        {"Space", KBD_SPACE},         {"F1", KBD_F1},       {"F2", KBD_F2},       {"F3", KBD_F3},
+        {"F4", KBD_F4},               {"F5", KBD_F5},       {"F6", KBD_F6},       {"F7", KBD_F7},
+        {"F8", KBD_F8},               {"F9", KBD_F9},       {"F10", KBD_F10},     {"Home", KBD_HOME},   {"Up", KBD_UP},       {"PgUp", KBD_PGUP},
+        {"Left", KBD_LEFT},           {"Right", KBD_RIGHT}, {"End", KBD_END},     {"Down", KBD_DOWN},
+        {"PgDn", KBD_PGDN},           {"Ins", KBD_INS},     {"Del", KBD_DEL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -38,15 +38,15 @@ TEST(KeyNames, KeyCodesAreWhatKbdGetkeyReturns) {
         scr_init();
         host.press_key(name);
         host.press_key("Esc");
-        EXPECT_EQ(kbd_getkey_at(0, 0), KEY_ESC);
+        EXPECT_EQ(kbd_getkey_at(0, 0), KBD_ESC);
     }
     // The library's own readers: the menus and the prompt compare these.
-    EXPECT_EQ(KEY_ENTER, 13);
-    EXPECT_EQ(KEY_ESC, 27);
-    EXPECT_EQ(KEY_UP, 72);
-    EXPECT_EQ(KEY_LEFT, 75);
-    EXPECT_EQ(KEY_RIGHT, 77);
-    EXPECT_EQ(KEY_DOWN, 80);
+    EXPECT_EQ(KBD_ENTER, 13);
+    EXPECT_EQ(KBD_ESC, 27);
+    EXPECT_EQ(KBD_UP, 72);
+    EXPECT_EQ(KBD_LEFT, 75);
+    EXPECT_EQ(KBD_RIGHT, 77);
+    EXPECT_EQ(KBD_DOWN, 80);
 }
 
 TEST(KeyNames, ScanCodesAreWhatTheBiosReports) {

@@ -99,7 +99,7 @@ TEST(MenuMouse, ClickLeavesAPreparedRegisterBlock) {
     const ItemList items({3, 3, 5, 2});
     HeadlessHost& host = boot_with_bridge(items);
     host.click(43, 1);
-    regs.x = WordRegs{0x0E41, 0x0007, 0x1234, 0x5678, 0x9ABC, 0xDEF0, 1};
+    regs.x = WordRegs{0x0E41, 0x0007, 0x1234, 0x5678, 0x9ABC, 0xDEF0, 1, 0};
     const Regs prepared = regs;
     while (!host.script_done()) pc_clock();
     EXPECT_EQ(regs.x.ax, prepared.x.ax);

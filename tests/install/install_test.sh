@@ -2,7 +2,9 @@
 # Installs the build into a scratch prefix, builds an outside application
 # against it with find_package (both releases) and with pkg-config, runs them
 # headless, checks the releases the package reports, the manual page and the
-# reference, and that `uninstall` takes every installed file away again.
+# reference; the same for a C program written for DOS with the DOS porting
+# kit (quorvex::dos, pkg-config quorvex-dos); and that `uninstall` takes
+# every installed file away again.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,6 +28,31 @@ for program in "$work/cmake/consumer" "$work/cmake/consumer100" "$work/consumer_
   out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" "$program")
   echo "$out"
   [ "$out" = "text=Hallo clicks=1 key=x present=1" ]
+done
+
+# A C program on both releases through pkg-config.
+printf 'key Down\nkey Enter\n' >"$work/c_script"
+for pc in quorvex:210 quorvex100:100; do
+  # shellcheck disable=SC2046
+  cc -std=c99 -Wall -Wextra -o "$work/c_${pc%%:*}" "$here/consumer/c_program.c" \
+    $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs "${pc%%:*}")
+  out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/c_script" "$work/c_${pc%%:*}")
+  echo "$out"
+  [ "$out" = "release=${pc##*:} choice=2 windows=0" ]
+done
+
+# The DOS kit: its headers are found only when asked for.
+# shellcheck disable=SC2046
+cc -o "$work/dos_pc" "$here/consumer/dos_program.c" $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs quorvex-dos)
+if printf '#include <dos.h>\n' | g++ -x c++ -fsyntax-only $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags quorvex) - 2>/dev/null; then
+  echo "<dos.h> was found without the DOS kit" >&2
+  exit 1
+fi
+printf 'type k\n' >"$work/dos_script"
+for program in "$work/cmake/dos_program" "$work/dos_pc"; do
+  out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/dos_script" "$program")
+  echo "$out"
+  [ "$out" = "cell=DO attr=4F key=k wherex=5 windows=0" ]
 done
 
 [ -f "$work/prefix/share/man/man3/quorvex.3" ] || { echo "no manual page" >&2; exit 1; }

@@ -149,7 +149,7 @@ TEST(MouseDriver, WithoutADriverTheInterruptLeavesEveryRegisterAlone) {
     fill_screen(blank);
     for (uint16_t function : {0x00, 0x01, 0x03, 0x04, 0x0A, 0x0C, 0x24, 0x99}) {
         Regs in{};
-        in.x = WordRegs{function, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x0001};
+        in.x = WordRegs{function, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x0001, 0x0000};
         Regs out = in;
         SegRegs seg{0x1234, 0, 0, 0x5678};
         pc_int86x(0x33, &in, &out, &seg);
@@ -164,7 +164,7 @@ TEST(MouseDriver, FunctionsItDoesNotKnowLeaveTheRegistersAlone) {
     pc_boot_headless();
     mouse_call(0x00);
     Regs in{};
-    in.x = WordRegs{0x0055, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x0001};
+    in.x = WordRegs{0x0055, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x0001, 0x0000};
     Regs out = in;
     pc_int86(0x33, &in, &out);
     EXPECT_EQ(std::memcmp(&in, &out, sizeof in), 0);
@@ -478,7 +478,7 @@ TEST(MouseEvents, TheInterruptedProgramFindsItsRegisterBlockAsItLeftIt) {
     host.key(0x01, 0x1B);
 
     // A service call prepared in regs but not yet issued.
-    regs.x = WordRegs{0x0200, 0x0007, 0x1122, 0x0510, 0x3344, 0x5566, 0x0001};
+    regs.x = WordRegs{0x0200, 0x0007, 0x1122, 0x0510, 0x3344, 0x5566, 0x0001, 0x0000};
     const Regs prepared = regs;
     Regs wait{};
     pc_int86(0x16, &wait, &wait);  // the routine runs inside this wait
@@ -616,7 +616,7 @@ TEST(MouseEvents, ADriverLoadedForNoMouseAnswersNothing) {
     FarPtr at = pc_code_address(event_routine);
     for (uint16_t function : {0x00, 0x0C, 0x01, 0x03, 0x24}) {
         Regs in{};
-        in.x = WordRegs{function, 0x1111, 0x0002, at.off, 0x4444, 0x5555, 0x0001};
+        in.x = WordRegs{function, 0x1111, 0x0002, at.off, 0x4444, 0x5555, 0x0001, 0x0000};
         Regs r = in;
         SegRegs s{at.seg, 0, 0, 0};
         driver.service(r, s);

@@ -1,0 +1,75 @@
+// Far memory: pointers into the PC's memory, peek and poke, the far heap and
+// copies between far addresses.
+#include <cstring>
+
+#include "machine.h"
+#include "pc.h"
+#include "weak.h"
+
+#include "alloc.h"
+#include "dos.h"
+#include "mem.h"
+
+namespace {
+
+// The far address of a pointer into the PC's memory (normalised), or
+// 0000:0000 for one outside it.
+FarPtr far_address(const void* p) {
+    const uint8_t* base = pc_memory_base();
+    const uint8_t* at = static_cast<const uint8_t*>(p);
+    if (at < base || at >= base + MemoryMap::size + MemoryMap::mirror_size) return FarPtr{0, 0};
+    uint32_t linear = uint32_t(at - base) & 0xFFFFFu;
+    return FarPtr{uint16_t(linear >> 4), uint16_t(linear & 15)};
+}
+
+}  // namespace
+
+QUORVEX_DOS_WEAK unsigned char* quorvex_dos_memory(void) { return pc_memory_base(); }
+
+QUORVEX_DOS_WEAK int peek(unsigned seg, unsigned off) { return pc_peekw(uint16_t(seg), uint16_t(off)); }
+QUORVEX_DOS_WEAK char peekb(unsigned seg, unsigned off) { return char(pc_peekb(uint16_t(seg), uint16_t(off))); }
+QUORVEX_DOS_WEAK void poke(unsigned seg, unsigned off, int value) {
+    pc_pokew(uint16_t(seg), uint16_t(off), uint16_t(value));
+}
+QUORVEX_DOS_WEAK void pokeb(unsigned seg, unsigned off, char value) {
+    pc_pokeb(uint16_t(seg), uint16_t(off), uint8_t(value));
+}
+
+QUORVEX_DOS_WEAK void* farmalloc(unsigned long nbytes) {
+    if (nbytes == 0 || nbytes > layout::conventional_end) return nullptr;
+    FarPtr block = pc_alloc(uint32_t(nbytes));
+    if (block.seg == 0 && block.off == 0) return nullptr;
+    return pc_memory_base() + pc_linear(block);
+}
+
+QUORVEX_DOS_WEAK void* farcalloc(unsigned long nunits, unsigned long unitsz) {
+    if (unitsz != 0 && nunits > layout::conventional_end / unitsz) return nullptr;
+    void* block = farmalloc(nunits * unitsz);
+    if (block) std::memset(block, 0, nunits * unitsz);
+    return block;
+}
+
+QUORVEX_DOS_WEAK void farfree(void* block) {
+    if (!block) return;
+    FarPtr at = far_address(block);
+    // pc_alloc hands out blocks at offset 0 of their segment.
+    if (at.off == 0 && at.seg != 0) pc_free(at);
+}
+
+QUORVEX_DOS_WEAK unsigned long farcoreleft(void) {
+    Machine& m = machine();
+    const uint32_t end = layout::conventional_end >> 4;
+    if (m.heap_free.empty()) return 0;
+    auto last = std::prev(m.heap_free.end());
+    if (last->first + last->second != end) return 0;
+    return (unsigned long)last->second << 4;
+}
+
+QUORVEX_DOS_WEAK void movedata(unsigned srcseg, unsigned srcoff, unsigned dstseg, unsigned dstoff, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        pc_pokeb(uint16_t(dstseg), uint16_t(dstoff + i), pc_peekb(uint16_t(srcseg), uint16_t(srcoff + i)));
+}
+
+QUORVEX_DOS_WEAK void movmem(const void* src, void* dest, unsigned length) { std::memmove(dest, src, length); }
+
+QUORVEX_DOS_WEAK void setmem(void* dest, unsigned length, char value) { std::memset(dest, value, length); }

@@ -1,0 +1,26 @@
+/* <alloc.h> of the DOS porting kit: the far heap in the PC's conventional
+   memory (Turbo C / Borland C++). malloc and free are the host's, from
+   <stdlib.h>. */
+#ifndef QUORVEX_DOS_ALLOC_H
+#define QUORVEX_DOS_ALLOC_H
+
+#include <stdlib.h>
+
+#include "_dos_kit.h"
+
+QUORVEX_DOS_BEGIN
+
+/* A block of nbytes in the PC's memory (a far pointer as MK_FP makes it,
+   paragraph-aligned), or NULL when no block that large is free. */
+void far *farmalloc(unsigned long nbytes);
+/* farmalloc of nunits * unitsz bytes, all 0. */
+void far *farcalloc(unsigned long nunits, unsigned long unitsz);
+/* Takes back a block farmalloc gave; NULL and other pointers are ignored. */
+void farfree(void far *block);
+/* The bytes free behind the highest block in use, up to the end of
+   conventional memory (A0000h). */
+unsigned long farcoreleft(void);
+
+QUORVEX_DOS_END
+
+#endif

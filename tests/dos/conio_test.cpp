@@ -1,0 +1,125 @@
+// The console routines against the screen they leave, as Turbo C's conio
+// leaves it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "headless.h"
+#include "pc.h"
+
+#include "conio.h"
+
+namespace {
+
+struct Conio : ::testing::Test {
+    HeadlessHost& host = pc_boot_headless();
+    std::string text(int col, int row, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out.push_back(char(host.char_at(col + i, row)));
+        return out;
+    }
+};
+
+TEST_F(Conio, WindowAttributeAndWrap) {
+    window(11, 6, 20, 8);
+    textbackground(BLUE);
+    textcolor(YELLOW);
+    clrscr();
+    EXPECT_EQ(host.attr_at(11, 6), 0x1E);
+    EXPECT_EQ(host.attr_at(20, 8), 0x1E);
+    EXPECT_EQ(host.attr_at(10, 6), 0x07);
+    EXPECT_EQ(host.attr_at(21, 8), 0x07);
+    EXPECT_EQ(wherex(), 1);
+    EXPECT_EQ(wherey(), 1);
+    cputs("0123456789AB");  // wraps at the window's right edge
+    EXPECT_EQ(text(11, 6, 10), "0123456789");
+    EXPECT_EQ(text(11, 7, 2), "AB");
+    EXPECT_EQ(wherex(), 3);
+    EXPECT_EQ(wherey(), 2);
+    EXPECT_EQ(host.cursor_col(), 13);
+    EXPECT_EQ(host.cursor_row(), 7);
+}
+
+TEST_F(Conio, NewlineIsOnlyALineFeedAndTheWindowScrolls) {
+    window(1, 1, 10, 3);
+    textattr(0x2F);
+    cprintf("ab\ncd\r\nef");  // '\n' keeps the column
+    EXPECT_EQ(text(1, 1, 4), "ab  ");
+    EXPECT_EQ(text(1, 2, 4), "  cd");
+    EXPECT_EQ(text(1, 3, 2), "ef");
+    cprintf("\r\nXY");  // past the bottom: the window scrolls one row
+    EXPECT_EQ(text(1, 1, 4), "  cd");
+    EXPECT_EQ(text(1, 2, 2), "ef");
+    EXPECT_EQ(text(1, 3, 2), "XY");
+    EXPECT_EQ(host.attr_at(5, 3), 0x2F);  // the new row in the text attribute
+    EXPECT_EQ(text(11, 1, 1), " ");
+}
+
+TEST_F(Conio, GotoxyOutsideTheWindowIsIgnored) {
+    window(5, 5, 15, 10);
+    gotoxy(3, 4);
+    EXPECT_EQ(host.cursor_col(), 7);
+    EXPECT_EQ(host.cursor_row(), 8);
+    gotoxy(12, 1);
+    gotoxy(0, 1);
+    EXPECT_EQ(wherex(), 3);
+    EXPECT_EQ(wherey(), 4);
+    window(70, 1, 90, 5);  // does not fit: ignored
+    EXPECT_EQ(wherex(), 3);
+}
+
+TEST_F(Conio, ClreolAndColours) {
+    textattr(0x07);
+    gotoxy(1, 1);
+    cputs("abcdefgh");
+    gotoxy(4, 1);
+    textcolor(LIGHTRED | BLINK);
+    textbackground(GREEN);
+    EXPECT_EQ(host.cursor_col(), 4);
+    clreol();
+    EXPECT_EQ(text(1, 1, 8), "abc     ");
+    EXPECT_EQ(host.attr_at(4, 1), 0xAC);
+    EXPECT_EQ(host.attr_at(3, 1), 0x07);
+    EXPECT_EQ(host.cursor_col(), 4);
+    struct text_info ti;
+    gettextinfo(&ti);
+    EXPECT_EQ(ti.attribute, 0xAC);
+    EXPECT_EQ(ti.normattr, 0x07);
+    EXPECT_EQ(ti.screenwidth, 80);
+    EXPECT_EQ(ti.screenheight, 25);
+    normvideo();
+    highvideo();
+    gettextinfo(&ti);
+    EXPECT_EQ(ti.attribute, 0x0F);
+}
+
+TEST_F(Conio, KeysThroughDos) {
+    EXPECT_EQ(kbhit(), 0);
+    host.type("a");
+    host.press_key("F1");
+    EXPECT_EQ(kbhit(), 1);
+    EXPECT_EQ(getch(), 'a');
+    EXPECT_EQ(getch(), 0);  // an extended key: 0, then its scan code
+    EXPECT_EQ(getch(), 0x3B);
+    ungetch('x');
+    EXPECT_EQ(kbhit(), 1);
+    EXPECT_EQ(getche(), 'x');
+    EXPECT_EQ(text(1, 1, 1), "x");
+    host.type("Hallo\bx\r");
+    char buf[10] = {8};
+    EXPECT_EQ(std::string(cgets(buf)), "Hallx");
+    EXPECT_EQ(buf[1], 5);
+    EXPECT_EQ(text(1, 1, 7), "xHallx ");
+}
+
+TEST_F(Conio, CursorShapes) {
+    _setcursortype(_NOCURSOR);
+    EXPECT_EQ(pc_peekb(0x40, 0x61), 0x20);
+    _setcursortype(_SOLIDCURSOR);
+    EXPECT_EQ(pc_peekb(0x40, 0x60), 0x07);
+    EXPECT_EQ(pc_peekb(0x40, 0x61), 0x00);
+    _setcursortype(_NORMALCURSOR);
+    EXPECT_EQ(pc_peekb(0x40, 0x61), 0x06);
+}
+
+}  // namespace

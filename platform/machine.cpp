@@ -165,6 +165,15 @@ void interrupt_point(bool flush) {
             keyboard_buffer_put(uint16_t(ev.scan << 8 | ev.ch));
             break;
         }
+        if (ev.kind == InputEvent::Kind::shift) {
+            // The terminal reports the modifier keys themselves: the bytes
+            // follow them; Scroll Lock and Insert stay the BIOS's own.
+            auto bda_byte = [&](uint16_t off) -> uint8_t& { return pc_byte(m, (uint32_t(bda::segment) << 4) + off); };
+            bda_byte(bda::shift_state) = uint8_t((bda_byte(bda::shift_state) & 0x90) | (ev.shift & 0x6F));
+            bda_byte(bda::shift_state2) = uint8_t((bda_byte(bda::shift_state2) & 0x9C) | (ev.shift2 & 0x63));
+            bda_byte(bda::kbd_status3) = uint8_t((bda_byte(bda::kbd_status3) & 0xF3) | (ev.shift3 & 0x0C));
+            continue;
+        }
         if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons)) break;
     }
     // Presented after the events, so what they changed (the pointer moved, a

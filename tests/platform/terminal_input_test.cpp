@@ -123,7 +123,11 @@ const std::vector<Case>& cases() {
         {"Alt+letter: scan code, character 0", "\x1b" "a\x1bx", {K(0x1E, 0, A), K(0x2D, 0, A)}},
         {"Alt+Shift+letter", "\x1b" "A", {K(0x1E, 0, A | S)}},
         {"Alt+digit row", "\x1b" "1\x1b" "0\x1b-\x1b=", {K(0x78, 0, A), K(0x81, 0, A), K(0x82, 0, A), K(0x83, 0, A)}},
-        {"Alt+Enter Alt+Backspace Alt+Tab", "\x1b\r\x1b\x7f\x1b\t", {K(0x1C, 0, A), K(0x0E, 0, A), K(0xA5, 0, A)}},
+        // Keys only the enhanced keyboard has are marked with F0h (see the BIOS).
+        {"Alt+Enter Alt+Backspace Alt+Tab", "\x1b\r\x1b\x7f\x1b\t", {K(0x1C, 0xF0, A), K(0x0E, 0xF0, A), K(0xA5, 0, A)}},
+        {"Alt+Esc as Esc Esc is no Alt key", "\x1b\x1b", {K(0x01, 0x1B)}},
+        {"Alt with punctuation", "\x1b;\x1b/\x1b`\x1b,", {K(0x27, 0xF0, A), K(0x35, 0xF0, A), K(0x29, 0xF0, A), K(0x33, 0xF0, A)}},
+        {"Alt+Space", "\x1b ", {K(0x39, 0x20, A)}},
         {"Esc Esc: the first is a key", "\x1b\x1b[A", {K(0x01, 0x1B), K(0x48, 0)}},
         {"Esc before a control character", "\x1b\x03", {K(0x01, 0x1B), K(0x2E, 0x03, C)}},
 
@@ -132,6 +136,42 @@ const std::vector<Case>& cases() {
         {"Alt+a CSI u", "\x1b[97;3u", {K(0x1E, 0x00, A)}},
         {"Ctrl+Enter CSI u", "\x1b[13;5u", {K(0x1C, 0x0A, C)}},
         {"Ctrl+Tab CSI u", "\x1b[9;5u", {K(0x94, 0x00, C)}},
+        {"modifyOtherKeys Alt keys",
+         "\x1b[27;3;120~\x1b[27;3;49~\x1b[27;3;127~\x1b[27;4;65~\x1b[27;3;27~\x1b[27;3;13~\x1b[27;5;9~\x1b[27;3;9~",
+         {K(0x2D, 0, A), K(0x78, 0, A), K(0x0E, 0xF0, A), K(0x1E, 0, A | S), K(0x01, 0xF0, A), K(0x1C, 0xF0, A),
+          K(0x94, 0, C), K(0xA5, 0, A)}},
+
+        // The kitty keyboard protocol (before the terminal has answered the
+        // query: no shift events, only the keys).
+        {"kitty: Alt+x, Alt+Shift+a, Alt+1", "\x1b[120;3u\x1b[97:65;4u\x1b[49;3u", {K(0x2D, 0, A), K(0x1E, 0, A | S), K(0x78, 0, A)}},
+        {"kitty: Alt+Esc, Alt+Enter, Alt+Backspace, Alt+Tab", "\x1b[27;3u\x1b[13;3u\x1b[127;3u\x1b[9;3u",
+         {K(0x01, 0xF0, A), K(0x1C, 0xF0, A), K(0x0E, 0xF0, A), K(0xA5, 0, A)}},
+        {"kitty: keys with their text", "\x1b[97;;97u\x1b[97:65;2;65u\x1b[228;;228u\x1b[32;;32u",
+         {K(0x1E, 'a'), K(0x1E, 'A', S), K(0, 0x84), K(0x39, ' ')}},
+        {"kitty: shifted key without text", "\x1b[49:33;2u\x1b[98;2u", {K(0x02, '!', S), K(0x30, 'B', S)}},
+        {"kitty: Alt by the US key where the layout differs", "\x1b[122::121;3u", {K(0x15, 0, A)}},
+        {"kitty: release and repeat", "\x1b[97;1:1u\x1b[97;1:2u\x1b[97;1:3u\x1b[1;1:3A\x1b[3;1:3~", {K(0x1E, 'a'), K(0x1E, 'a')}},
+        {"kitty: Esc Enter Tab Backspace", "\x1b[27u\x1b[13u\x1b[9u\x1b[127u\x1b[9;2u",
+         {K(0x01, 0x1B), K(0x1C, 0x0D), K(0x0F, 0x09), K(0x0E, 0x08), K(0x0F, 0x00, S)}},
+        {"kitty: F3, modified cursor keys with event types", "\x1b[13~\x1b[1;5:1D\x1b[1;3:2P", {K(0x3D, 0), K(0x73, 0, C), K(0x68, 0, A)}},
+        {"kitty: keypad operators and Enter", "\x1b[57413u\x1b[57412u\x1b[57411u\x1b[57410u\x1b[57414u",
+         {K(0x4E, '+'), K(0x4A, '-'), K(0x37, '*'), K(0xE0, '/'), K(0xE0, 0x0D)}},
+        {"kitty: keypad with Ctrl and Alt", "\x1b[57413;5u\x1b[57414;5u\x1b[57411;3u\x1b[57410;3u",
+         {K(0x90, 0, C), K(0xE0, 0x0A, C), K(0x37, 0xF0, A), K(0xA4, 0, A)}},
+        {"kitty: keypad digits, Num Lock on and off", "\x1b[57407;129;56u\x1b[57419u\x1b[57401;5u",
+         {K(0x48, '8'), K(0x48, 0), K(0x91, 0, C)}},
+        {"kitty: functional keys without a PC code", "\x1b[57376u\x1b[57363ux", {K(0x2D, 'x')}},
+        {"kitty: modifier keys give no key", "\x1b[57441;2u\x1b[57441;1:3u", {}},
+
+        // xterm's application keypad.
+        {"application keypad", "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOM\x1bOp\x1bOn",
+         {K(0x4E, '+'), K(0x4A, '-'), K(0x37, '*'), K(0xE0, '/'), K(0xE0, 0x0D), K(0x52, '0'), K(0x53, '.')}},
+        {"application keypad with Ctrl", "\x1bO5k\x1bO5M", {K(0x90, 0, C), K(0xE0, 0x0A, C)}},
+
+        // Bracketed paste: the text as typed keys, whatever it holds.
+        {"paste", "\x1b[200~a\x1b[Ab\r\nc\n\xc3\xa4\x1b\x1bOP\x03\t\x1b[201~\x1b[A",
+         {K(0x1E, 'a'), K(0x30, 'b'), K(0x1C, 0x0D), K(0x2E, 'c'), K(0x1C, 0x0D), K(0, 0x84), K(0x0F, 0x09), K(0x48, 0)}},
+        {"paste of a lone Esc and a cut sequence", "\x1b[200~\x1bx\x1b[1;2y\x1b[20z\x1b[201~q", {K(0x10, 'q')}},
 
         // UTF-8 as code page 437.
         {"German letters", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f",
@@ -241,7 +281,7 @@ TEST(TerminalInput, UnfinishedSequencesSettleAfterTheirWait) {
         const char* bytes;
         std::vector<InputEvent> want;
     } table[] = {
-        {"\x1b[", {K(0x1A, 0, A)}},       // Alt+[
+        {"\x1b[", {K(0x1A, 0xF0, A)}},    // Alt+[
         {"\x1bO", {K(0x18, 0, A | S)}},   // Alt+O
         {"\x1b[1;", {}},                  // dropped
         {"\x1b[<0;1;", {}},

@@ -30,9 +30,10 @@ int tty_out = -1;  // bytes
 int wake = -1;
 termios original_mode;
 termios raw_mode;
-Bytes setup_bytes;
-// Two restore buffers: the main thread fills the idle one and then switches,
-// so a handler always finds a complete string.
+// Setup and restore bytes each come in two buffers: the main thread fills
+// the idle one and then switches, so a handler always finds a complete string.
+Bytes setup_bytes[2];
+std::atomic<int> setup_current{0};
 Bytes restore_bytes[2];
 std::atomic<int> restore_current{0};
 bool atexit_registered = false;
@@ -72,7 +73,8 @@ void give_back() {
 
 void take_again() {
     tcsetattr(tty_in, TCSANOW, &raw_mode);
-    write_all(tty_out, setup_bytes.data, setup_bytes.len);
+    const Bytes& b = setup_bytes[setup_current.load()];
+    write_all(tty_out, b.data, b.len);
     resumed_seen.store(true);
     poke_wake();
 }
@@ -151,7 +153,8 @@ void terminal_restore_arm(int in_fd, int out_fd, const termios& original, const 
     wake = wake_fd;
     original_mode = original;
     raw_mode = raw;
-    setup_bytes.set(setup);
+    setup_bytes[0].set(setup);
+    setup_current.store(0);
     restore_bytes[0].set(restore);
     restore_current.store(0);
     armed.store(1);
@@ -175,6 +178,12 @@ void terminal_restore_update(std::string_view restore) {
     int next = 1 - restore_current.load();
     restore_bytes[next].set(restore);
     restore_current.store(next);
+}
+
+void terminal_setup_update(std::string_view setup) {
+    int next = 1 - setup_current.load();
+    setup_bytes[next].set(setup);
+    setup_current.store(next);
 }
 
 void terminal_restore_now() {

@@ -26,6 +26,11 @@ void terminal_restore_arm(int in_fd, int out_fd, const termios& original, const 
 // the line where the program's screen ends). Main thread only.
 void terminal_restore_update(std::string_view restore);
 
+// Replaces the setup bytes written on the return from suspension (for
+// instance once the terminal has said which keyboard reports it gives).
+// Main thread only.
+void terminal_setup_update(std::string_view setup);
+
 // Gives the terminal back now: writes the restore bytes and the original
 // mode, at most once per arm. Safe in a signal handler and from any thread.
 void terminal_restore_now();

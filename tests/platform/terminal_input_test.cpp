@@ -39,6 +39,8 @@ std::string describe(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         if (e.kind == InputEvent::Kind::key) {
             std::snprintf(buf, sizeof buf, "key %02X/%02X s%02X; ", e.scan, e.ch, e.shift);
+        } else if (e.kind == InputEvent::Kind::shift) {
+            std::snprintf(buf, sizeof buf, "shift %02X %02X %02X; ", e.shift, e.shift2, e.shift3);
         } else {
             std::snprintf(buf, sizeof buf, "mouse %d,%d b%d; ", e.col, e.row, e.buttons);
         }
@@ -317,6 +319,54 @@ TEST(TerminalInput, CtrlBackslashThreeTimesAsksToLeave) {
         std::vector<InputEvent> out;
         d.feed(r.bytes, 0, out);
         EXPECT_EQ(d.escape_requested(), r.leave) << describe(out);
+    }
+}
+
+InputEvent Shift(uint8_t b17, uint8_t b18 = 0, uint8_t b96 = 0) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::shift;
+    e.shift = b17;
+    e.shift2 = b18;
+    e.shift3 = b96;
+    return e;
+}
+
+// Once the terminal has answered the kitty protocol query, its press and
+// release reports of the modifier and lock keys become shift events (bytes
+// 17h, 18h and 96h), and the keys carry the modifiers held.
+TEST(TerminalInput, KittyReportsFollowTheModifierKeys) {
+    TerminalInputDecoder d;
+    std::vector<InputEvent> out;
+    d.feed("\x1b[?0u\x1b[?62;22c", 0, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(d.take_kitty_answer());
+    EXPECT_FALSE(d.take_kitty_answer()) << "the answer is taken once";
+
+    struct Step {
+        const char* what;
+        std::string bytes;
+        std::vector<InputEvent> want;
+    } steps[] = {
+        {"left Shift down", "\x1b[57441;2u", {Shift(0x02)}},
+        {"a with Shift", "\x1b[97:65;2;65u", {K(0x1E, 'A', S)}},
+        {"repeat of left Shift changes nothing", "\x1b[57441;2:2u", {}},
+        {"right Shift down too", "\x1b[57447;2u", {Shift(0x03)}},
+        {"both up", "\x1b[57441;2:3u\x1b[57447;1:3u", {Shift(0x01), Shift(0x00)}},
+        {"right Ctrl", "\x1b[57448;5u", {Shift(0x04, 0x00, 0x04)}},
+        {"left Alt with it", "\x1b[57443;7u", {Shift(0x0C, 0x02, 0x04)}},
+        {"Ctrl+Alt+Left", "\x1b[1;7D", {K(0x9B, 0, C | A)}},
+        {"both up", "\x1b[57448;3:3u\x1b[57443;1:3u", {Shift(0x08, 0x02), Shift(0x00)}},
+        {"Caps Lock pressed and let go", "\x1b[57358;65u\x1b[57358;65:3u", {Shift(0x40, 0x40), Shift(0x40)}},
+        {"Num Lock as a key reports it", "\x1b[98;193;66u", {Shift(0x60), K(0x30, 'B')}},
+        {"a release lost elsewhere: the next key's modifiers put it right", "\x1b[57442;133u\x1b[120;129;120u",
+         {Shift(0x24, 0x01), Shift(0x20), K(0x2D, 'x')}},
+        {"Alt with keypad 1 3 0 types character 130", "\x1b[57443;131u\x1b[57400;131u\x1b[57402;131u\x1b[57399;131u\x1b[57399;131:3u\x1b[57443;129:3u",
+         {Shift(0x28, 0x02), K(0x00, 0x82), Shift(0x20)}},
+    };
+    for (const Step& s : steps) {
+        out.clear();
+        d.feed(s.bytes, 0, out);
+        EXPECT_EQ(describe(out), describe(s.want)) << s.what;
     }
 }
 

@@ -62,6 +62,10 @@ constexpr const char* kitty_pop = "\x1b[<u";
 // terminal answers: an answer to the first before the second means the
 // protocol is there. Neither answer is waited for.
 constexpr const char* keyboard_query = "\x1b[?u\x1b[c";
+// At the end, the flags are popped once the keys held down have been let go
+// (or after this long): a release reported after the pop would reach the
+// shell as an escape sequence.
+constexpr int64_t release_wait_us = 500000;
 
 int64_t monotonic_us() {
     timespec ts;
@@ -171,6 +175,7 @@ private:
     bool finished_ = false;
     bool kitty_pushed_ = false;  // the kitty keyboard flags are pushed
     std::atomic<bool> kitty_answered_{false};  // reader thread -> program thread
+    std::atomic<bool> keys_held_{false};       // reader thread -> program thread
 
     int wake_[2] = {-1, -1};  // reader thread and signals -> program thread
     int stop_[2] = {-1, -1};  // program thread -> reader thread
@@ -372,6 +377,7 @@ void TerminalHost::reader_loop() {
         } else {
             decoder_.expire(monotonic_ms(), events);
         }
+        keys_held_.store(decoder_.keys_held());
         if (decoder_.take_kitty_answer()) {
             kitty_answered_.store(true);
             char c = 1;
@@ -592,6 +598,10 @@ void TerminalHost::shutdown(const VideoFrame& last_frame) {
 void TerminalHost::finish() {
     if (finished_) return;
     finished_ = true;
+    if (kitty_pushed_ && reader_.joinable()) {
+        const int64_t until = monotonic_us() + release_wait_us;
+        while (keys_held_.load() && !input_closed_.load() && monotonic_us() < until) rest(5000);
+    }
     if (reader_.joinable()) {
         char c = 1;
         ssize_t ignored = ::write(stop_[1], &c, 1);

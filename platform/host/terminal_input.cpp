@@ -641,6 +641,7 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
         paste_cr_ = false;
         return;
     }
+    if (kitty_ && p.n >= 2) note_press(-int(final_byte) * 1000 - p.get(0, 0), event_type == 3);
     if (event_type == 3) {
         sync_modifiers(modifier_param, out);
         return;
@@ -886,13 +887,20 @@ void TerminalInputDecoder::kitty_key(int code, int shifted, int base, int modifi
     if (uint8_t held = held_bit_of(code); held != 0) {
         // A modifier or lock key itself: no key for the buffer, only the shift state.
         if (!kitty_) return;
+        // A lock key's own reports show the lock before or after it turns,
+        // depending on the terminal: its press turns it, as on the PC. The
+        // other keys' reports show the lock as it is.
         if (release) {
             held_ &= uint8_t(~held);
         } else {
+            if (event != 2 && held == held_caps) caps_lock_ = !caps_lock_;
+            if (event != 2 && held == held_num) num_lock_ = !num_lock_;
             held_ |= held;
         }
-        caps_lock_ = bits & kitty_caps_bit;
-        num_lock_ = bits & kitty_num_bit;
+        if (held != held_caps && held != held_num) {
+            caps_lock_ = bits & kitty_caps_bit;
+            num_lock_ = bits & kitty_num_bit;
+        }
         if (release && !(held_ & (held_lalt | held_ralt)) && alt_number_ >= 0) {
             // Alt let go after digits on the keypad: the character of that number.
             key(make_key(0x00, uint8_t(alt_number_), live_bits()), out);
@@ -901,6 +909,7 @@ void TerminalInputDecoder::kitty_key(int code, int shifted, int base, int modifi
         report_shift(out);
         return;
     }
+    if (kitty_) note_press(code, release);
     if (release) {
         sync_modifiers(modifier_param, out);
         return;
@@ -945,4 +954,16 @@ void TerminalInputDecoder::kitty_key(int code, int shifted, int base, int modifi
     if (!have) return;
     if (kitty_) e.shift = uint8_t((e.shift & ~0x0F) | live_bits());
     key(e, out);
+}
+
+void TerminalInputDecoder::note_press(int code, bool release) {
+    int* end = pressed_ + pressed_count_;
+    int* at = std::find(pressed_, end, code);
+    if (release) {
+        if (at != end) {
+            *at = pressed_[--pressed_count_];
+        }
+    } else if (at == end && pressed_count_ < int(std::size(pressed_))) {
+        pressed_[pressed_count_++] = code;
+    }
 }

@@ -55,6 +55,10 @@ public:
     // query ("CSI ? flags u"): it can report every key with its press and
     // release. From then on the decoder follows the modifier and lock keys
     // the reports name and puts out a shift event whenever they change.
+    // True while the kitty protocol's reports show a key held down that has
+    // not been let go (the modifiers included).
+    bool keys_held() const { return held_ != 0 || pressed_count_ > 0; }
+
     bool take_kitty_answer() {
         bool answered = kitty_answered_;
         kitty_answered_ = false;
@@ -109,4 +113,7 @@ private:
     bool num_lock_ = false;
     int shift_reported_ = -1;   // the bytes of the last shift event, -1 before the first
     int alt_number_ = -1;       // Alt+keypad digits typed so far, -1 when none
+    int pressed_[16] = {};      // keys other than the modifiers pressed and not yet let go
+    int pressed_count_ = 0;
+    void note_press(int code, bool release);
 };

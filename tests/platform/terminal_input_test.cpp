@@ -357,6 +357,11 @@ TEST(TerminalInput, KittyReportsFollowTheModifierKeys) {
         {"Ctrl+Alt+Left", "\x1b[1;7D", {K(0x9B, 0, C | A)}},
         {"both up", "\x1b[57448;3:3u\x1b[57443;1:3u", {Shift(0x08, 0x02), Shift(0x00)}},
         {"Caps Lock pressed and let go", "\x1b[57358;65u\x1b[57358;65:3u", {Shift(0x40, 0x40), Shift(0x40)}},
+        {"Caps Lock again: its press turns it off whatever its report says", "\x1b[57358;65u\x1b[57358;65:3u",
+         {Shift(0x00, 0x40), Shift(0x00)}},
+        {"a key's report shows the lock as it is", "\x1b[57358;1u\x1b[57358;65:3u\x1b[97;65;65u",
+         {Shift(0x40, 0x40), Shift(0x40), K(0x1E, 'A')}},
+        {"and puts a lock right", "\x1b[98;;98u", {Shift(0x00), K(0x30, 'b')}},
         {"Num Lock as a key reports it", "\x1b[98;193;66u", {Shift(0x60), K(0x30, 'B')}},
         {"a release lost elsewhere: the next key's modifiers put it right", "\x1b[57442;133u\x1b[120;129;120u",
          {Shift(0x24, 0x01), Shift(0x20), K(0x2D, 'x')}},
@@ -367,6 +372,29 @@ TEST(TerminalInput, KittyReportsFollowTheModifierKeys) {
         out.clear();
         d.feed(s.bytes, 0, out);
         EXPECT_EQ(describe(out), describe(s.want)) << s.what;
+    }
+}
+
+// The host waits for the keys held to be let go before it gives the
+// terminal back; the decoder knows from the press and release reports.
+TEST(TerminalInput, KittyReportsTellWhetherKeysAreHeld) {
+    TerminalInputDecoder d;
+    std::vector<InputEvent> out;
+    d.feed("\x1b[?31u", 0, out);
+    struct Step {
+        const char* bytes;
+        bool held;
+    } steps[] = {
+        {"\x1b[57442;5u", true},          // Ctrl down
+        {"\x1b[113;5u", true},            // q down
+        {"\x1b[57442;1:3u", true},        // Ctrl up, q still down
+        {"\x1b[113;1:3u", false},         // q up
+        {"\x1b[1;5A", true},              // Ctrl+Up as a cursor key, the modifier already up
+        {"\x1b[1;1:3A", false},
+    };
+    for (const Step& s : steps) {
+        d.feed(s.bytes, 0, out);
+        EXPECT_EQ(d.keys_held(), s.held) << s.bytes + 1;
     }
 }
 

@@ -28,25 +28,21 @@ need() {
 need Xvfb xdotool xdpyinfo
 [ -x "$keylog" ] || fail "missing $keylog"
 
-# A free display number: no lock file, no socket, and Xvfb comes up on it.
+# A display of its own: Xvfb picks a free number itself (-displayfd), so
+# tests running at the same time never share one.
 start_display() {
-    local n
-    for n in $(seq 40 99); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -nolisten tcp -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
-        local pid=$!
-        for _ in $(seq 50); do
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                pids+=("$pid")
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null
+    local n=""
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        n=$(tr -dc 0-9 < "$work/display")
+        [ -n "$n" ] && grep -q $'\n' "$work/display" && break
+        kill -0 "${pids[-1]}" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        sleep 0.05
     done
-    fail "no display could be started"
+    [ -n "$n" ] || fail "Xvfb named no display"
+    export DISPLAY=":$n"
+    xdpyinfo >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
 }
 
 # Waits up to 10 s for a line matching the pattern in keylog's file.
@@ -82,11 +78,11 @@ press() {
     local before
     before=$(grep -c '^key' "$log")
     xdotool key --clearmodifiers "$1"
-    for _ in $(seq 40); do
-        [ "$(grep -c '^key' "$log")" -gt "$before" ] && return 0
-        sleep 0.025
+    for _ in $(seq 150); do
+        [ "$(grep -c '^key' "$log")" -gt "$before" ] && break
+        sleep 0.02
     done
-    return 0  # a key that gives nothing shows as a gap in the table
+    sleep 0.02  # a second key from the same press would show now
 }
 
 # The key lines keylog has written since line $1.

@@ -139,7 +139,7 @@ private:
     int64_t frame_due_us() const;
     std::string restore_string() const;
     // The bytes that put the terminal into the program's modes (also on the
-    // return from suspension).
+    // return from suspension, followed there by the kitty push if pushed).
     std::string setup_string() const;
     // The terminal answered the kitty keyboard query: ask for its reports.
     void take_keyboard_answer();
@@ -298,7 +298,6 @@ std::string TerminalHost::setup_string() const {
     setup += "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";  // mouse: buttons, drags, motion, SGR
     setup += "\x1b[?25l";
     setup += keyboard_setup;
-    if (kitty_pushed_) setup += kitty_push;
     return setup;
 }
 
@@ -307,7 +306,7 @@ void TerminalHost::take_keyboard_answer() {
     // The way back first: a signal from here on pops what is pushed.
     kitty_pushed_ = true;
     terminal_restore_update(restore_string());
-    terminal_setup_update(setup_string());
+    terminal_resume_update(kitty_push);
     write_out(kitty_push);
 }
 

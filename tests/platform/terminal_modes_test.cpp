@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <pty.h>
 #include <poll.h>
@@ -65,6 +66,21 @@ public:
     }
 
     bool started() const { return leader_ > 0 && job_ > 0; }
+
+    // Waits until the program is stopped (state T); true when it is.
+    bool wait_stopped() const {
+        std::string path = "/proc/" + std::to_string(job_) + "/stat";
+        for (int i = 0; i < 1000; ++i) {
+            if (FILE* f = std::fopen(path.c_str(), "r")) {
+                char state = 0;
+                int matched = std::fscanf(f, "%*d (%*[^)]) %c", &state);
+                std::fclose(f);
+                if (matched == 1 && state == 'T') return true;
+            }
+            usleep(10000);
+        }
+        return false;
+    }
     pid_t job() const { return job_; }
 
     // Reads until `text` appears after what earlier waits took; true when it
@@ -136,6 +152,7 @@ TEST(TerminalModes, KittyFlagsPoppedAtTheEndAndWhileStopped) {
     kill(p.job(), SIGTSTP);
     ASSERT_TRUE(p.wait_for(pop)) << "stopped: the flags are popped";
     EXPECT_TRUE(p.wait_for(modes_reset));
+    ASSERT_TRUE(p.wait_stopped());
     kill(p.job(), SIGCONT);
     ASSERT_TRUE(p.wait_for(modes_set)) << "resumed: the modes are set again";
     ASSERT_TRUE(p.wait_for(push)) << "resumed: the flags are pushed again";
@@ -143,6 +160,9 @@ TEST(TerminalModes, KittyFlagsPoppedAtTheEndAndWhileStopped) {
     // Esc pressed and let go, in kitty's encoding: minidemo ends.
     p.type("\x1b[27u\x1b[27;1:3u");
     ASSERT_TRUE(p.wait_for(pop)) << "the end pops the flags";
+    // Both the stop's handler and SIGCONT's take the terminal again; one
+    // pop at the end must leave the terminal's stack as it was.
+    EXPECT_EQ(p.last().find(push), std::string::npos) << "pushed once on the return";
     EXPECT_TRUE(p.wait_for(modes_reset));
     EXPECT_EQ(p.exit_status(), 0);
 }

@@ -17,7 +17,7 @@ struct Bytes {
 
     void set(std::string_view s) {
         len = std::min(s.size(), capacity);
-        std::memcpy(data, s.data(), len);
+        if (len > 0) std::memcpy(data, s.data(), len);
     }
 };
 

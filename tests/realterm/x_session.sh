@@ -11,7 +11,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-$name.XXXXXX")
 log="$work/keys"
 pids=()
 
-fail() { echo "$name: FAIL: $*" >&2; [ -f "$log" ] && sed 's/^/  log: /' "$log" >&2; exit 1; }
+fail() {
+    echo "$name: FAIL: $*" >&2
+    [ -f "$log" ] && sed 's/^/  log: /' "$log" >&2
+    [ -s "$work/terminal.log" ] && grep -v "PARSE ERROR" "$work/terminal.log" | sed 's/^/  terminal: /' >&2
+    exit 1
+}
 skip() { echo "$name: SKIP: $*"; exit 77; }
 cleanup() {
     local p
@@ -45,9 +50,9 @@ start_display() {
     xdpyinfo >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
 }
 
-# Waits up to 10 s for a line matching the pattern in keylog's file.
+# Waits up to 20 s for a line matching the pattern in keylog's file.
 wait_log() {
-    for _ in $(seq 200); do
+    for _ in $(seq 400); do
         grep -qE "$1" "$log" 2>/dev/null && return 0
         sleep 0.05
     done

@@ -111,6 +111,25 @@ TEST(KeyboardBuffer, ShiftState) {
     EXPECT_EQ(kbd(0x02) & 0xFF, 0x43);
 }
 
+// Where the host sees the modifier keys themselves, the shift-state bytes
+// follow them without a key; Scroll Lock and Insert stay the BIOS's own, and
+// a key after it sets only the Shift, Ctrl and Alt bits.
+TEST(KeyboardBuffer, ShiftEventsSetTheShiftStateBytes) {
+    HeadlessHost& host = pc_boot_headless();
+    pc_pokeb(bda::segment, bda::shift_state, 0x90);  // Scroll Lock and Insert active
+    host.shift_state(0x46, 0x41, 0x04);              // left Shift, right Ctrl, Caps Lock (held)
+    EXPECT_EQ(kbd(0x11), 0) << "a shift event is no key";
+    EXPECT_EQ(pc_peekb(bda::segment, bda::shift_state), 0xD6);
+    EXPECT_EQ(kbd(0x12), 0x41D6) << "function 12h: byte 18h in AH";
+    EXPECT_EQ(pc_peekb(bda::segment, bda::kbd_status3) & 0x0C, 0x04) << "right Ctrl";
+    host.shift_state(0x40, 0x00);
+    host.key(0x1E, 'a');
+    EXPECT_EQ(kbd(0x10), 0x1E61);
+    EXPECT_EQ(pc_peekb(bda::segment, bda::shift_state), 0xD0) << "Caps Lock stays on after the key";
+    EXPECT_EQ(pc_peekb(bda::segment, bda::kbd_status3) & 0x0C, 0);
+    EXPECT_TRUE(host.script_done());
+}
+
 TEST(DosConsole, ExtendedKeyComesAsZeroThenScanCode) {
     HeadlessHost& host = pc_boot_headless();
     EXPECT_EQ(dos_poll(), 0) << "nothing waits";

@@ -143,6 +143,9 @@ private:
     std::string setup_string() const;
     // The terminal answered the kitty keyboard query: ask for its reports.
     void take_keyboard_answer();
+    // With the kitty flags pushed: waits (at most release_wait_us) until the
+    // keys held down have been let go, so that no release reaches the shell.
+    void wait_for_key_releases();
     // The 1-based terminal row that the restore string leaves the cursor on
     // before its line feed: the PC cursor's row, else the last row drawn.
     int exit_row() const;
@@ -581,8 +584,15 @@ void TerminalHost::speaker(bool on, double) {
     speaker_on_ = on;
 }
 
+void TerminalHost::wait_for_key_releases() {
+    if (!kitty_pushed_ || !reader_.joinable()) return;
+    const int64_t until = monotonic_us() + release_wait_us;
+    while (keys_held_.load() && !input_closed_.load() && monotonic_us() < until) rest(5000);
+}
+
 void TerminalHost::restart() {
     if (dirty_) draw();
+    wait_for_key_releases();
     terminal_restore_now();
     _exit(pc_restart_status);
 }
@@ -597,10 +607,7 @@ void TerminalHost::shutdown(const VideoFrame& last_frame) {
 void TerminalHost::finish() {
     if (finished_) return;
     finished_ = true;
-    if (kitty_pushed_ && reader_.joinable()) {
-        const int64_t until = monotonic_us() + release_wait_us;
-        while (keys_held_.load() && !input_closed_.load() && monotonic_us() < until) rest(5000);
-    }
+    wait_for_key_releases();
     if (reader_.joinable()) {
         char c = 1;
         ssize_t ignored = ::write(stop_[1], &c, 1);

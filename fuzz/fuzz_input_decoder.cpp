@@ -12,7 +12,7 @@ namespace {
 
 bool same(const InputEvent& a, const InputEvent& b) {
     return a.kind == b.kind && a.scan == b.scan && a.ch == b.ch && a.shift == b.shift && a.col == b.col &&
-           a.row == b.row && a.buttons == b.buttons;
+           a.row == b.row && a.buttons == b.buttons && a.shift2 == b.shift2 && a.shift3 == b.shift3;
 }
 
 void check_ranges(const std::vector<InputEvent>& events) {
@@ -21,6 +21,9 @@ void check_ranges(const std::vector<InputEvent>& events) {
             if (e.col < 0 || e.row < 0 || e.buttons > 7) std::abort();
         } else if (e.kind == InputEvent::Kind::key) {
             if (e.shift & 0xF0) std::abort();  // only Shift, Ctrl, Alt bits
+        } else if (e.kind == InputEvent::Kind::shift) {
+            // Bytes 17h, 18h and 96h: only the bits of modifier and lock keys.
+            if ((e.shift & ~0x6F) || (e.shift2 & ~0x63) || (e.shift3 & ~0x0C)) std::abort();
         } else {
             std::abort();
         }

@@ -29,4 +29,5 @@ inline constexpr uint16_t kbd_buffer_start_ptr = 0x80;  // word: offset of the k
 inline constexpr uint16_t kbd_buffer_end_ptr = 0x82;    // word: offset just past it
 inline constexpr uint16_t video_rows_minus_1 = 0x84;    // byte: text rows - 1
 inline constexpr uint16_t char_height = 0x85;           // word: scan lines per character
+inline constexpr uint16_t kbd_status3 = 0x96;           // byte: 2 right Ctrl 3 right Alt 4 enhanced keyboard
 }  // namespace bda

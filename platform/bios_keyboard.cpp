@@ -23,13 +23,25 @@ uint16_t next_slot(Machine& m, uint16_t at) {
     return next;
 }
 
-// What functions 00h and 01h make of the next keys: a key whose scan code is
-// above 84h (F11, F12, Ctrl+cursor keys and the like, which only the extended
-// functions deliver) is taken out of the buffer and dropped; the E0h
-// character of a grey key becomes 00h. False when no key is left.
+// Keys that only an enhanced keyboard has but whose scan code the older
+// functions know (Alt+Esc, Alt+Backspace, Alt+Enter, Alt with the
+// punctuation keys and the keypad operators) are stored with character F0h.
+bool enhanced_marked(uint16_t key) { return (key & 0xFF) == 0xF0 && (key >> 8) != 0; }
+
+// What functions 00h and 01h make of the next keys: a key only the extended
+// functions deliver (scan code above 84h: F11, F12, Ctrl+cursor keys and the
+// like, or marked with F0h) is taken out of the buffer and dropped; keypad
+// Enter and keypad / (scan code E0h) get the scan codes of their main keys,
+// 1Ch and 35h; the E0h character of a grey key becomes 00h. False when no key
+// is left.
 bool next_standard_key(uint16_t& key) {
     while (keyboard_buffer_peek(key)) {
-        if ((key >> 8) > 0x84) {
+        if ((key >> 8) == 0xE0) {
+            uint8_t ch = uint8_t(key);
+            key = uint16_t((ch == 0x0D || ch == 0x0A ? 0x1C00 : 0x3500) | ch);
+            return true;
+        }
+        if ((key >> 8) > 0x84 || enhanced_marked(key)) {
             keyboard_buffer_take(key);
             continue;
         }
@@ -38,6 +50,10 @@ bool next_standard_key(uint16_t& key) {
     }
     return false;
 }
+
+// What functions 10h and 11h make of a key: every key as stored, with the
+// F0h mark of an enhanced key turned into character 00h.
+uint16_t extended_key(uint16_t key) { return enhanced_marked(key) ? uint16_t(key & 0xFF00) : key; }
 
 // Waits for a key: interrupt points until one is there. A key that already
 // waits in the buffer is read at once; the service does not wait then, so it
@@ -63,6 +79,7 @@ void keyboard_boot(Machine& m) {
     set_word(m, bda::kbd_tail, bda::kbd_buffer);
     set_byte(bda::shift_state, 0x20);  // NumLock on, as the BIOS starts
     set_byte(bda::shift_state2, 0);
+    set_byte(bda::kbd_status3, 0x10);  // an enhanced (101/102-key) keyboard
 }
 
 bool keyboard_buffer_put(uint16_t key) {
@@ -99,14 +116,16 @@ void bios_keyboard(Regs& r, SegRegs&) {
             wait_for_key("a key (int 16h function 00h)");
             if (next_standard_key(key)) break;
         }
-        keyboard_buffer_take(key);
-        if ((key & 0xFF) == 0xE0 && (key >> 8) != 0) key &= 0xFF00;
+        {
+            uint16_t stored;
+            keyboard_buffer_take(stored);
+        }
         r.x.ax = key;
         break;
     case 0x10:  // extended wait for a key: every key as stored, E0h of grey keys kept
         wait_for_key("a key (int 16h function 10h)");
         keyboard_buffer_take(key);
-        r.x.ax = key;
+        r.x.ax = extended_key(key);
         break;
     case 0x01:  // key status: ZF clear and AX = next key (left in the buffer),
                 // or ZF set and AX = 0 when there is none
@@ -115,7 +134,7 @@ void bios_keyboard(Regs& r, SegRegs&) {
         bool standard = r.h.ah == 0x01;
         interrupt_point(false);
         if (standard ? next_standard_key(key) : keyboard_buffer_peek(key)) {
-            r.x.ax = key;
+            r.x.ax = standard ? key : extended_key(key);
             r.x.flags &= uint16_t(~PC_FLAG_ZERO);
         } else {
             r.x.ax = 0;

@@ -39,7 +39,9 @@ void console_io(Regs& r) {
     uint16_t key;
     while (keyboard_buffer_peek(key)) {
         keyboard_buffer_take(key);
-        if ((key >> 8) > 0x84) continue;  // keys only the extended BIOS functions know
+        // Keys only the extended BIOS functions know: scan code above 84h,
+        // or an enhanced key marked with character F0h.
+        if ((key >> 8) > 0x84 || ((key & 0xFF) == 0xF0 && (key >> 8) != 0)) continue;
         uint8_t ch = uint8_t(key);
         if (ch == 0xE0 && (key >> 8) != 0) ch = 0;  // grey key
         if (ch == 0) m.dos_pending_scan = key >> 8;

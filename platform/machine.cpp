@@ -196,6 +196,18 @@ void interrupt_point(bool flush) {
             keyboard_buffer_put(uint16_t(ev.scan << 8 | ev.ch));
             break;
         }
+        if (ev.kind == InputEvent::Kind::shift) {
+            // The terminal reports the modifier keys themselves: the bytes
+            // follow them; Scroll Lock and Insert stay the BIOS's own.
+            auto merge = [](uint16_t off, uint8_t keep, uint8_t value) {
+                const FarPtr at{bda::segment, off};
+                pcmem::write_byte(at, uint8_t((pcmem::read_byte(at) & keep) | (value & ~keep)));
+            };
+            merge(bda::shift_state, 0x90, ev.shift);
+            merge(bda::shift_state2, 0x9C, ev.shift2);
+            merge(bda::kbd_status3, 0xF3, ev.shift3);
+            continue;
+        }
         if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons)) break;
     }
     // Presented after the events, so what they changed (the pointer moved, a

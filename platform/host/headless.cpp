@@ -34,10 +34,11 @@ int64_t real_time_ms() {
 }
 
 struct Step {
-    enum class Kind { key, mouse, wait, check };
+    enum class Kind { key, mouse, shift, wait, check };
     explicit Step(Kind k) : kind(k) {}
     Kind kind;
     uint8_t scan = 0, ch = 0;
+    uint8_t shift = 0, shift2 = 0, shift3 = 0;  // shift: bytes 17h, 18h, 96h
     int col = 0, row = 0;  // mouse: 0-based cell
     uint8_t buttons = 0;
     int64_t ms = 0;
@@ -144,6 +145,14 @@ void HeadlessHost::key(uint8_t scan, uint8_t ch) {
     Step s(Step::Kind::key);
     s.scan = scan;
     s.ch = ch;
+    state_->push(std::move(s));
+}
+
+void HeadlessHost::shift_state(uint8_t byte17, uint8_t byte18, uint8_t byte96) {
+    Step s(Step::Kind::shift);
+    s.shift = byte17;
+    s.shift2 = byte18;
+    s.shift3 = byte96;
     state_->push(std::move(s));
 }
 
@@ -298,6 +307,13 @@ bool HeadlessHost::next_event(InputEvent& event) {
             event.kind = InputEvent::Kind::key;
             event.scan = s.scan;
             event.ch = s.ch;
+            break;
+        case Step::Kind::shift:
+            event = InputEvent{};
+            event.kind = InputEvent::Kind::shift;
+            event.shift = s.shift;
+            event.shift2 = s.shift2;
+            event.shift3 = s.shift3;
             break;
         case Step::Kind::mouse:
             event = InputEvent{};

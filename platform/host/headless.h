@@ -38,6 +38,9 @@ public:
 
     // A key stroke with its scan code and character.
     void key(uint8_t scan, uint8_t ch);
+    // The modifier and lock keys change, as a terminal reporting them gives
+    // it: the new bytes 17h, 18h and 96h (see InputEvent::Kind::shift).
+    void shift_state(uint8_t byte17, uint8_t byte18, uint8_t byte96 = 0);
     // Each byte of the text as the key a US keyboard would send for it
     // (code page 437 bytes above 7Fh get scan code 0).
     void type(std::string_view text);

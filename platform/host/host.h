@@ -15,11 +15,15 @@ struct InputEvent {
     enum class Kind : uint8_t {  // what arrived
         key,    // a key stroke: scan code and character as the keyboard BIOS stores them
         mouse,  // the mouse is now at (col, row) with these buttons held
+        shift,  // the modifier and lock keys are now as shift, shift2, shift3 say
     };
     Kind kind = Kind::key;  // key or mouse
     uint8_t scan = 0;     // key: scan code
     uint8_t ch = 0;       // key: character (0 for an extended key, E0h for grey keys)
-    uint8_t shift = 0;    // key: BIOS shift-state bits held with it (byte 17h layout)
+    uint8_t shift = 0;    // key: BIOS shift-state bits held with it (byte 17h layout);
+                          // shift: byte 17h bits 0-3 (Shift, Ctrl, Alt) and 5-6 (Num, Caps Lock)
+    uint8_t shift2 = 0;   // shift: byte 18h bits 0-1 (left Ctrl, left Alt) and 5-6 (Num, Caps Lock held)
+    uint8_t shift3 = 0;   // shift: byte 96h bits 2-3 (right Ctrl, right Alt)
     int16_t col = 0;      // mouse: 0-based text column
     int16_t row = 0;      // mouse: 0-based text row
     uint8_t buttons = 0;  // mouse: bit 0 left, bit 1 right, bit 2 middle

@@ -28,12 +28,15 @@ struct Special {
     uint16_t plain, shift, ctrl, alt;  // scan << 8 | char; 0: no code for it
 };
 
-// The special keys and the codes the BIOS stores with each modifier.
+// The special keys and the codes the BIOS stores with each modifier. Keys
+// only an enhanced keyboard has, with a scan code the older functions know
+// (Alt+Enter, Alt+Esc, Alt+Backspace), carry character F0h: int 16h
+// functions 10h/11h give them with 00h, functions 00h/01h skip them.
 constexpr Special specials[] = {
-    {"enter", 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
-    {"esc", 0x011B, 0x011B, 0x011B, 0x0100},
+    {"enter", 0x1C0D, 0x1C0D, 0x1C0A, 0x1CF0},
+    {"esc", 0x011B, 0x011B, 0x011B, 0x01F0},
     {"tab", 0x0F09, 0x0F00, 0x9400, 0xA500},
-    {"backspace", 0x0E08, 0x0E08, 0x0E7F, 0x0E00},
+    {"backspace", 0x0E08, 0x0E08, 0x0E7F, 0x0EF0},
     {"space", 0x3920, 0x3920, 0x3920, 0x3920},
     {"up", 0x4800, 0x4838, 0x8D00, 0x9800},
     {"down", 0x5000, 0x5032, 0x9100, 0xA000},

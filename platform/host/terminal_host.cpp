@@ -54,6 +54,30 @@ constexpr int idle_polls_before_rest = 4;
 constexpr int64_t idle_busy_gap_us = 2000;
 constexpr int64_t idle_rest_us = 10000;
 constexpr int escape_exit_status = 128 + SIGQUIT;
+// Keys waiting for the program beyond this many are dropped, as a full BIOS
+// buffer drops them; mouse button and shift changes have a little more room.
+constexpr size_t queue_keys_max = 65536;
+constexpr size_t queue_slack = 256;
+
+// The keyboard reports asked of the terminal, each ignored where unknown:
+// Alt sends Esc (xterm's metaSendsEscape, instead of setting the eighth
+// bit), modifyOtherKeys level 2 (Ctrl, Alt and Shift with every key),
+// bracketed paste, the keypad's application codes.
+constexpr const char* keyboard_setup = "\x1b[?1036h\x1b[>4;2m\x1b[?2004h\x1b=";
+constexpr const char* keyboard_restore = "\x1b>\x1b[?2004l\x1b[>4m\x1b[?1036l";
+// The kitty keyboard protocol, asked for where the terminal answers its
+// query: every key as an escape code with its press, repeat and release,
+// its shifted and US-layout key and its text (flags 1 + 2 + 4 + 8 + 16).
+constexpr const char* kitty_push = "\x1b[>31u";
+constexpr const char* kitty_pop = "\x1b[<u";
+// The query, followed by a primary device attributes request that every
+// terminal answers: an answer to the first before the second means the
+// protocol is there. Neither answer is waited for.
+constexpr const char* keyboard_query = "\x1b[?u\x1b[c";
+// At the end, the flags are popped once the keys held down have been let go
+// (or after this long): a release reported after the pop would reach the
+// shell as an escape sequence.
+constexpr int64_t release_wait_us = 500000;
 
 int64_t monotonic_us() {
     timespec ts;
@@ -137,6 +161,14 @@ private:
     // timeout_us (-1: no limit) has passed.
     void rest(int64_t timeout_us);
     std::string restore_string() const;
+    // The bytes that put the terminal into the program's modes (also on the
+    // return from suspension, followed there by the kitty push if pushed).
+    std::string setup_string() const;
+    // The terminal answered the kitty keyboard query: ask for its reports.
+    void take_keyboard_answer();
+    // With the kitty flags pushed: waits (at most release_wait_us) until the
+    // keys held down have been let go, so that no release reaches the shell.
+    void wait_for_key_releases();
     // The 1-based terminal row that the restore string leaves the cursor on
     // before its line feed: the PC cursor's row, else the last row drawn.
     int exit_row() const;
@@ -186,6 +218,9 @@ private:
     bool delivered_since_present_ = false;
     int restore_row_ = 0;  // exit_row() as the restore string has it
     bool finished_ = false;
+    bool kitty_pushed_ = false;  // the kitty keyboard flags are pushed
+    std::atomic<bool> kitty_answered_{false};  // reader thread -> program thread
+    std::atomic<bool> keys_held_{false};       // reader thread -> program thread
 
     int wake_[2] = {-1, -1};  // reader thread and signals -> program thread
     int stop_[2] = {-1, -1};  // program thread -> reader thread
@@ -263,11 +298,7 @@ TerminalHost::TerminalHost(const PcSettings& settings)
     make_pipe(wake_);
     make_pipe(stop_);
 
-    std::string setup;
-    if (alt_screen_) setup += "\x1b[?1049h";
-    setup += "\x1b[?7l";                                         // no autowrap
-    setup += "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";  // mouse: buttons, drags, motion, SGR
-    setup += "\x1b[?25l";
+    const std::string setup = setup_string();
 
     // Armed first: a signal from here on finds the way back ready.
     terminal_restore_arm(in_fd_, out_fd_, original_, raw_, setup, restore_string(), wake_[1]);
@@ -277,7 +308,7 @@ TerminalHost::TerminalHost(const PcSettings& settings)
         throw std::runtime_error(std::string("cannot set the terminal's modes: ") + std::strerror(error));
     }
 
-    std::string start = setup;
+    std::string start = setup + keyboard_query;
     if (!alt_screen_) {
         // Scroll what the terminal shows into its history, so the shell's
         // lines are kept and the PC starts on an empty screen.
@@ -312,8 +343,29 @@ TerminalHost::~TerminalHost() {
     }
 }
 
+std::string TerminalHost::setup_string() const {
+    std::string setup;
+    if (alt_screen_) setup += "\x1b[?1049h";
+    setup += "\x1b[?7l";                                         // no autowrap
+    setup += "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";  // mouse: buttons, drags, motion, SGR
+    setup += "\x1b[?25l";
+    setup += keyboard_setup;
+    return setup;
+}
+
+void TerminalHost::take_keyboard_answer() {
+    if (!kitty_answered_.exchange(false) || kitty_pushed_) return;
+    // The way back first: a signal from here on pops what is pushed.
+    kitty_pushed_ = true;
+    terminal_restore_update(restore_string());
+    terminal_resume_update(kitty_push);
+    write_out(kitty_push);
+}
+
 std::string TerminalHost::restore_string() const {
     std::string s = "\x18\x1b[0m";  // CAN ends a sequence a signal may have cut short
+    if (kitty_pushed_) s += kitty_pop;
+    s += keyboard_restore;
     if (!alt_screen_) {
         // The program's screen stays, and the shell goes on in the line
         // below exit_row(), so that none of it scrolls away or (when the
@@ -381,6 +433,13 @@ void TerminalHost::reader_loop() {
         } else {
             decoder_.expire(monotonic_ms(), events);
         }
+        keys_held_.store(decoder_.keys_held());
+        if (decoder_.take_kitty_answer()) {
+            kitty_answered_.store(true);
+            char c = 1;
+            ssize_t ignored = ::write(wake_[1], &c, 1);
+            (void)ignored;
+        }
         if (decoder_.escape_requested()) {
             leave_now("quorvex: ended by Ctrl+\\ pressed three times\n", escape_exit_status);
         }
@@ -397,11 +456,16 @@ void TerminalHost::queue_events(const std::vector<InputEvent>& events) {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const InputEvent& e : events) {
             // Moves with the same buttons that the program has not taken yet
-            // collapse into the latest one; every button change is kept.
+            // collapse into the latest one; every button change is kept, and
+            // shift changes in a row collapse into the last.
             if (e.kind == InputEvent::Kind::mouse && !queue_.empty() &&
                 queue_.back().kind == InputEvent::Kind::mouse && queue_.back().buttons == e.buttons) {
                 queue_.back() = e;
-            } else {
+            } else if (e.kind == InputEvent::Kind::shift && !queue_.empty() &&
+                       queue_.back().kind == InputEvent::Kind::shift) {
+                queue_.back() = e;
+            } else if (queue_.size() < (e.kind == InputEvent::Kind::key ? queue_keys_max
+                                                                        : queue_keys_max + queue_slack)) {
                 queue_.push_back(e);
             }
         }
@@ -419,6 +483,7 @@ bool TerminalHost::queue_empty() {
 }
 
 bool TerminalHost::take_terminal_changes() {
+    take_keyboard_answer();
     bool redraw = false;
     if (terminal_take_resumed()) {
         renderer_.invalidate();
@@ -671,6 +736,12 @@ void TerminalHost::speaker(bool on, double) {
     speaker_on_ = on;
 }
 
+void TerminalHost::wait_for_key_releases() {
+    if (!kitty_pushed_ || !reader_.joinable()) return;
+    const int64_t until = monotonic_us() + release_wait_us;
+    while (keys_held_.load() && !input_closed_.load() && monotonic_us() < until) rest(5000);
+}
+
 void TerminalHost::restart() {
     const bool live = source_.memory != nullptr;
     render_stop();
@@ -686,6 +757,7 @@ void TerminalHost::restart() {
         }
         if (dirty_) draw();
     }
+    wait_for_key_releases();
     terminal_restore_now();
     _exit(pc_restart_status);
 }
@@ -706,6 +778,7 @@ void TerminalHost::finish() {
     finished_ = true;
     render_stop();
     source_ = ScreenSource{};
+    wait_for_key_releases();
     if (reader_.joinable()) {
         char c = 1;
         ssize_t ignored = ::write(stop_[1], &c, 1);

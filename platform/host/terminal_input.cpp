@@ -11,6 +11,9 @@ namespace {
 constexpr uint8_t shift_bit = 0x02;  // left Shift
 constexpr uint8_t ctrl_bit = 0x04;
 constexpr uint8_t alt_bit = 0x08;
+// The character an enhanced-only key is stored with when its scan code is
+// one the older functions know (the keyboard BIOS turns it into 00h).
+constexpr uint8_t enhanced_mark = 0xF0;
 
 struct Mods {
     bool shift = false;
@@ -125,7 +128,9 @@ bool special_char_key(char32_t c, Mods m, InputEvent& out) {
     uint8_t bits = m.bits();
     switch (c) {
     case 0x0D:
-        out = m.alt ? make_key(0x1C, 0x00, bits) : m.ctrl ? make_key(0x1C, 0x0A, bits) : make_key(0x1C, 0x0D, bits);
+        out = m.alt    ? make_key(0x1C, enhanced_mark, bits)
+              : m.ctrl ? make_key(0x1C, 0x0A, bits)
+                       : make_key(0x1C, 0x0D, bits);
         return true;
     case 0x09:
         out = m.alt    ? make_key(0xA5, 0x00, bits)
@@ -134,11 +139,13 @@ bool special_char_key(char32_t c, Mods m, InputEvent& out) {
                         : make_key(0x0F, 0x09, bits);
         return true;
     case 0x1B:
-        out = m.alt ? make_key(0x01, 0x00, bits) : make_key(0x01, 0x1B, bits);
+        out = m.alt ? make_key(0x01, enhanced_mark, bits) : make_key(0x01, 0x1B, bits);
         return true;
     case 0x08:
     case 0x7F:
-        out = m.alt ? make_key(0x0E, 0x00, bits) : m.ctrl ? make_key(0x0E, 0x7F, bits) : make_key(0x0E, 0x08, bits);
+        out = m.alt    ? make_key(0x0E, enhanced_mark, bits)
+              : m.ctrl ? make_key(0x0E, 0x7F, bits)
+                       : make_key(0x0E, 0x08, bits);
         return true;
     default:
         return false;
@@ -171,9 +178,13 @@ bool char_key(char32_t c, Mods m, InputEvent& out) {
         const AsciiKey& k = ascii_key(uint8_t(c));
         uint8_t bits = uint8_t(m.bits() | (k.shifted ? shift_bit : 0));
         if (m.alt) {
-            // Alt with the digit row reports 78h-83h, other keys their own scan code.
+            // Alt with the digit row reports 78h-83h, with letters their own
+            // scan code; with the punctuation keys, which the older keyboards
+            // had no code for, the scan code and the enhanced mark.
             uint8_t scan = (k.scan >= 0x02 && k.scan <= 0x0D) ? uint8_t(k.scan + 0x76) : k.scan;
-            out = make_key(scan, c == ' ' ? 0x20 : 0x00, bits);
+            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            uint8_t ch = c == ' ' ? 0x20 : (letter || scan != k.scan) ? 0x00 : enhanced_mark;
+            out = make_key(scan, ch, bits);
             return true;
         }
         if (m.ctrl) {
@@ -205,30 +216,42 @@ bool char_key(char32_t c, Mods m, InputEvent& out) {
 // The numeric parameters of a control sequence: up to 8 fields separated by
 // ';' (sub-parameters after ':' are ignored), an empty field reads as 0.
 struct Params {
+    static constexpr int max_parts = 8;
     int v[8] = {};
+    int part_v[8][max_parts] = {};  // field i: its value, then the sub-parameters after ':'
+    int parts[8] = {};              // how many values field i has
     int n = 0;
     bool ok = true;
 
     int get(int i, int fallback) const { return i < n ? v[i] : fallback; }
+    // Value j of field i (0: the field itself), 0 when not given.
+    int part(int i, int j) const { return i < n && j < parts[i] ? part_v[i][j] : 0; }
 };
 
 Params parse_params(std::string_view s) {
     Params p;
     if (s.empty()) return p;
     p.n = 1;
-    bool in_sub = false;
+    p.parts[0] = 1;
+    int sub = 0;  // index of the value being read within its field; past the end: skipped
     for (char c : s) {
         if (c == ';') {
             if (p.n == 8) {
                 p.ok = false;
                 return p;
             }
+            p.parts[p.n] = 1;
             ++p.n;
-            in_sub = false;
+            sub = 0;
         } else if (c == ':') {
-            in_sub = true;
+            ++sub;
+            if (sub < Params::max_parts) p.parts[p.n - 1] = sub + 1;
         } else if (c >= '0' && c <= '9') {
-            if (!in_sub) p.v[p.n - 1] = std::min(p.v[p.n - 1] * 10 + (c - '0'), 99999);
+            if (sub < Params::max_parts) {
+                int& v = p.part_v[p.n - 1][sub];
+                v = std::min(v * 10 + (c - '0'), 9999999);
+                if (sub == 0) p.v[p.n - 1] = std::min(v, 99999);
+            }
         } else {
             p.ok = false;
             return p;
@@ -275,6 +298,107 @@ bool letter_key(uint8_t final_byte, Mods m, InputEvent& out) {
     }
 }
 
+// The keypad, numbered as the kitty protocol has it from KP_0 (57399) on:
+// 0-9 the digits, 10 decimal point, 11 /, 12 *, 13 -, 14 +, 15 Enter,
+// 16 =, 17 separator, 18-28 the keys named after their cursor function.
+constexpr int kitty_keypad_first = 57399;
+constexpr int kitty_keypad_last = 57427;
+constexpr int keypad_decimal = 10;
+
+// The digit keys (and the decimal point) as cursor keys, with Num Lock off.
+constexpr Named keypad_cursor[11] = {Named::ins,  Named::end,   Named::down, Named::pgdn,
+                                     Named::left, Named::centre, Named::right, Named::home,
+                                     Named::up,   Named::pgup,  Named::del};
+// kitty's keys 18-28 (left, right, up, down, page up, page down, home, end,
+// insert, delete, begin) as the digit keys they share a cap with.
+constexpr int keypad_digit_of[11] = {4, 6, 8, 2, 9, 3, 7, 1, 0, keypad_decimal, 5};
+
+// The digit (or decimal point) key a keypad key is, or -1 for the others.
+int keypad_digit(int index) {
+    if (index <= keypad_decimal) return index;
+    if (index >= 18 && index <= 28) return keypad_digit_of[index - 18];
+    return -1;
+}
+
+// A keypad key with the modifiers. digits: the key gives its digit (Num
+// Lock on; Shift turns that round). The operators and keypad Enter have
+// codes of their own: keypad / and Enter are stored with scan code E0h.
+bool keypad_key(int index, Mods m, bool digits, InputEvent& out) {
+    uint8_t bits = m.bits();
+    if (int d = keypad_digit(index); d >= 0) {
+        if (index > keypad_decimal) digits = false;  // named after its cursor function: Num Lock is off
+        if (m.shift) digits = !digits;
+        if (digits && !m.ctrl && !m.alt) {
+            uint8_t ch = d == keypad_decimal ? '.' : uint8_t('0' + d);
+            out = make_key(named_codes[int(keypad_cursor[d])].plain, ch, bits);
+        } else {
+            Mods cursor = m;
+            cursor.shift = false;  // Shift only chose the cursor function
+            out = named_key(keypad_cursor[d], cursor);
+            out.shift = bits;
+        }
+        return true;
+    }
+    struct Operator {
+        uint16_t plain, ctrl, alt;  // scan << 8 | character
+    };
+    static constexpr Operator operators[] = {
+        {0xE02F, 0x9500, 0xA400},                    // /
+        {0x372A, 0x9600, uint16_t(0x3700 | enhanced_mark)},  // *
+        {0x4A2D, 0x8E00, uint16_t(0x4A00 | enhanced_mark)},  // -
+        {0x4E2B, 0x9000, uint16_t(0x4E00 | enhanced_mark)},  // +
+        {0xE00D, 0xE00A, 0xA600},                    // Enter
+    };
+    if (index >= 11 && index <= 15) {
+        const Operator& o = operators[index - 11];
+        uint16_t code = m.alt ? o.alt : m.ctrl ? o.ctrl : o.plain;
+        out = make_key(uint8_t(code >> 8), uint8_t(code), bits);
+        return true;
+    }
+    if (index == 16) return char_key('=', m, out);  // no such key on the PC: the main one
+    if (index == 17) return char_key(',', m, out);
+    return false;
+}
+
+// The kitty protocol's codes for the modifier and lock keys.
+enum KittyKey : int {
+    kitty_caps_lock = 57358,
+    kitty_scroll_lock = 57359,
+    kitty_num_lock = 57360,
+    kitty_functional_first = 57344,  // private-use range of the keys without a character
+    kitty_functional_last = 63743,
+    kitty_left_shift = 57441,
+    kitty_left_ctrl = 57442,
+    kitty_left_alt = 57443,
+    kitty_right_shift = 57447,
+    kitty_right_ctrl = 57448,
+    kitty_right_alt = 57449,
+};
+
+// Bits of TerminalInputDecoder::held_.
+constexpr uint8_t held_lshift = 0x01, held_rshift = 0x02, held_lctrl = 0x04, held_rctrl = 0x08,
+                  held_lalt = 0x10, held_ralt = 0x20, held_caps = 0x40, held_num = 0x80;
+
+uint8_t held_bit_of(int code) {
+    switch (code) {
+    case kitty_left_shift: return held_lshift;
+    case kitty_right_shift: return held_rshift;
+    case kitty_left_ctrl: return held_lctrl;
+    case kitty_right_ctrl: return held_rctrl;
+    case kitty_left_alt: return held_lalt;
+    case kitty_right_alt: return held_ralt;
+    case kitty_caps_lock: return held_caps;
+    case kitty_num_lock: return held_num;
+    default: return 0;
+    }
+}
+
+// The modifier field's bits beyond Shift, Alt and Ctrl (kitty): Caps Lock, Num Lock.
+constexpr int kitty_caps_bit = 64;
+constexpr int kitty_num_bit = 128;
+
+int modifier_bits(int param) { return param < 2 ? 0 : param - 1; }
+
 }  // namespace
 
 void TerminalInputDecoder::feed(std::string_view bytes, int64_t now_ms, std::vector<InputEvent>& out) {
@@ -284,7 +408,9 @@ void TerminalInputDecoder::feed(std::string_view bytes, int64_t now_ms, std::vec
 
 int64_t TerminalInputDecoder::deadline_ms() const {
     if (state_ == State::ground) return -1;
-    return held_since_ms_ + (state_ == State::esc ? esc_wait_ms : sequence_wait_ms);
+    return held_since_ms_ + (state_ == State::esc     ? esc_wait_ms
+                             : state_ == State::paste ? paste_wait_ms
+                                                      : sequence_wait_ms);
 }
 
 void TerminalInputDecoder::expire(int64_t now_ms, std::vector<InputEvent>& out) {
@@ -295,11 +421,13 @@ void TerminalInputDecoder::expire(int64_t now_ms, std::vector<InputEvent>& out) 
     if (was == State::esc) {
         key(make_key(0x01, 0x1B, 0), out);
     } else if (was == State::csi && seq_.empty()) {
-        key(make_key(0x1A, 0x00, alt_bit), out);  // Alt+[
+        key(make_key(0x1A, enhanced_mark, alt_bit), out);  // Alt+[
     } else if (was == State::ss3 && seq_.empty()) {
         key(make_key(0x18, 0x00, alt_bit | shift_bit), out);  // Alt+O
     }
     seq_.clear();
+    paste_end_match_ = 0;
+    paste_need_ = 0;
 }
 
 void TerminalInputDecoder::key(InputEvent event, std::vector<InputEvent>& out) {
@@ -409,6 +537,10 @@ void TerminalInputDecoder::byte(uint8_t b, std::vector<InputEvent>& out) {
         }
         return;
 
+    case State::paste:
+        paste_byte(b, out);
+        return;
+
     case State::utf8:
         if ((b & 0xC0) != 0x80) {
             state_ = State::ground;  // truncated encoding: dropped
@@ -474,6 +606,12 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
     seq_.clear();
     if (!p.ok) return;
 
+    if (prefix == '?' && final_byte == 'u') {
+        // The answer to the kitty keyboard protocol query: it is understood.
+        kitty_answered_ = true;
+        kitty_ = true;
+        return;
+    }
     if (prefix == '<') {
         // SGR mouse report: button code; column; row, M press or motion, m release.
         if ((final_byte == 'M' || final_byte == 'm') && p.n == 3) {
@@ -483,7 +621,37 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
     }
     if (prefix != 0) return;
 
+    // The kitty protocol adds the event type to the modifier field
+    // ("mods:type"): a release gives no key, only the modifiers it shows.
+    const int modifier_param = p.get(1, 1);
+    const int event_type = p.part(1, 1);
+    if (final_byte == 'u') {
+        char32_t text[Params::max_parts];
+        int text_len = 0;
+        for (int j = 0; p.n >= 3 && j < p.parts[2]; ++j) {
+            if (p.part(2, j) > 0) text[text_len++] = char32_t(p.part(2, j));
+        }
+        if (p.n >= 1) kitty_key(p.v[0], p.part(0, 1), p.part(0, 2), modifier_param, event_type, text, text_len, out);
+        return;
+    }
+    if (final_byte == '~' && p.n == 1 && p.v[0] == 200) {
+        state_ = State::paste;  // bracketed paste: text up to "CSI 201 ~"
+        paste_end_match_ = 0;
+        paste_need_ = 0;
+        paste_cr_ = false;
+        return;
+    }
+    if (kitty_ && p.n >= 2) note_press(-int(final_byte) * 1000 - p.get(0, 0), event_type == 3);
+    if (event_type == 3) {
+        sync_modifiers(modifier_param, out);
+        return;
+    }
+    if (p.n >= 2) sync_modifiers(modifier_param, out);
     InputEvent e;
+    auto live = [&](InputEvent ev) {
+        if (kitty_) ev.shift = live_bits();
+        return ev;
+    };
     switch (final_byte) {
     case 'M':
         // urxvt (1015) report: button code + 32; column; row.
@@ -502,13 +670,9 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
             if (p.n == 3 && char_key(char32_t(p.v[2]), mods_from_param(p.v[1]), e)) key(e, out);
             return;
         }
-        if (tilde_key(p.get(0, 0), m, e)) key(e, out);
+        if (tilde_key(p.get(0, 0), m, e)) key(live(e), out);
         return;
     }
-    case 'u':
-        // "CSI code; modifier u": a character with modifiers.
-        if (p.n >= 1 && char_key(char32_t(p.v[0]), mods_from_param(p.get(1, 1)), e)) key(e, out);
-        return;
     case 'Z':
         key(make_key(0x0F, 0x00, shift_bit), out);  // Shift+Tab
         return;
@@ -522,7 +686,7 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
         }
         return;
     default:
-        if (letter_key(final_byte, mods_from_param(p.get(1, 1)), e)) key(e, out);
+        if (letter_key(final_byte, mods_from_param(p.get(1, 1)), e)) key(live(e), out);
         return;
     }
 }
@@ -546,22 +710,18 @@ void TerminalInputDecoder::dispatch_ss3(uint8_t final_byte, std::vector<InputEve
         if (letter_key(upper[final_byte - 'a'], c, e)) key(e, out);
         return;
     }
-    if (final_byte == 'M') {
-        key(make_key(0x1C, 0x0D, m.bits()), out);  // keypad Enter
-        return;
-    }
-    // The keypad in application mode: its characters with the keypad's scan codes.
+    // The keypad in application mode: the keypad's own codes.
     static constexpr struct {
-        uint8_t final_byte, ch, scan;
+        uint8_t final_byte;
+        int8_t index;  // in the numbering of keypad_key
     } keypad[] = {
-        {'j', '*', 0x37}, {'k', '+', 0x4E}, {'l', ',', 0x33}, {'m', '-', 0x4A}, {'n', '.', 0x53},
-        {'o', '/', 0x35}, {'p', '0', 0x52}, {'q', '1', 0x4F}, {'r', '2', 0x50}, {'s', '3', 0x51},
-        {'t', '4', 0x4B}, {'u', '5', 0x4C}, {'v', '6', 0x4D}, {'w', '7', 0x47}, {'x', '8', 0x48},
-        {'y', '9', 0x49}, {'X', '=', 0x0D},
+        {'j', 12}, {'k', 14}, {'l', 17}, {'m', 13}, {'n', keypad_decimal}, {'o', 11}, {'p', 0},
+        {'q', 1},  {'r', 2},  {'s', 3},  {'t', 4},  {'u', 5},  {'v', 6},  {'w', 7},  {'x', 8},
+        {'y', 9},  {'X', 16}, {'M', 15},
     };
     for (const auto& k : keypad) {
         if (k.final_byte == final_byte) {
-            key(make_key(k.scan, k.ch, m.bits()), out);
+            if (keypad_key(k.index, m, true, e)) key(e, out);
             return;
         }
     }
@@ -593,4 +753,217 @@ void TerminalInputDecoder::mouse_report(int code, int col, int row, bool sgr, bo
     e.row = int16_t(std::clamp(row - 1, 0, 32767));
     e.buttons = buttons_;
     out.push_back(e);
+}
+
+void TerminalInputDecoder::paste_byte(uint8_t b, std::vector<InputEvent>& out) {
+    static constexpr char paste_end[] = "\x1b[201~";
+    if (paste_end_match_ == -2) {
+        paste_end_match_ = 0;  // the final byte of "Esc O x" in the pasted text: dropped
+        if (b != 0x1B) return;
+    } else if (paste_end_match_ < 0) {
+        // The rest of an escape sequence in the pasted text: dropped up to its final byte.
+        if (b >= 0x40 && b <= 0x7E) paste_end_match_ = 0;
+        if (b != 0x1B) return;
+        paste_end_match_ = 0;
+    }
+    if (paste_end_match_ > 0 || b == 0x1B) {
+        if (b == uint8_t(paste_end[paste_end_match_])) {
+            if (++paste_end_match_ == 6) {
+                state_ = State::ground;
+                paste_end_match_ = 0;
+            }
+            return;
+        }
+        // Not the end: an escape sequence inside the text, which no key gives.
+        bool in_csi = paste_end_match_ >= 2;
+        paste_end_match_ = 0;
+        if (b == 0x1B) {
+            paste_end_match_ = 1;
+            return;
+        }
+        if (in_csi) {
+            paste_end_match_ = (b >= 0x40 && b <= 0x7E) ? 0 : -1;
+            return;
+        }
+        if (b == 'O') paste_end_match_ = -2;
+        return;  // Esc and the byte after it
+    }
+    if (paste_need_ > 0) {
+        if ((b & 0xC0) == 0x80) {
+            paste_cp_ = (paste_cp_ << 6) | (b & 0x3F);
+            if (--paste_need_ > 0) return;
+            static constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+            if (paste_cp_ >= least[paste_len_] && paste_cp_ <= 0x10FFFF && !(paste_cp_ >= 0xD800 && paste_cp_ <= 0xDFFF))
+                paste_char(paste_cp_, out);
+            return;
+        }
+        paste_need_ = 0;  // truncated encoding: dropped
+    }
+    if (b < 0x80) {
+        paste_char(b, out);
+        return;
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+        paste_need_ = 1;
+        paste_cp_ = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        paste_need_ = 2;
+        paste_cp_ = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        paste_need_ = 3;
+        paste_cp_ = b & 0x07;
+    } else {
+        return;
+    }
+    paste_len_ = paste_need_ + 1;
+}
+
+void TerminalInputDecoder::paste_char(char32_t c, std::vector<InputEvent>& out) {
+    bool after_cr = paste_cr_;
+    paste_cr_ = c == 0x0D;
+    InputEvent e;
+    if (c == 0x0D || c == 0x0A) {
+        if (c == 0x0A && after_cr) return;  // CR LF: one line end
+        e = make_key(0x1C, 0x0D, 0);
+    } else if (c == 0x09) {
+        e = make_key(0x0F, 0x09, 0);
+    } else if (c < 0x20 || c == 0x7F) {
+        return;  // other control characters are not text
+    } else if (!char_key(c, Mods{}, e)) {
+        return;
+    }
+    // Pasted keys do not count towards the Ctrl+\ escape.
+    out.push_back(e);
+}
+
+uint8_t TerminalInputDecoder::live_bits() const {
+    return uint8_t(((held_ & held_rshift) ? 0x01 : 0) | ((held_ & held_lshift) ? 0x02 : 0) |
+                   ((held_ & (held_lctrl | held_rctrl)) ? ctrl_bit : 0) |
+                   ((held_ & (held_lalt | held_ralt)) ? alt_bit : 0));
+}
+
+void TerminalInputDecoder::report_shift(std::vector<InputEvent>& out) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::shift;
+    e.shift = uint8_t(live_bits() | (num_lock_ ? 0x20 : 0) | (caps_lock_ ? 0x40 : 0));
+    e.shift2 = uint8_t(((held_ & held_lctrl) ? 0x01 : 0) | ((held_ & held_lalt) ? 0x02 : 0) |
+                       ((held_ & held_num) ? 0x20 : 0) | ((held_ & held_caps) ? 0x40 : 0));
+    e.shift3 = uint8_t(((held_ & held_rctrl) ? 0x04 : 0) | ((held_ & held_ralt) ? 0x08 : 0));
+    int packed = e.shift | e.shift2 << 8 | e.shift3 << 16;
+    if (packed == shift_reported_) return;
+    shift_reported_ = packed;
+    out.push_back(e);
+}
+
+void TerminalInputDecoder::sync_modifiers(int modifier_param, std::vector<InputEvent>& out) {
+    if (!kitty_) return;
+    int bits = modifier_bits(modifier_param);
+    // A modifier the report shows held is held on one side at least; one it
+    // does not show is up on both (its release may have gone to another window).
+    auto side = [&](bool down, uint8_t left, uint8_t right) {
+        if (!down) {
+            held_ &= uint8_t(~(left | right));
+        } else if (!(held_ & (left | right))) {
+            held_ |= left;
+        }
+    };
+    side(bits & 1, held_lshift, held_rshift);
+    side(bits & 2, held_lalt, held_ralt);
+    side(bits & 4, held_lctrl, held_rctrl);
+    caps_lock_ = bits & kitty_caps_bit;
+    num_lock_ = bits & kitty_num_bit;
+    report_shift(out);
+}
+
+void TerminalInputDecoder::kitty_key(int code, int shifted, int base, int modifier_param, int event,
+                                     const char32_t* text, int text_len, std::vector<InputEvent>& out) {
+    const bool release = event == 3;
+    const int bits = modifier_bits(modifier_param);
+    Mods m;
+    m.shift = bits & 1;
+    m.alt = bits & 2;
+    m.ctrl = bits & 4;
+
+    if (uint8_t held = held_bit_of(code); held != 0) {
+        // A modifier or lock key itself: no key for the buffer, only the shift state.
+        if (!kitty_) return;
+        // A lock key's own reports show the lock before or after it turns,
+        // depending on the terminal: its press turns it, as on the PC. The
+        // other keys' reports show the lock as it is.
+        if (release) {
+            held_ &= uint8_t(~held);
+        } else {
+            if (event != 2 && held == held_caps) caps_lock_ = !caps_lock_;
+            if (event != 2 && held == held_num) num_lock_ = !num_lock_;
+            held_ |= held;
+        }
+        if (held != held_caps && held != held_num) {
+            caps_lock_ = bits & kitty_caps_bit;
+            num_lock_ = bits & kitty_num_bit;
+        }
+        if (release && !(held_ & (held_lalt | held_ralt)) && alt_number_ >= 0) {
+            // Alt let go after digits on the keypad: the character of that number.
+            key(make_key(0x00, uint8_t(alt_number_), live_bits()), out);
+            alt_number_ = -1;
+        }
+        report_shift(out);
+        return;
+    }
+    if (kitty_) note_press(code, release);
+    if (release) {
+        sync_modifiers(modifier_param, out);
+        return;
+    }
+    sync_modifiers(modifier_param, out);
+
+    InputEvent e;
+    bool have = false;
+    if (code >= kitty_keypad_first && code <= kitty_keypad_last) {
+        int index = code - kitty_keypad_first;
+        int digit = keypad_digit(index);
+        if (kitty_ && m.alt && !m.ctrl && digit >= 0 && digit <= 9) {
+            // Alt held with the keypad digits types a character by its number.
+            alt_number_ = (std::max(alt_number_, 0) * 10 + digit) % 256;
+            return;
+        }
+        have = keypad_key(index, m, text_len > 0 || (bits & kitty_num_bit), e);
+    } else if (code >= kitty_functional_first && code <= kitty_functional_last) {
+        return;  // F13 and up, media keys, Print Screen, Pause, Menu: nothing the BIOS stores
+    } else if (code == 0x1B || code == 0x0D || code == 0x09 || code == 0x7F || code == 0x08) {
+        have = special_char_key(char32_t(code), m, e);
+    } else if (m.alt || m.ctrl) {
+        // With Alt the key counts by its place on the keyboard (the US key
+        // there, where the terminal names it), with Ctrl by its character.
+        char32_t c = char32_t(code);
+        if (m.alt && !m.ctrl && base >= 0x20 && base < 0x7F) c = char32_t(base);
+        have = char_key(c, m, e);
+    } else if (text_len > 0) {
+        for (int i = 0; i < text_len; ++i) {
+            if (!char_key(text[i], Mods{}, e)) continue;
+            if (kitty_) e.shift = uint8_t((e.shift & ~0x0F) | live_bits());
+            key(e, out);
+        }
+        return;
+    } else {
+        char32_t c = char32_t(m.shift && shifted > 0 ? shifted : code);
+        if (m.shift && shifted == 0 && c >= 'a' && c <= 'z') c -= 0x20;
+        Mods only_shift;
+        only_shift.shift = m.shift && !(c >= 'A' && c <= 'Z');
+        have = char_key(c, only_shift, e);
+    }
+    if (!have) return;
+    if (kitty_) e.shift = uint8_t((e.shift & ~0x0F) | live_bits());
+    key(e, out);
+}
+
+void TerminalInputDecoder::note_press(int code, bool release) {
+    int* end = pressed_ + pressed_count_;
+    int* at = std::find(pressed_, end, code);
+    if (release) {
+        if (at != end) {
+            *at = pressed_[--pressed_count_];
+        }
+    } else if (at == end && pressed_count_ < int(std::size(pressed_))) {
+        pressed_[pressed_count_++] = code;
+    }
 }

@@ -24,6 +24,8 @@ public:
     static constexpr int64_t sequence_wait_ms = 100;
     // Ctrl+\ pressed this many times in a row asks the host to end the program.
     static constexpr int escape_presses = 3;
+    // How long a bracketed paste may pause before it counts as ended.
+    static constexpr int64_t paste_wait_ms = 1000;
 
     // Decodes bytes that arrived at now_ms (any monotonic clock) and appends
     // every event they complete to out, in order. An incomplete piece at the
@@ -49,8 +51,22 @@ public:
     // The buttons (bit 0 left, 1 right, 2 middle) as the reports so far leave them.
     uint8_t buttons() const { return buttons_; }
 
+    // True once after the terminal answered the kitty keyboard protocol
+    // query ("CSI ? flags u"): it can report every key with its press and
+    // release. From then on the decoder follows the modifier and lock keys
+    // the reports name and puts out a shift event whenever they change.
+    // True while the kitty protocol's reports show a key held down that has
+    // not been let go (the modifiers included).
+    bool keys_held() const { return held_ != 0 || pressed_count_ > 0; }
+
+    bool take_kitty_answer() {
+        bool answered = kitty_answered_;
+        kitty_answered_ = false;
+        return answered;
+    }
+
 private:
-    enum class State : uint8_t { ground, esc, csi, csi_bracket, csi_skip, ss3, x10, utf8 };
+    enum class State : uint8_t { ground, esc, csi, csi_bracket, csi_skip, ss3, x10, utf8, paste };
 
     void byte(uint8_t b, std::vector<InputEvent>& out);
     void ground(uint8_t b, std::vector<InputEvent>& out);
@@ -58,6 +74,18 @@ private:
     void dispatch_csi(uint8_t final_byte, std::vector<InputEvent>& out);
     void dispatch_ss3(uint8_t final_byte, std::vector<InputEvent>& out);
     void mouse_report(int code, int col, int row, bool sgr, bool release, std::vector<InputEvent>& out);
+    void paste_byte(uint8_t b, std::vector<InputEvent>& out);
+    void paste_char(char32_t c, std::vector<InputEvent>& out);
+    // A key in the kitty protocol's "CSI code:shifted:base ; mods:event ; text u"
+    // (0 for a field not given; event 1 press, 2 repeat, 3 release).
+    void kitty_key(int code, int shifted, int base, int modifier_param, int event, const char32_t* text,
+                   int text_len, std::vector<InputEvent>& out);
+    // Brings the held keys and locks in line with a report's modifier field.
+    void sync_modifiers(int modifier_param, std::vector<InputEvent>& out);
+    // Puts out a shift event when the held keys or locks differ from the last one.
+    void report_shift(std::vector<InputEvent>& out);
+    // Byte 17h bits 0-3 as the held keys leave them (with the kitty protocol).
+    uint8_t live_bits() const;
 
     State state_ = State::ground;
     std::string seq_;         // parameter and intermediate bytes of the sequence being read
@@ -69,4 +97,23 @@ private:
     int64_t held_since_ms_ = 0;
     uint8_t buttons_ = 0;
     int backslash_run_ = 0;
+
+    // Bytes of "Esc [ 2 0 1 ~" matched so far in a paste; -1: the rest of
+    // an escape sequence in the text is skipped, -2: one byte is.
+    int paste_end_match_ = 0;
+    bool paste_cr_ = false;    // the last pasted byte was CR (CR LF is one Enter)
+    char32_t paste_cp_ = 0;    // UTF-8 code point being assembled in a paste
+    int paste_need_ = 0;
+    int paste_len_ = 0;
+
+    bool kitty_answered_ = false;
+    bool kitty_ = false;        // the terminal speaks the kitty protocol: follow the modifier keys
+    uint8_t held_ = 0;          // modifier keys held: see held_* in the source
+    bool caps_lock_ = false;
+    bool num_lock_ = false;
+    int shift_reported_ = -1;   // the bytes of the last shift event, -1 before the first
+    int alt_number_ = -1;       // Alt+keypad digits typed so far, -1 when none
+    int pressed_[16] = {};      // keys other than the modifiers pressed and not yet let go
+    int pressed_count_ = 0;
+    void note_press(int code, bool release);
 };

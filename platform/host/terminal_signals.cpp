@@ -17,7 +17,7 @@ struct Bytes {
 
     void set(std::string_view s) {
         len = std::min(s.size(), capacity);
-        std::memcpy(data, s.data(), len);
+        if (len > 0) std::memcpy(data, s.data(), len);
     }
 };
 
@@ -31,10 +31,17 @@ int wake = -1;
 termios original_mode;
 termios raw_mode;
 Bytes setup_bytes;
-// Two restore buffers: the main thread fills the idle one and then switches,
-// so a handler always finds a complete string.
+// Restore and resume bytes each come in two buffers: the main thread fills
+// the idle one and then switches, so a handler always finds a complete string.
 Bytes restore_bytes[2];
 std::atomic<int> restore_current{0};
+// Written after the setup bytes only on the way back from a suspension that
+// gave the terminal back: what the restore bytes undid that is no mode
+// (a push onto the terminal's stack of keyboard flags, popped by them).
+Bytes resume_bytes[2];
+std::atomic<int> resume_current{0};
+// The terminal was given back for a suspension and not yet taken again.
+std::atomic<bool> suspended_given_back{false};
 bool atexit_registered = false;
 
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -70,9 +77,16 @@ void give_back() {
     tcsetattr(tty_in, TCSAFLUSH, &original_mode);
 }
 
+// Both the SIGTSTP handler (once the stop is over) and the SIGCONT handler
+// take the terminal again: the modes twice do no harm, the resume bytes are
+// written once for each give-back.
 void take_again() {
     tcsetattr(tty_in, TCSANOW, &raw_mode);
     write_all(tty_out, setup_bytes.data, setup_bytes.len);
+    if (suspended_given_back.exchange(false)) {
+        const Bytes& r = resume_bytes[resume_current.load()];
+        write_all(tty_out, r.data, r.len);
+    }
     resumed_seen.store(true);
     poke_wake();
 }
@@ -116,7 +130,10 @@ void on_resize(int, siginfo_t*, void*) {
 
 void on_suspend(int, siginfo_t*, void*) {
     int saved = errno;
-    if (armed.load() == 1) give_back();
+    if (armed.load() == 1) {
+        suspended_given_back.store(true);
+        give_back();
+    }
     struct sigaction dfl;
     std::memset(&dfl, 0, sizeof dfl);
     dfl.sa_handler = SIG_DFL;
@@ -152,6 +169,9 @@ void terminal_restore_arm(int in_fd, int out_fd, const termios& original, const 
     original_mode = original;
     raw_mode = raw;
     setup_bytes.set(setup);
+    resume_bytes[0].set({});
+    resume_current.store(0);
+    suspended_given_back.store(false);
     restore_bytes[0].set(restore);
     restore_current.store(0);
     armed.store(1);
@@ -175,6 +195,12 @@ void terminal_restore_update(std::string_view restore) {
     int next = 1 - restore_current.load();
     restore_bytes[next].set(restore);
     restore_current.store(next);
+}
+
+void terminal_resume_update(std::string_view resume) {
+    int next = 1 - resume_current.load();
+    resume_bytes[next].set(resume);
+    resume_current.store(next);
 }
 
 void terminal_restore_now() {

@@ -26,6 +26,12 @@ void terminal_restore_arm(int in_fd, int out_fd, const termios& original, const 
 // the line where the program's screen ends). Main thread only.
 void terminal_restore_update(std::string_view restore);
 
+// Replaces the bytes written after the setup bytes on the return from a
+// suspension that gave the terminal back, and only then: what the restore
+// bytes undid that must not be done twice (a push of the terminal's
+// keyboard flags, which the restore bytes pop). Empty at arm. Main thread only.
+void terminal_resume_update(std::string_view resume);
+
 // Gives the terminal back now: writes the restore bytes and the original
 // mode, at most once per arm. Safe in a signal handler and from any thread.
 void terminal_restore_now();

@@ -75,6 +75,23 @@ TEST(KeyboardBuffer, StatusDropsExtendedOnlyKeys) {
     EXPECT_EQ(kbd(0x00), 0x3B00);
 }
 
+// Enhanced-only keys in the older scan code range are stored with F0h:
+// functions 10h/11h give them with 00h, 00h/01h skip them. Keypad Enter and
+// keypad / (scan code E0h) reach 00h/01h with their main keys' scan codes.
+TEST(KeyboardBuffer, EnhancedMarkAndKeypadScanCodes) {
+    pc_boot_headless();
+    EXPECT_EQ(pc_peekb(bda::segment, bda::kbd_status3) & 0x10, 0x10) << "an enhanced keyboard";
+    for (uint16_t key : {0x01F0, 0xE00D, 0x1CF0, 0xE02F, 0x3700 | 0xF0, 0x1E00}) kbd(0x05, key);
+    EXPECT_EQ(kbd(0x11), 0x0100);
+    EXPECT_EQ(kbd(0x10), 0x0100) << "Alt+Esc";
+    EXPECT_EQ(kbd(0x10), 0xE00D) << "keypad Enter as stored";
+    EXPECT_EQ(kbd(0x01), 0x352F) << "Alt+Enter skipped, keypad / with the scan code of /";
+    EXPECT_EQ(kbd(0x00), 0x352F);
+    EXPECT_EQ(kbd(0x00), 0x1E00) << "Alt+keypad * skipped";
+    kbd(0x05, 0xE00A);
+    EXPECT_EQ(kbd(0x00), 0x1C0A) << "Ctrl+keypad Enter";
+}
+
 TEST(KeyboardBuffer, HostKeysIntoAFullBufferAreDropped) {
     HeadlessHost& host = pc_boot_headless();
     for (int i = 0; i < 15; ++i) kbd(0x05, uint16_t(0x0200 | ('0' + i % 10)));
@@ -92,6 +109,25 @@ TEST(KeyboardBuffer, ShiftState) {
     EXPECT_EQ(kbd(0x02) & 0xFF, pc_peekb(bda::segment, bda::shift_state));
     pc_pokeb(bda::segment, bda::shift_state, 0x43);
     EXPECT_EQ(kbd(0x02) & 0xFF, 0x43);
+}
+
+// Where the host sees the modifier keys themselves, the shift-state bytes
+// follow them without a key; Scroll Lock and Insert stay the BIOS's own, and
+// a key after it sets only the Shift, Ctrl and Alt bits.
+TEST(KeyboardBuffer, ShiftEventsSetTheShiftStateBytes) {
+    HeadlessHost& host = pc_boot_headless();
+    pc_pokeb(bda::segment, bda::shift_state, 0x90);  // Scroll Lock and Insert active
+    host.shift_state(0x46, 0x41, 0x04);              // left Shift, right Ctrl, Caps Lock (held)
+    EXPECT_EQ(kbd(0x11), 0) << "a shift event is no key";
+    EXPECT_EQ(pc_peekb(bda::segment, bda::shift_state), 0xD6);
+    EXPECT_EQ(kbd(0x12), 0x41D6) << "function 12h: byte 18h in AH";
+    EXPECT_EQ(pc_peekb(bda::segment, bda::kbd_status3) & 0x0C, 0x04) << "right Ctrl";
+    host.shift_state(0x40, 0x00);
+    host.key(0x1E, 'a');
+    EXPECT_EQ(kbd(0x10), 0x1E61);
+    EXPECT_EQ(pc_peekb(bda::segment, bda::shift_state), 0xD0) << "Caps Lock stays on after the key";
+    EXPECT_EQ(pc_peekb(bda::segment, bda::kbd_status3) & 0x0C, 0);
+    EXPECT_TRUE(host.script_done());
 }
 
 TEST(DosConsole, ExtendedKeyComesAsZeroThenScanCode) {

@@ -39,6 +39,8 @@ std::string describe(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         if (e.kind == InputEvent::Kind::key) {
             std::snprintf(buf, sizeof buf, "key %02X/%02X s%02X; ", e.scan, e.ch, e.shift);
+        } else if (e.kind == InputEvent::Kind::shift) {
+            std::snprintf(buf, sizeof buf, "shift %02X %02X %02X; ", e.shift, e.shift2, e.shift3);
         } else {
             std::snprintf(buf, sizeof buf, "mouse %d,%d b%d; ", e.col, e.row, e.buttons);
         }
@@ -123,7 +125,11 @@ const std::vector<Case>& cases() {
         {"Alt+letter: scan code, character 0", "\x1b" "a\x1bx", {K(0x1E, 0, A), K(0x2D, 0, A)}},
         {"Alt+Shift+letter", "\x1b" "A", {K(0x1E, 0, A | S)}},
         {"Alt+digit row", "\x1b" "1\x1b" "0\x1b-\x1b=", {K(0x78, 0, A), K(0x81, 0, A), K(0x82, 0, A), K(0x83, 0, A)}},
-        {"Alt+Enter Alt+Backspace Alt+Tab", "\x1b\r\x1b\x7f\x1b\t", {K(0x1C, 0, A), K(0x0E, 0, A), K(0xA5, 0, A)}},
+        // Keys only the enhanced keyboard has are marked with F0h (see the BIOS).
+        {"Alt+Enter Alt+Backspace Alt+Tab", "\x1b\r\x1b\x7f\x1b\t", {K(0x1C, 0xF0, A), K(0x0E, 0xF0, A), K(0xA5, 0, A)}},
+        {"Alt+Esc as Esc Esc is no Alt key", "\x1b\x1b", {K(0x01, 0x1B)}},
+        {"Alt with punctuation", "\x1b;\x1b/\x1b`\x1b,", {K(0x27, 0xF0, A), K(0x35, 0xF0, A), K(0x29, 0xF0, A), K(0x33, 0xF0, A)}},
+        {"Alt+Space", "\x1b ", {K(0x39, 0x20, A)}},
         {"Esc Esc: the first is a key", "\x1b\x1b[A", {K(0x01, 0x1B), K(0x48, 0)}},
         {"Esc before a control character", "\x1b\x03", {K(0x01, 0x1B), K(0x2E, 0x03, C)}},
 
@@ -132,6 +138,42 @@ const std::vector<Case>& cases() {
         {"Alt+a CSI u", "\x1b[97;3u", {K(0x1E, 0x00, A)}},
         {"Ctrl+Enter CSI u", "\x1b[13;5u", {K(0x1C, 0x0A, C)}},
         {"Ctrl+Tab CSI u", "\x1b[9;5u", {K(0x94, 0x00, C)}},
+        {"modifyOtherKeys Alt keys",
+         "\x1b[27;3;120~\x1b[27;3;49~\x1b[27;3;127~\x1b[27;4;65~\x1b[27;3;27~\x1b[27;3;13~\x1b[27;5;9~\x1b[27;3;9~",
+         {K(0x2D, 0, A), K(0x78, 0, A), K(0x0E, 0xF0, A), K(0x1E, 0, A | S), K(0x01, 0xF0, A), K(0x1C, 0xF0, A),
+          K(0x94, 0, C), K(0xA5, 0, A)}},
+
+        // The kitty keyboard protocol (before the terminal has answered the
+        // query: no shift events, only the keys).
+        {"kitty: Alt+x, Alt+Shift+a, Alt+1", "\x1b[120;3u\x1b[97:65;4u\x1b[49;3u", {K(0x2D, 0, A), K(0x1E, 0, A | S), K(0x78, 0, A)}},
+        {"kitty: Alt+Esc, Alt+Enter, Alt+Backspace, Alt+Tab", "\x1b[27;3u\x1b[13;3u\x1b[127;3u\x1b[9;3u",
+         {K(0x01, 0xF0, A), K(0x1C, 0xF0, A), K(0x0E, 0xF0, A), K(0xA5, 0, A)}},
+        {"kitty: keys with their text", "\x1b[97;;97u\x1b[97:65;2;65u\x1b[228;;228u\x1b[32;;32u",
+         {K(0x1E, 'a'), K(0x1E, 'A', S), K(0, 0x84), K(0x39, ' ')}},
+        {"kitty: shifted key without text", "\x1b[49:33;2u\x1b[98;2u", {K(0x02, '!', S), K(0x30, 'B', S)}},
+        {"kitty: Alt by the US key where the layout differs", "\x1b[122::121;3u", {K(0x15, 0, A)}},
+        {"kitty: release and repeat", "\x1b[97;1:1u\x1b[97;1:2u\x1b[97;1:3u\x1b[1;1:3A\x1b[3;1:3~", {K(0x1E, 'a'), K(0x1E, 'a')}},
+        {"kitty: Esc Enter Tab Backspace", "\x1b[27u\x1b[13u\x1b[9u\x1b[127u\x1b[9;2u",
+         {K(0x01, 0x1B), K(0x1C, 0x0D), K(0x0F, 0x09), K(0x0E, 0x08), K(0x0F, 0x00, S)}},
+        {"kitty: F3, modified cursor keys with event types", "\x1b[13~\x1b[1;5:1D\x1b[1;3:2P", {K(0x3D, 0), K(0x73, 0, C), K(0x68, 0, A)}},
+        {"kitty: keypad operators and Enter", "\x1b[57413u\x1b[57412u\x1b[57411u\x1b[57410u\x1b[57414u",
+         {K(0x4E, '+'), K(0x4A, '-'), K(0x37, '*'), K(0xE0, '/'), K(0xE0, 0x0D)}},
+        {"kitty: keypad with Ctrl and Alt", "\x1b[57413;5u\x1b[57414;5u\x1b[57411;3u\x1b[57410;3u",
+         {K(0x90, 0, C), K(0xE0, 0x0A, C), K(0x37, 0xF0, A), K(0xA4, 0, A)}},
+        {"kitty: keypad digits, Num Lock on and off", "\x1b[57407;129;56u\x1b[57419u\x1b[57401;5u",
+         {K(0x48, '8'), K(0x48, 0), K(0x91, 0, C)}},
+        {"kitty: functional keys without a PC code", "\x1b[57376u\x1b[57363ux", {K(0x2D, 'x')}},
+        {"kitty: modifier keys give no key", "\x1b[57441;2u\x1b[57441;1:3u", {}},
+
+        // xterm's application keypad.
+        {"application keypad", "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOM\x1bOp\x1bOn",
+         {K(0x4E, '+'), K(0x4A, '-'), K(0x37, '*'), K(0xE0, '/'), K(0xE0, 0x0D), K(0x52, '0'), K(0x53, '.')}},
+        {"application keypad with Ctrl", "\x1bO5k\x1bO5M", {K(0x90, 0, C), K(0xE0, 0x0A, C)}},
+
+        // Bracketed paste: the text as typed keys, whatever it holds.
+        {"paste", "\x1b[200~a\x1b[Ab\r\nc\n\xc3\xa4\x1b\x1bOP\x03\t\x1b[201~\x1b[A",
+         {K(0x1E, 'a'), K(0x30, 'b'), K(0x1C, 0x0D), K(0x2E, 'c'), K(0x1C, 0x0D), K(0, 0x84), K(0x0F, 0x09), K(0x48, 0)}},
+        {"paste of a lone Esc and a cut sequence", "\x1b[200~\x1bx\x1b[1;2y\x1b[20z\x1b[201~q", {K(0x10, 'q')}},
 
         // UTF-8 as code page 437.
         {"German letters", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f",
@@ -241,7 +283,7 @@ TEST(TerminalInput, UnfinishedSequencesSettleAfterTheirWait) {
         const char* bytes;
         std::vector<InputEvent> want;
     } table[] = {
-        {"\x1b[", {K(0x1A, 0, A)}},       // Alt+[
+        {"\x1b[", {K(0x1A, 0xF0, A)}},    // Alt+[
         {"\x1bO", {K(0x18, 0, A | S)}},   // Alt+O
         {"\x1b[1;", {}},                  // dropped
         {"\x1b[<0;1;", {}},
@@ -277,6 +319,82 @@ TEST(TerminalInput, CtrlBackslashThreeTimesAsksToLeave) {
         std::vector<InputEvent> out;
         d.feed(r.bytes, 0, out);
         EXPECT_EQ(d.escape_requested(), r.leave) << describe(out);
+    }
+}
+
+InputEvent Shift(uint8_t b17, uint8_t b18 = 0, uint8_t b96 = 0) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::shift;
+    e.shift = b17;
+    e.shift2 = b18;
+    e.shift3 = b96;
+    return e;
+}
+
+// Once the terminal has answered the kitty protocol query, its press and
+// release reports of the modifier and lock keys become shift events (bytes
+// 17h, 18h and 96h), and the keys carry the modifiers held.
+TEST(TerminalInput, KittyReportsFollowTheModifierKeys) {
+    TerminalInputDecoder d;
+    std::vector<InputEvent> out;
+    d.feed("\x1b[?0u\x1b[?62;22c", 0, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(d.take_kitty_answer());
+    EXPECT_FALSE(d.take_kitty_answer()) << "the answer is taken once";
+
+    struct Step {
+        const char* what;
+        std::string bytes;
+        std::vector<InputEvent> want;
+    } steps[] = {
+        {"left Shift down", "\x1b[57441;2u", {Shift(0x02)}},
+        {"a with Shift", "\x1b[97:65;2;65u", {K(0x1E, 'A', S)}},
+        {"repeat of left Shift changes nothing", "\x1b[57441;2:2u", {}},
+        {"right Shift down too", "\x1b[57447;2u", {Shift(0x03)}},
+        {"both up", "\x1b[57441;2:3u\x1b[57447;1:3u", {Shift(0x01), Shift(0x00)}},
+        {"right Ctrl", "\x1b[57448;5u", {Shift(0x04, 0x00, 0x04)}},
+        {"left Alt with it", "\x1b[57443;7u", {Shift(0x0C, 0x02, 0x04)}},
+        {"Ctrl+Alt+Left", "\x1b[1;7D", {K(0x9B, 0, C | A)}},
+        {"both up", "\x1b[57448;3:3u\x1b[57443;1:3u", {Shift(0x08, 0x02), Shift(0x00)}},
+        {"Caps Lock pressed and let go", "\x1b[57358;65u\x1b[57358;65:3u", {Shift(0x40, 0x40), Shift(0x40)}},
+        {"Caps Lock again: its press turns it off whatever its report says", "\x1b[57358;65u\x1b[57358;65:3u",
+         {Shift(0x00, 0x40), Shift(0x00)}},
+        {"a key's report shows the lock as it is", "\x1b[57358;1u\x1b[57358;65:3u\x1b[97;65;65u",
+         {Shift(0x40, 0x40), Shift(0x40), K(0x1E, 'A')}},
+        {"and puts a lock right", "\x1b[98;;98u", {Shift(0x00), K(0x30, 'b')}},
+        {"Num Lock as a key reports it", "\x1b[98;193;66u", {Shift(0x60), K(0x30, 'B')}},
+        {"a release lost elsewhere: the next key's modifiers put it right", "\x1b[57442;133u\x1b[120;129;120u",
+         {Shift(0x24, 0x01), Shift(0x20), K(0x2D, 'x')}},
+        {"Alt with keypad 1 3 0 types character 130", "\x1b[57443;131u\x1b[57400;131u\x1b[57402;131u\x1b[57399;131u\x1b[57399;131:3u\x1b[57443;129:3u",
+         {Shift(0x28, 0x02), K(0x00, 0x82), Shift(0x20)}},
+    };
+    for (const Step& s : steps) {
+        out.clear();
+        d.feed(s.bytes, 0, out);
+        EXPECT_EQ(describe(out), describe(s.want)) << s.what;
+    }
+}
+
+// The host waits for the keys held to be let go before it gives the
+// terminal back; the decoder knows from the press and release reports.
+TEST(TerminalInput, KittyReportsTellWhetherKeysAreHeld) {
+    TerminalInputDecoder d;
+    std::vector<InputEvent> out;
+    d.feed("\x1b[?31u", 0, out);
+    struct Step {
+        const char* bytes;
+        bool held;
+    } steps[] = {
+        {"\x1b[57442;5u", true},          // Ctrl down
+        {"\x1b[113;5u", true},            // q down
+        {"\x1b[57442;1:3u", true},        // Ctrl up, q still down
+        {"\x1b[113;1:3u", false},         // q up
+        {"\x1b[1;5A", true},              // Ctrl+Up as a cursor key, the modifier already up
+        {"\x1b[1;1:3A", false},
+    };
+    for (const Step& s : steps) {
+        d.feed(s.bytes, 0, out);
+        EXPECT_EQ(d.keys_held(), s.held) << s.bytes + 1;
     }
 }
 

@@ -2,8 +2,8 @@
 # Every way out gives the terminal back (tmux, 80 x 25): Ctrl+\ pressed three
 # times ends a program from the keyboard, and SIGTERM, SIGHUP, SIGINT,
 # SIGQUIT, SIGSEGV and SIGABRT end it with their usual status; each time the
-# mouse reporting is off, the cursor shows, autowrap is on and the tty modes
-# are the shell's again.
+# mouse reporting is off, the cursor shows, autowrap is on, the keypad is
+# back in numeric mode and the tty modes are the shell's again.
 name=leaving
 set -euo pipefail
 source "${BASH_SOURCE[0]%/*}/tmux_session.sh" || exit 1
@@ -22,6 +22,7 @@ begin() {
     start "$program"
     wait_for "$prompt"
     [ "$(modes)" = "1 1 0 0 0" ] || fail "pane modes while running: $(modes)"
+    [ "$(keypad)" = 1 ] || fail "the keypad is not in application mode while running"
 }
 
 # The host-level way out of a program that no longer reads keys: Ctrl+\ three times.

@@ -131,7 +131,11 @@ expect_terminal_restored() {
     wait_for "terminal modes"
     pane | grep -qF "terminal modes restored" || fail "the tty modes were not restored"
     [ "$(modes)" = "0 0 1 1 0" ] || fail "pane modes after the end: $(modes) (want 0 0 1 1 0)"
+    [ "$(keypad)" = 0 ] || fail "the keypad is left in application mode"
 }
+
+# 1 while the pane's keypad is in application mode.
+keypad() { tm display-message -p -t t '#{keypad_flag}'; }
 
 # The process id of the program (the child of the pane's shell).
 program_pid() {

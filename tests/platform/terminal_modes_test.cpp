@@ -1,0 +1,191 @@
+// The terminal host's keyboard modes on a pseudo terminal that plays a
+// terminal speaking the kitty keyboard protocol: the host asks, pushes the
+// flags once the terminal has answered, and pops them (with the other modes
+// reset) on every way out: the end of the program, a signal, and while it
+// is stopped by SIGTSTP, pushing them again on SIGCONT.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <pty.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* query = "\x1b[?u\x1b[c";
+constexpr const char* modes_set = "\x1b[?1036h\x1b[>4;2m\x1b[?2004h\x1b=";
+constexpr const char* modes_reset = "\x1b>\x1b[?2004l\x1b[>4m\x1b[?1036l";
+constexpr const char* push = "\x1b[>31u";
+constexpr const char* pop = "\x1b[<u";
+
+// minidemo on the host side of a pseudo terminal, in a process group of its
+// own under a session leader, so that SIGTSTP stops it as in a shell's job.
+class PtyProgram {
+public:
+    PtyProgram() {
+        int pid_pipe[2];
+        if (pipe(pid_pipe) != 0) return;
+        winsize ws{};
+        ws.ws_col = 80;
+        ws.ws_row = 25;
+        leader_ = forkpty(&master_, nullptr, nullptr, &ws);
+        if (leader_ == 0) {
+            close(pid_pipe[0]);
+            signal(SIGTTOU, SIG_IGN);
+            pid_t job = fork();
+            if (job == 0) {
+                setpgid(0, 0);
+                tcsetpgrp(0, getpid());
+                setenv("TERM", "xterm-256color", 1);
+                setenv("QUORVEX_HOST", "terminal", 1);
+                unsetenv("QUORVEX_SCRIPT");
+                execl(QUORVEX_MINIDEMO, QUORVEX_MINIDEMO, nullptr);
+                _exit(127);
+            }
+            ssize_t ignored = write(pid_pipe[1], &job, sizeof job);
+            (void)ignored;
+            int status = 0;
+            while (waitpid(job, &status, 0) < 0) {
+            }
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        }
+        close(pid_pipe[1]);
+        if (leader_ > 0 && read(pid_pipe[0], &job_, sizeof job_) != sizeof job_) job_ = -1;
+        close(pid_pipe[0]);
+    }
+
+    ~PtyProgram() {
+        if (job_ > 0) kill(job_, SIGKILL);
+        if (leader_ > 0) waitpid(leader_, nullptr, 0);
+        if (master_ >= 0) close(master_);
+    }
+
+    bool started() const { return leader_ > 0 && job_ > 0; }
+
+    // Waits until the program is stopped (state T); true when it is.
+    bool wait_stopped() const {
+        std::string path = "/proc/" + std::to_string(job_) + "/stat";
+        for (int i = 0; i < 1000; ++i) {
+            if (FILE* f = std::fopen(path.c_str(), "r")) {
+                char state = 0;
+                int matched = std::fscanf(f, "%*d (%*[^)]) %c", &state);
+                std::fclose(f);
+                if (matched == 1 && state == 'T') return true;
+            }
+            usleep(10000);
+        }
+        return false;
+    }
+    pid_t job() const { return job_; }
+
+    // Reads until `text` appears after what earlier waits took; true when it
+    // did within 10 seconds.
+    bool wait_for(const std::string& text) {
+        for (int i = 0; i < 1000; ++i) {
+            if (size_t at = output_.find(text, taken_); at != std::string::npos) {
+                last_ = output_.substr(taken_, at + text.size() - taken_);
+                taken_ = at + text.size();
+                return true;
+            }
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 10) > 0) {
+                char buf[4096];
+                ssize_t n = read(master_, buf, sizeof buf);
+                if (n > 0) output_.append(buf, size_t(n));
+                if (n <= 0 && !(p.revents & POLLIN)) return false;
+            }
+        }
+        return false;
+    }
+
+    // What the last successful wait read, up to and with its text.
+    const std::string& last() const { return last_; }
+
+    void type(const std::string& bytes) {
+        ssize_t ignored = write(master_, bytes.data(), bytes.size());
+        (void)ignored;
+    }
+
+    // The program's exit status as the leader passes it on; -1 when it has
+    // not ended within 10 seconds.
+    int exit_status() {
+        for (int i = 0; i < 1000; ++i) {
+            wait_for("\x01never");  // keeps the terminal's output flowing
+            int status = 0;
+            if (waitpid(leader_, &status, WNOHANG) == leader_) {
+                leader_ = -1;
+                job_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+        }
+        return -1;
+    }
+
+private:
+    int master_ = -1;
+    pid_t leader_ = -1;
+    pid_t job_ = -1;
+    std::string output_;
+    size_t taken_ = 0;
+    std::string last_;
+};
+
+// Starts the program, answers the query as kitty does and waits for the push.
+void start_with_kitty(PtyProgram& p) {
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.wait_for(query)) << "the host asks what the terminal gives";
+    EXPECT_NE(p.last().find(modes_set), std::string::npos) << "Alt sends Esc, modifyOtherKeys, paste, keypad";
+    EXPECT_EQ(p.last().find(push), std::string::npos) << "no push before the answer";
+    p.type("\x1b[?0u\x1b[?62;22c");
+    ASSERT_TRUE(p.wait_for(push)) << "the flags are pushed once the terminal has answered";
+}
+
+TEST(TerminalModes, KittyFlagsPoppedAtTheEndAndWhileStopped) {
+    PtyProgram p;
+    start_with_kitty(p);
+
+    kill(p.job(), SIGTSTP);
+    ASSERT_TRUE(p.wait_for(pop)) << "stopped: the flags are popped";
+    EXPECT_TRUE(p.wait_for(modes_reset));
+    ASSERT_TRUE(p.wait_stopped());
+    kill(p.job(), SIGCONT);
+    ASSERT_TRUE(p.wait_for(modes_set)) << "resumed: the modes are set again";
+    ASSERT_TRUE(p.wait_for(push)) << "resumed: the flags are pushed again";
+
+    // Esc pressed and let go, in kitty's encoding: minidemo ends.
+    p.type("\x1b[27u\x1b[27;1:3u");
+    ASSERT_TRUE(p.wait_for(pop)) << "the end pops the flags";
+    // Both the stop's handler and SIGCONT's take the terminal again; one
+    // pop at the end must leave the terminal's stack as it was.
+    EXPECT_EQ(p.last().find(push), std::string::npos) << "pushed once on the return";
+    EXPECT_TRUE(p.wait_for(modes_reset));
+    EXPECT_EQ(p.exit_status(), 0);
+}
+
+TEST(TerminalModes, KittyFlagsPoppedWhenASignalEndsTheProgram) {
+    PtyProgram p;
+    start_with_kitty(p);
+    kill(p.job(), SIGTERM);
+    ASSERT_TRUE(p.wait_for(pop));
+    EXPECT_TRUE(p.wait_for(modes_reset));
+    EXPECT_EQ(p.exit_status(), 128 + SIGTERM);
+}
+
+TEST(TerminalModes, NoAnswerNoPushAndNoPop) {
+    PtyProgram p;
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.wait_for(query));
+    p.type("\x1b[?62;22c");  // only the device attributes: no kitty protocol
+    p.type("\x1b");          // Esc ends minidemo
+    ASSERT_TRUE(p.wait_for(modes_reset));
+    EXPECT_EQ(p.last().find(push), std::string::npos);
+    EXPECT_EQ(p.last().find(pop), std::string::npos);
+    EXPECT_EQ(p.exit_status(), 0);
+}
+
+}  // namespace

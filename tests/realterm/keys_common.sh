@@ -1,0 +1,56 @@
+# The keys both terminals must give as the PC keyboard does: xdotool's key
+# name, then scan code/character as int 16h function 10h returns them.
+common_keys='
+alt+x           2D/00
+alt+1           78/00
+alt+0           81/00
+alt+minus       82/00
+alt+equal       83/00
+alt+BackSpace   0E/00
+alt+shift+a     1E/00
+alt+Escape      01/00
+alt+Return      1C/00
+alt+Tab         A5/00
+ctrl+Tab        94/00
+shift+Tab       0F/00
+alt+semicolon   27/00
+alt+bracketleft 1A/00
+alt+slash       35/00
+alt+apostrophe  28/00
+alt+grave       29/00
+alt+comma       33/00
+alt+period      34/00
+alt+backslash   2B/00
+a               1E/61
+shift+a         1E/41
+ctrl+a          1E/01
+space           39/20
+Escape          01/1B
+BackSpace       0E/08
+Return          1C/0D
+ctrl+Return     1C/0A
+Tab             0F/09
+F1              3B/00
+F12             86/00
+shift+F5        58/00
+ctrl+F1         5E/00
+alt+F3          6A/00
+ctrl+F12        8A/00
+alt+F12         8C/00
+ctrl+Left       73/00
+ctrl+Right      74/00
+alt+Up          98/00
+ctrl+Home       77/00
+shift+Delete    53/00
+ctrl+Page_Down  76/00
+adiaeresis      00/84
+KP_Add          4E/2B
+KP_Subtract     4A/2D
+KP_Multiply     37/2A
+KP_Divide       E0/2F
+KP_Enter        E0/0D
+ctrl+KP_Add     90/00
+ctrl+KP_Enter   E0/0A
+alt+KP_Enter    A6/00
+alt+KP_Multiply 37/00
+'

@@ -45,6 +45,7 @@ constexpr int64_t frame_interval_us = 1000000 / 60;
 // slow_look_us: an idle program costs next to nothing, and a change made
 // while the program computes is on the terminal within 50 ms.
 constexpr int64_t slow_after_us = 1000000;
+constexpr int64_t typeahead_hold_us = 8000;
 constexpr int64_t slow_look_us = 40000;
 // A program that polls and finds nothing this many times in a row, with less
 // than idle_busy_gap_us of work between the polls, rests in poll() for
@@ -128,7 +129,8 @@ private:
     // Takes in a resize or a return from suspension: the terminal must be
     // drawn anew. Returns true when it must.
     bool take_terminal_changes();
-    void draw();
+    // Draws image_, which was taken at taken_us.
+    void draw(int64_t taken_us);
     void write_out(const std::string& bytes);
     // Draws image_ when it is due: the frame interval has passed since
     // the last frame, or force.
@@ -205,6 +207,8 @@ private:
     // Input to screen: when input that no frame has followed yet arrived
     // (0: none), and the delays from there to the next frame written.
     std::atomic<int64_t> input_waiting_since_us_{0};
+    std::atomic<int64_t> last_input_us_{0};     // when input last arrived
+    std::atomic<int64_t> last_delivery_us_{0};  // when the program last took an event
     int64_t latency_max_us_ = 0;
     int64_t latency_sum_us_ = 0;
     int64_t latency_count_ = 0;
@@ -399,8 +403,10 @@ void TerminalHost::queue_events(const std::vector<InputEvent>& events) {
             }
         }
     }
+    const int64_t now = monotonic_us();
+    last_input_us_.store(now);
     int64_t none = 0;
-    input_waiting_since_us_.compare_exchange_strong(none, monotonic_us());
+    input_waiting_since_us_.compare_exchange_strong(none, now);
     char c = 1;
     ssize_t ignored = ::write(wake_[1], &c, 1);
     (void)ignored;
@@ -434,7 +440,7 @@ bool TerminalHost::take_terminal_changes() {
     return redraw;
 }
 
-void TerminalHost::draw() {
+void TerminalHost::draw(int64_t taken_us) {
     dirty_ = false;
     if (!have_image_) return;
     if (int row = exit_row(); row != restore_row_) {
@@ -447,7 +453,11 @@ void TerminalHost::draw() {
     write_out(out_);
     const int64_t now = monotonic_us();
     next_frame_us_ = now + frame_interval_us;
-    if (int64_t since = input_waiting_since_us_.exchange(0); since != 0) {
+    if (int64_t since = input_waiting_since_us_.load(); since != 0) {
+        // Input that came after the frame was taken still waits for a
+        // frame of its own.
+        const int64_t left = last_input_us_.load() > taken_us ? taken_us : 0;
+        input_waiting_since_us_.compare_exchange_strong(since, left);
         latency_max_us_ = std::max(latency_max_us_, now - since);
         latency_sum_us_ += now - since;
         ++latency_count_;
@@ -459,7 +469,8 @@ void TerminalHost::draw() {
 
 void TerminalHost::draw_if_due(bool force) {
     take_terminal_changes();
-    if (dirty_ && (force || monotonic_us() >= next_frame_us_)) draw();
+    const int64_t now = monotonic_us();
+    if (dirty_ && (force || now >= next_frame_us_)) draw(now);
 }
 
 void TerminalHost::render_loop() {
@@ -479,8 +490,8 @@ void TerminalHost::render_loop() {
 
         std::lock_guard<std::mutex> lock(draw_mutex_);
         take_terminal_changes();
-        snapshot_screen(source_, scratch_);
         int64_t now = monotonic_us();
+        snapshot_screen(source_, scratch_);
         if (!have_image_ || !(scratch_ == image_)) {
             std::swap(image_, scratch_);
             have_image_ = true;
@@ -488,14 +499,19 @@ void TerminalHost::render_loop() {
             last_change_us = now;
         }
         if (dirty_) {
-            // A frame is due once the frame interval has passed since the
-            // last one. While more input waits for the program it is held
-            // back (the program will change the screen again at once), but
-            // never by more than one further interval.
-            const bool typeahead = input_waiting_since_us_.load() != 0 && !queue_empty();
-            const int64_t due = next_frame_us_ + (typeahead ? frame_interval_us : 0);
+            // An answer to input (a change while input waits for its frame,
+            // or within a frame interval after the program took input) is
+            // drawn at once, unless more input already waits for the
+            // program (it will change the screen again at once), and then
+            // at most typeahead_hold_us after that input came. Any other
+            // change is drawn at once when the last frame is older than
+            // the frame interval, else when it has passed.
+            const int64_t input_since = input_waiting_since_us_.load();
+            const bool answer = input_since != 0 || now - last_delivery_us_.load() < frame_interval_us;
+            int64_t due = next_frame_us_;
+            if (answer) due = input_since != 0 && !queue_empty() ? input_since + typeahead_hold_us : now;
             if (now >= due) {
-                draw();
+                draw(now);
             } else {
                 wait_us = due - now;
                 continue;
@@ -581,6 +597,7 @@ bool TerminalHost::next_event(InputEvent& event) {
     if (queue_.empty()) return false;
     event = queue_.front();
     queue_.pop_front();
+    last_delivery_us_.store(monotonic_us(), std::memory_order_relaxed);
     idle_streak_ = 0;
     delivered_since_present_ = true;
     return true;
@@ -677,7 +694,7 @@ void TerminalHost::restart() {
                 dirty_ = true;
             }
         }
-        if (dirty_) draw();
+        if (dirty_) draw(monotonic_us());
     }
     terminal_restore_now();
     _exit(pc_restart_status);
@@ -689,7 +706,7 @@ void TerminalHost::shutdown(const VideoFrame& last_frame) {
         std::lock_guard<std::mutex> lock(draw_mutex_);
         image_.take(last_frame);
         have_image_ = true;
-        draw();
+        draw(monotonic_us());
     }
     finish();
 }

@@ -139,8 +139,9 @@ private:
     // timeout_us (-1: no limit) has passed.
     void rest(int64_t timeout_us);
     std::string restore_string() const;
-    // The 1-based terminal row that the restore string leaves the cursor on
-    // before its line feed: the PC cursor's row, else the last row drawn.
+    // The 1-based terminal row after which the shell goes on: the PC
+    // cursor's row when the PC's screen fills the terminal, else the last
+    // row drawn.
     int exit_row() const;
     void finish();
 
@@ -313,11 +314,13 @@ std::string TerminalHost::restore_string() const {
     std::string s = "\x18\x1b[0m";  // CAN ends a sequence a signal may have cut short
     if (!alt_screen_) {
         // The program's screen stays, and the shell goes on in the line
-        // below exit_row(), so that none of it scrolls away or (when the
-        // terminal is taller than the PC's screen) is overwritten.
+        // below exit_row(), so that none of it is overwritten; below the
+        // terminal's last row, which would scroll the program's first row
+        // away, it goes on in the last row, cleared for it.
+        const int row = exit_row();
         s += "\x1b[";
-        append_number(s, unsigned(exit_row()));
-        s += ";1H\r\n";
+        append_number(s, unsigned(std::min(row + 1, std::max(term_rows_, 1))));
+        s += "H\x1b[K";
     }
     s += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
     s += "\x1b[?7h";

@@ -672,7 +672,19 @@ void TerminalHost::present(const VideoFrame& frame, bool flush) {
         }
         draw_if_due(false);
     } else if (changed) {
-        render_hint();
+        // An answer to input, with no more input waiting, is drawn here
+        // and now: handing it to the render thread would add its wake-up.
+        const int64_t now = monotonic_us();
+        if ((input_waiting_since_us_.load() != 0 || now - last_delivery_us_.load() < frame_interval_us) &&
+            queue_empty()) {
+            std::lock_guard<std::mutex> lock(draw_mutex_);
+            image_ = presented_;
+            have_image_ = true;
+            dirty_ = true;
+            draw_if_due(true);
+        } else {
+            render_hint();
+        }
     }
 }
 

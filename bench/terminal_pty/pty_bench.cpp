@@ -12,7 +12,9 @@
 //      drawn by QUORVEX and then by ncurses from the same screens; the
 //      ratios of the bytes after the first screen.
 //
-// Usage: pty_bench   (the programs' paths are built in)
+// Usage: pty_bench [live|mouse|bytes]   (all three without an argument; the
+// programs' paths are built in). PTY_BENCH_DEBUG=1 also lists the moves
+// slower than 8 ms and when the first screen's output came.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>

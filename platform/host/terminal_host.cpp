@@ -6,8 +6,9 @@
 // times) is seen even while the program computes. A render thread shows
 // video memory on its own clock, as a display adapter does: what a program
 // writes reaches the terminal while it computes, too. The program's
-// presents only wake it, except before the program blocks, when the frame is
-// drawn at once. Input still reaches the PC only at interrupt points.
+// presents only wake it, except before the program blocks and when they
+// answer input, when the program's thread draws the frame at once. Input
+// still reaches the PC only at interrupt points.
 #include "terminal.h"
 
 #include <algorithm>
@@ -45,8 +46,10 @@ constexpr int64_t frame_interval_us = 1000000 / 60;
 // slow_look_us: an idle program costs next to nothing, and a change made
 // while the program computes is on the terminal within 50 ms.
 constexpr int64_t slow_after_us = 1000000;
-constexpr int64_t typeahead_hold_us = 8000;
 constexpr int64_t slow_look_us = 40000;
+// An answer to input is held back while more input waits for the program,
+// for at most this long after that input came.
+constexpr int64_t typeahead_hold_us = 8000;
 // A program that polls and finds nothing this many times in a row, with less
 // than idle_busy_gap_us of work between the polls, rests in poll() for
 // idle_rest_us on each further empty poll; input ends the rest at once. A
@@ -337,7 +340,7 @@ int TerminalHost::exit_row() const {
     // after the cursor, as DOS prints its prompt, so that no row of the
     // program's screen scrolls away.
     if (image_.rows >= term_rows_ && image_.cursor_row >= 0 && image_.cursor_row < rows &&
-        image_.cursor_col >= 0 && image_.cursor_col < 80)
+        image_.cursor_col >= 0 && image_.cursor_col < image_.cols)
         return image_.cursor_row + 1;
     // The lowest row that shows anything: a glyph, or a colour other than black.
     int used = 0;

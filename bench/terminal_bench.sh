@@ -11,6 +11,8 @@
 # come from the host itself (QUORVEX_TERMINAL_STATS).
 #
 # Usage: bench/terminal_bench.sh [BUILD_DIR]   (default: build)
+# Figures measured at the terminal itself, without tmux: the pty_bench
+# program (bench/terminal_pty, built with -DQUORVEX_BENCH=ON).
 set -euo pipefail
 build=${1:-build}
 command -v tmux >/dev/null || { echo "tmux is needed"; exit 1; }
@@ -103,7 +105,7 @@ host_latency() {  # STATS-FILE: the host's own input-to-frame figures
 }
 ended() { for _ in $(seq 100); do [ -s "$1" ] && return; sleep 0.05; done; }
 
-echo "2a. mousecheck, 400 pointer moves, one every 5 ms (frames coalesced to 60 a second):"
+echo "2a. mousecheck, 400 pointer moves, one every 5 ms:"
 for colour in "" truecolor; do
     stats="$work/moves-$colour.stats"
     start "$stats" "$colour" "$build/demos/mousecheck"

@@ -135,6 +135,8 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     screen.cols = m->cols;
     screen.rows = m->rows;
     screen.mono = m->mono_adapter;
+    // screen.before_frame: the hook for moving pending standard output onto
+    // the PC's screen before the host looks at it (none yet).
     m->host->watch_screen(screen);
     if (!exit_handler_installed) {
         std::atexit(at_program_exit);

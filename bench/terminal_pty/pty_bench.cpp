@@ -12,7 +12,9 @@
 //      drawn by QUORVEX and then by ncurses from the same screens; the
 //      ratios of the bytes after the first screen.
 //
-// Usage: pty_bench   (the programs' paths are built in)
+// Usage: pty_bench [live|mouse|bytes]   (all three without an argument; the
+// programs' paths are built in). PTY_BENCH_DEBUG=1 also lists the moves
+// slower than 8 ms and when the first screen's output came.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -57,7 +59,10 @@ public:
         winsize ws{};
         ws.ws_col = 80;
         ws.ws_row = 25;
-        started_us_ = now_us();
+        // The child says when it calls exec: the time from there on is the
+        // program's own, without the cost of fork.
+        int exec_pipe[2];
+        if (pipe2(exec_pipe, O_CLOEXEC) != 0) die("pipe");
         pid_ = forkpty(&fd_, nullptr, nullptr, &ws);
         if (pid_ < 0) die(std::string("forkpty: ") + std::strerror(errno));
         if (pid_ == 0) {
@@ -69,9 +74,14 @@ public:
             std::vector<char*> args;
             for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
             args.push_back(nullptr);
+            int64_t t = now_us();
+            if (::write(exec_pipe[1], &t, sizeof t) != sizeof t) _exit(126);
             execv(args[0], args.data());
             _exit(127);
         }
+        ::close(exec_pipe[1]);
+        if (::read(exec_pipe[0], &started_us_, sizeof started_us_) != sizeof started_us_) die("no exec time");
+        ::close(exec_pipe[0]);
         fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
     }
     ~Session() { finish(); }
@@ -176,13 +186,14 @@ private:
 };
 
 struct Figures {
-    double median_ms, max_ms;
+    double median_ms, p99_ms, max_ms;
 };
 
 Figures figures(std::vector<int64_t> us) {
-    if (us.empty()) return {0, 0};
+    if (us.empty()) return {0, 0, 0};
     std::sort(us.begin(), us.end());
-    return {double(us[us.size() / 2]) / 1000.0, double(us.back()) / 1000.0};
+    return {double(us[us.size() / 2]) / 1000.0, double(us[us.size() * 99 / 100]) / 1000.0,
+            double(us.back()) / 1000.0};
 }
 
 std::string sgr_move(int button, int col, int row) {  // 1-based col and row
@@ -226,7 +237,8 @@ void live_writes() {
     }
     Figures fig = figures(delays);
     std::printf("1. live writes while the program spins (%zu writes, %zu shown): write to terminal "
-                "median %.1f ms, worst %.1f ms\n", written.size(), delays.size(), fig.median_ms, fig.max_ms);
+                "median %.1f ms, 99th percentile %.1f ms, worst %.1f ms\n", written.size(), delays.size(),
+                fig.median_ms, fig.p99_ms, fig.max_ms);
 }
 
 // 2. mousecheck: first screen and pointer bursts.
@@ -246,6 +258,11 @@ void mouse_latency() {
         for (auto& [t, scr] : history)
             if (scr.cells == done.cells && !complete) complete = t;
         if (!complete) complete = now_us();
+        if (std::getenv("PTY_BENCH_DEBUG")) {
+            std::printf("   start %d: chunks at", run);
+            for (auto& h : history) std::printf(" %.1f", double(h.first - s.started_us()) / 1000.0);
+            std::printf(" ms; complete %.1f ms\n", double(complete - s.started_us()) / 1000.0);
+        }
         first_screens.push_back(complete - s.started_us());
 
         for (int burst = 0; burst < 4; ++burst) {
@@ -278,6 +295,9 @@ void mouse_latency() {
             for (int i = 0; i < 100; ++i) {
                 if (!seen[size_t(i)]) die("a pointer move never showed");
                 delays.push_back(seen[size_t(i)] - sent[size_t(i)]);
+                if (std::getenv("PTY_BENCH_DEBUG") && delays.back() > 8000)
+                    std::printf("   slow move: run %d burst %d move %d: %.1f ms\n", run, burst, i,
+                                double(delays.back()) / 1000.0);
             }
         }
         s.send("q");
@@ -286,8 +306,8 @@ void mouse_latency() {
     Figures move = figures(delays);
     std::printf("2. mousecheck: exec to complete first screen median %.1f ms, worst %.1f ms (5 starts)\n",
                 first.median_ms, first.max_ms);
-    std::printf("   %zu pointer moves in bursts of 100, 1 ms apart: move to frame median %.1f ms, worst %.1f ms\n",
-                delays.size(), move.median_ms, move.max_ms);
+    std::printf("   %zu pointer moves in bursts of 100, 1 ms apart: move to frame median %.1f ms, "
+                "99th percentile %.1f ms, worst %.1f ms\n", delays.size(), move.median_ms, move.p99_ms, move.max_ms);
 }
 
 // The bytes ncurses sends for the screens, after the first one.
@@ -296,8 +316,22 @@ uint64_t ncurses_bytes(const std::vector<Screen>& screens) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) die("cannot write " + path);
     for (const Screen& s : screens) {
+        // A blank shows only its background: its foreground and blink are
+        // free, so ncurses gets them as the cell before it has them (when
+        // the background is the same), which lets it keep its colour pair
+        // going as well as it can.
+        std::vector<VtCell> cells = s.cells;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            VtCell& c = cells[i];
+            if (c.cp != ' ' || c.underline) continue;
+            c.blink = 0;
+            if (i % 80 != 0 && cells[i - 1].bg == c.bg) {
+                c.fg = cells[i - 1].fg;
+                c.blink = cells[i - 1].blink;
+            }
+        }
         std::fwrite(s.header, sizeof s.header, 1, f);
-        std::fwrite(s.cells.data(), sizeof(VtCell), s.cells.size(), f);
+        std::fwrite(cells.data(), sizeof(VtCell), cells.size(), f);
     }
     std::fclose(f);
     std::string out;
@@ -346,7 +380,7 @@ void report(Scene& scene) {
 void byte_scenes() {
     std::printf("3. bytes after the first screen, QUORVEX against ncurses drawing the same screens:\n");
     {
-        Scene scene{"minidemo \"HALLO\" open and close", 0.9};
+        Scene scene{"minidemo \"HALLO\" open and close", 0.9, 0, {}};
         Session s({QUORVEX_MINIDEMO}, {});
         s.wait_for([&] { return s.shows("Start Maus-Minidemo"); }, 5000, "minidemo");
         s.settle(100);
@@ -369,7 +403,7 @@ void byte_scenes() {
         report(scene);
     }
     {
-        Scene scene{"mousecheck pointer moves", 0.8};
+        Scene scene{"mousecheck pointer moves", 0.8, 0, {}};
         Session s({QUORVEX_MOUSECHECK}, {});
         s.wait_for([&] { return s.shows("Last Status"); }, 5000, "mousecheck");
         s.settle(100);
@@ -388,7 +422,7 @@ void byte_scenes() {
         report(scene);
     }
     {
-        Scene scene{"full repaint of changing text", 0.93};
+        Scene scene{"full repaint of changing text", 0.93, 0, {}};
         Session s({QUORVEX_REPAINT_TEXT}, {});
         s.wait_for([&] { return s.shows("Frame 0 "); }, 5000, "repaint_text");
         s.settle(100);

@@ -6,8 +6,9 @@
 // times) is seen even while the program computes. A render thread shows
 // video memory on its own clock, as a display adapter does: what a program
 // writes reaches the terminal while it computes, too. The program's
-// presents only wake it, except before the program blocks, when the frame is
-// drawn at once. Input still reaches the PC only at interrupt points.
+// presents only wake it, except before the program blocks and when they
+// answer input, when the program's thread draws the frame at once. Input
+// still reaches the PC only at interrupt points.
 #include "terminal.h"
 
 #include <algorithm>
@@ -46,6 +47,9 @@ constexpr int64_t frame_interval_us = 1000000 / 60;
 // while the program computes is on the terminal within 50 ms.
 constexpr int64_t slow_after_us = 1000000;
 constexpr int64_t slow_look_us = 40000;
+// An answer to input is held back while more input waits for the program,
+// for at most this long after that input came.
+constexpr int64_t typeahead_hold_us = 8000;
 // A program that polls and finds nothing this many times in a row, with less
 // than idle_busy_gap_us of work between the polls, rests in poll() for
 // idle_rest_us on each further empty poll; input ends the rest at once. A
@@ -152,7 +156,8 @@ private:
     // Takes in a resize or a return from suspension: the terminal must be
     // drawn anew. Returns true when it must.
     bool take_terminal_changes();
-    void draw();
+    // Draws image_, which was taken at taken_us.
+    void draw(int64_t taken_us);
     void write_out(const std::string& bytes);
     // Draws image_ when it is due: the frame interval has passed since
     // the last frame, or force.
@@ -169,8 +174,9 @@ private:
     // With the kitty flags pushed: waits (at most release_wait_us) until the
     // keys held down have been let go, so that no release reaches the shell.
     void wait_for_key_releases();
-    // The 1-based terminal row that the restore string leaves the cursor on
-    // before its line feed: the PC cursor's row, else the last row drawn.
+    // The 1-based terminal row after which the shell goes on: the PC
+    // cursor's row when the PC's screen fills the terminal, else the last
+    // row drawn.
     int exit_row() const;
     void finish();
 
@@ -240,6 +246,8 @@ private:
     // Input to screen: when input that no frame has followed yet arrived
     // (0: none), and the delays from there to the next frame written.
     std::atomic<int64_t> input_waiting_since_us_{0};
+    std::atomic<int64_t> last_input_us_{0};     // when input last arrived
+    std::atomic<int64_t> last_delivery_us_{0};  // when the program last took an event
     int64_t latency_max_us_ = 0;
     int64_t latency_sum_us_ = 0;
     int64_t latency_count_ = 0;
@@ -368,11 +376,13 @@ std::string TerminalHost::restore_string() const {
     s += keyboard_restore;
     if (!alt_screen_) {
         // The program's screen stays, and the shell goes on in the line
-        // below exit_row(), so that none of it scrolls away or (when the
-        // terminal is taller than the PC's screen) is overwritten.
+        // below exit_row(), so that none of it is overwritten; below the
+        // terminal's last row, which would scroll the program's first row
+        // away, it goes on in the last row, cleared for it.
+        const int row = exit_row();
         s += "\x1b[";
-        append_number(s, unsigned(exit_row()));
-        s += ";1H\r\n";
+        append_number(s, unsigned(std::min(row + 1, std::max(term_rows_, 1))));
+        s += "H\x1b[K";
     }
     s += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
     s += "\x1b[?7h";
@@ -389,7 +399,7 @@ int TerminalHost::exit_row() const {
     // after the cursor, as DOS prints its prompt, so that no row of the
     // program's screen scrolls away.
     if (image_.rows >= term_rows_ && image_.cursor_row >= 0 && image_.cursor_row < rows &&
-        image_.cursor_col >= 0 && image_.cursor_col < 80)
+        image_.cursor_col >= 0 && image_.cursor_col < image_.cols)
         return image_.cursor_row + 1;
     // The lowest row that shows anything: a glyph, or a colour other than black.
     int used = 0;
@@ -470,8 +480,10 @@ void TerminalHost::queue_events(const std::vector<InputEvent>& events) {
             }
         }
     }
+    const int64_t now = monotonic_us();
+    last_input_us_.store(now);
     int64_t none = 0;
-    input_waiting_since_us_.compare_exchange_strong(none, monotonic_us());
+    input_waiting_since_us_.compare_exchange_strong(none, now);
     char c = 1;
     ssize_t ignored = ::write(wake_[1], &c, 1);
     (void)ignored;
@@ -506,7 +518,7 @@ bool TerminalHost::take_terminal_changes() {
     return redraw;
 }
 
-void TerminalHost::draw() {
+void TerminalHost::draw(int64_t taken_us) {
     dirty_ = false;
     if (!have_image_) return;
     if (int row = exit_row(); row != restore_row_) {
@@ -519,7 +531,11 @@ void TerminalHost::draw() {
     write_out(out_);
     const int64_t now = monotonic_us();
     next_frame_us_ = now + frame_interval_us;
-    if (int64_t since = input_waiting_since_us_.exchange(0); since != 0) {
+    if (int64_t since = input_waiting_since_us_.load(); since != 0) {
+        // Input that came after the frame was taken still waits for a
+        // frame of its own.
+        const int64_t left = last_input_us_.load() > taken_us ? taken_us : 0;
+        input_waiting_since_us_.compare_exchange_strong(since, left);
         latency_max_us_ = std::max(latency_max_us_, now - since);
         latency_sum_us_ += now - since;
         ++latency_count_;
@@ -531,7 +547,8 @@ void TerminalHost::draw() {
 
 void TerminalHost::draw_if_due(bool force) {
     take_terminal_changes();
-    if (dirty_ && (force || monotonic_us() >= next_frame_us_)) draw();
+    const int64_t now = monotonic_us();
+    if (dirty_ && (force || now >= next_frame_us_)) draw(now);
 }
 
 void TerminalHost::render_loop() {
@@ -551,8 +568,8 @@ void TerminalHost::render_loop() {
 
         std::lock_guard<std::mutex> lock(draw_mutex_);
         take_terminal_changes();
-        snapshot_screen(source_, scratch_);
         int64_t now = monotonic_us();
+        snapshot_screen(source_, scratch_);
         if (!have_image_ || !(scratch_ == image_)) {
             std::swap(image_, scratch_);
             have_image_ = true;
@@ -560,14 +577,19 @@ void TerminalHost::render_loop() {
             last_change_us = now;
         }
         if (dirty_) {
-            // A frame is due once the frame interval has passed since the
-            // last one. While more input waits for the program it is held
-            // back (the program will change the screen again at once), but
-            // never by more than one further interval.
-            const bool typeahead = input_waiting_since_us_.load() != 0 && !queue_empty();
-            const int64_t due = next_frame_us_ + (typeahead ? frame_interval_us : 0);
+            // An answer to input (a change while input waits for its frame,
+            // or within a frame interval after the program took input) is
+            // drawn at once, unless more input already waits for the
+            // program (it will change the screen again at once), and then
+            // at most typeahead_hold_us after that input came. Any other
+            // change is drawn at once when the last frame is older than
+            // the frame interval, else when it has passed.
+            const int64_t input_since = input_waiting_since_us_.load();
+            const bool answer = input_since != 0 || now - last_delivery_us_.load() < frame_interval_us;
+            int64_t due = next_frame_us_;
+            if (answer) due = input_since != 0 && !queue_empty() ? input_since + typeahead_hold_us : now;
             if (now >= due) {
-                draw();
+                draw(now);
             } else {
                 wait_us = due - now;
                 continue;
@@ -653,6 +675,7 @@ bool TerminalHost::next_event(InputEvent& event) {
     if (queue_.empty()) return false;
     event = queue_.front();
     queue_.pop_front();
+    last_delivery_us_.store(monotonic_us(), std::memory_order_relaxed);
     idle_streak_ = 0;
     delivered_since_present_ = true;
     return true;
@@ -724,7 +747,19 @@ void TerminalHost::present(const VideoFrame& frame, bool flush) {
         }
         draw_if_due(false);
     } else if (changed) {
-        render_hint();
+        // An answer to input, with no more input waiting, is drawn here
+        // and now: handing it to the render thread would add its wake-up.
+        const int64_t now = monotonic_us();
+        if ((input_waiting_since_us_.load() != 0 || now - last_delivery_us_.load() < frame_interval_us) &&
+            queue_empty()) {
+            std::lock_guard<std::mutex> lock(draw_mutex_);
+            image_ = presented_;
+            have_image_ = true;
+            dirty_ = true;
+            draw_if_due(true);
+        } else {
+            render_hint();
+        }
     }
 }
 
@@ -755,7 +790,7 @@ void TerminalHost::restart() {
                 dirty_ = true;
             }
         }
-        if (dirty_) draw();
+        if (dirty_) draw(monotonic_us());
     }
     wait_for_key_releases();
     terminal_restore_now();
@@ -768,7 +803,7 @@ void TerminalHost::shutdown(const VideoFrame& last_frame) {
         std::lock_guard<std::mutex> lock(draw_mutex_);
         image_.take(last_frame);
         have_image_ = true;
-        draw();
+        draw(monotonic_us());
     }
     finish();
 }

@@ -23,7 +23,7 @@ void terminal_restore_arm(int in_fd, int out_fd, const termios& original, const 
                           std::string_view restore, int wake_fd);
 
 // Replaces the restore bytes (for instance when the terminal's size moves
-// the line where the program's screen ends). Main thread only.
+// the line where the program's screen ends). From one thread at a time.
 void terminal_restore_update(std::string_view restore);
 
 // Replaces the bytes written after the setup bytes on the return from a

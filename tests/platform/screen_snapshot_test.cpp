@@ -1,0 +1,64 @@
+// The render thread's copy of the screen: taken straight from the PC's
+// 1 MiB, it must show what the program thread's frame shows, for each
+// adapter, page and cursor.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "screen_snapshot.h"
+#include "terminal_output.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    bool mono;
+    int rows;
+    uint16_t page_start;   // BIOS data area 4Eh
+    uint32_t shown_from;   // where the frame's cells begin
+    uint16_t cursor;       // 50h: row << 8 | column
+    uint8_t start, end;    // 61h, 60h
+};
+
+TEST(ScreenSnapshot, ShowsTheActivePageAndTheCursor) {
+    const Case cases[] = {
+        {"colour, page 0", false, 25, 0, 0xB8000, 0x0C28, 6, 7},
+        {"colour, page 1", false, 25, 4096, 0xB9000, 0x0000, 0, 7},
+        {"colour, 50 rows", false, 50, 0, 0xB8000, 0x3100, 0x20, 7},
+        {"mono", true, 25, 0, 0xB0000, 0x1801, 11, 12},
+        {"a page start far out", false, 25, 0xFF00, 0xC7F00, 0x0505, 6, 7},
+    };
+    for (const Case& k : cases) {
+        std::vector<uint8_t> memory(0x100000, 0);
+        for (uint32_t i = 0; i < 0x20000; ++i) memory[0xB0000 + i] = uint8_t(i * 7 + i / 251);
+        memory[0x44E] = uint8_t(k.page_start);
+        memory[0x44F] = uint8_t(k.page_start >> 8);
+        memory[0x450] = uint8_t(k.cursor);
+        memory[0x451] = uint8_t(k.cursor >> 8);
+        memory[0x461] = k.start;
+        memory[0x460] = k.end;
+
+        ScreenSource source;
+        source.memory = memory.data();
+        source.cols = 80;
+        source.rows = k.rows;
+        source.mono = k.mono;
+        ScreenImage got;
+        snapshot_screen(source, got);
+
+        VideoFrame frame;
+        frame.cells = &memory[k.shown_from];
+        frame.rows = k.rows;
+        frame.cursor_col = k.cursor & 0xFF;
+        frame.cursor_row = k.cursor >> 8;
+        frame.cursor_start = k.start;
+        frame.cursor_end = k.end;
+        frame.mono = k.mono;
+        ScreenImage want;
+        want.take(frame);
+        EXPECT_TRUE(got == want) << k.name;
+        EXPECT_TRUE(got.same_as(frame)) << k.name;
+    }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "bios_data_area.h"
+#include "dos_console_output.h"
 #include "host/headless.h"
 #include "host/terminal.h"
 #include "mouse_driver.h"
@@ -23,19 +24,25 @@ bool booting = false;
 bool exit_handler_installed = false;
 
 [[noreturn]] void fail_start(const std::string& message) {
-    std::fprintf(stderr, "quorvex: %s\n", message.c_str());
+    pc_report("quorvex: %s\n", message.c_str());
     std::exit(2);
 }
 
 // The program ends: the mouse driver stops calling routines (its pointer
-// stays as the program left it), the host shows the last frame, printers are closed
-// (a printing command gets its end of input and is waited for).
+// stays as the program left it), what the program wrote last reaches the
+// screen, the host shows the last frame, the real standard output and error
+// come back, printers are closed (a printing command gets its end of input
+// and is waited for; what it reports goes to the real standard error).
 void at_program_exit() {
+    std::lock_guard<std::recursive_mutex> hold(pc_lock());
     Machine* m = current;
     if (!m || !m->host) return;
     if (m->mouse) m->mouse->shutdown();
+    console_output_pump_locked(*m);
+    console_output_end_beep(*m);
     VideoFrame last = current_frame();
     m->host->shutdown(last);
+    console_output_release();
     printers_close(*m);
 }
 
@@ -72,7 +79,7 @@ std::unique_ptr<Host> host_from_settings(const PcSettings& settings) {
     } catch (const SettingsError& e) {
         fail_start(e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());  // FILE:LINE: what is wrong
+        pc_report("%s\n", e.what());  // FILE:LINE: what is wrong
         std::exit(2);
     }
     return host;
@@ -83,7 +90,19 @@ std::unique_ptr<Host> host_from_settings(const PcSettings& settings) {
 Machine::Machine() = default;
 Machine::~Machine() = default;
 
+std::recursive_mutex& pc_lock() {
+    static std::recursive_mutex* lock = new std::recursive_mutex;  // outlives every exit handler
+    return *lock;
+}
+
+Machine* machine_if_booted() { return booting ? nullptr : current; }
+
+PcEntry::PcEntry() : hold_(pc_lock()) {
+    if (current && !booting) console_output_pump_locked(*current);
+}
+
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
+    std::lock_guard<std::recursive_mutex> hold(pc_lock());
     if (current) {
         // The old devices go while the old machine still answers their calls.
         current->mouse.reset();
@@ -106,6 +125,15 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     // The driver is loaded last: it reads the screen layout from the BIOS data area.
     if (settings.mouse != MouseKind::none) m->mouse = std::make_unique<MouseDriver>(settings);
     booting = false;
+    if (settings.standard_output == StdoutKind::console) {
+        try {
+            console_output_start();
+        } catch (const std::exception& e) {
+            fail_start(e.what());
+        }
+    } else {
+        console_output_release();
+    }
     if (!exit_handler_installed) {
         std::atexit(at_program_exit);
         exit_handler_installed = true;
@@ -155,6 +183,7 @@ VideoFrame current_frame() {
 
 void interrupt_point(bool flush) {
     Machine& m = machine();
+    PcEntry entry;
     InputEvent ev;
     while (m.host->next_event(ev)) {
         if (ev.kind == InputEvent::Kind::key) {
@@ -168,8 +197,9 @@ void interrupt_point(bool flush) {
         if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons)) break;
     }
     // Presented after the events, so what they changed (the pointer moved, a
-    // routine drew and closed its window) is on the screen before the
+    // routine drew and closed its window, printed) is on the screen before the
     // service goes on to wait.
+    console_output_pump_locked(m);
     m.host->present(current_frame(), flush);
 }
 
@@ -193,6 +223,8 @@ void run_service(int number, Regs& r, SegRegs& s) {
 }  // namespace
 
 uint16_t pc_int86(int number, const Regs* in, Regs* out) {
+    machine();
+    PcEntry entry;
     SegRegs seg{layout::data_segment, layout::code_segment, layout::data_segment,
                 layout::data_segment};
     Regs cpu = *in;
@@ -202,6 +234,8 @@ uint16_t pc_int86(int number, const Regs* in, Regs* out) {
 }
 
 uint16_t pc_int86x(int number, const Regs* in, Regs* out, SegRegs* seg) {
+    machine();
+    PcEntry entry;
     SegRegs cpu_seg = *seg;
     Regs cpu = *in;
     run_service(number, cpu, cpu_seg);

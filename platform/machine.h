@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -60,6 +61,9 @@ struct Machine {
     uint8_t port61 = 0;
     bool speaker_on = false;
     double speaker_hz = 0;
+    // The console's bell: sounding until the host clock reaches the off time.
+    bool console_beep_on = false;
+    int64_t console_beep_off_ms = 0;
 
     std::array<PrinterPort, 3> printers{};
 
@@ -81,6 +85,40 @@ Machine& machine();
 
 // Boots a fresh machine on this host, replacing any machine that ran before.
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host);
+
+// The machine when it has booted, else nullptr (never boots it). Caller holds pc_lock().
+Machine* machine_if_booted();
+
+// Held by the program's thread for the whole of every PC service
+// (interrupts, interrupt points, the clock, ports, far calls, booting and
+// the end); recursive, since event routines call the PC again. Other
+// threads take it only with try_lock, so they never hold up the program.
+// Plain memory access (pc_peekb, pc_pokeb ...) does not take it.
+std::recursive_mutex& pc_lock();
+
+// Entering the PC from the program: holds pc_lock() and moves console
+// output that is pending onto the screen, so a service sees the cursor
+// where the program's printf left it.
+class PcEntry {
+public:
+    PcEntry();
+    PcEntry(const PcEntry&) = delete;
+    PcEntry& operator=(const PcEntry&) = delete;
+
+private:
+    std::lock_guard<std::recursive_mutex> hold_;
+};
+
+// Moves what the program wrote to fds 1 and 2 and has not reached the
+// screen yet onto the PC's screen (while the console holds them). Callable
+// from any thread: it does nothing and returns false when the program's
+// thread is inside the PC at the moment. Returns whether the screen changed.
+bool console_pump();
+
+// A message of the PC or a host ("quorvex: ..."): formatted as printf does
+// and written to the real standard error, also while fd 2 goes to the
+// console. Ends no line by itself.
+void pc_report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Linear address -> byte of PC memory (wrapped at 1 MiB).
 inline uint8_t& pc_byte(Machine& m, uint32_t linear) { return m.memory[linear & 0xFFFFFu]; }

@@ -104,6 +104,12 @@ void read_host(PcSettings& s) {
         else if (x == "headless") s.host = HostKind::headless;
         else reject("QUORVEX_HOST", v, "auto, terminal or headless");
     }
+    if (const char* v = get("QUORVEX_STDOUT")) {
+        std::string x = lower(v);
+        if (x == "console") s.standard_output = StdoutKind::console;
+        else if (x == "untouched") s.standard_output = StdoutKind::untouched;
+        else reject("QUORVEX_STDOUT", v, "console or untouched");
+    }
     if (const char* v = get("QUORVEX_SCRIPT")) s.script = v;
     if (const char* v = get("QUORVEX_SCREEN_DUMP")) s.screen_dump = v;
 }
@@ -150,6 +156,7 @@ void read_drives(PcSettings& s) {
 
 PcSettings settings_from_environment() {
     PcSettings s;
+    s.standard_output = StdoutKind::console;  // a program's printf shows on the PC's screen
     read_mouse(s);
     read_screen(s);
     read_host(s);

@@ -30,6 +30,12 @@ enum class HostKind : uint8_t {
     headless,
 };
 
+// What fds 1 and 2 (standard output and error) are while a host holds the screen.
+enum class StdoutKind : uint8_t {
+    untouched,  // the program's own, as they were
+    console,    // the PC's console: written at the cursor as DOS writes console output
+};
+
 // What a printer port is connected to.
 struct PrinterSetting {
     enum class Kind : uint8_t { none, file, command } kind = Kind::none;
@@ -57,6 +63,9 @@ struct PcSettings {
     std::string script;       // headless: file of scripted input
     std::string screen_dump;  // headless: file that receives the final screen
     bool alt_screen = false;  // terminal: draw on the alternate screen
+    // Untouched here, so that a test booting with pc_boot_headless keeps its
+    // own output; settings_from_environment starts from console.
+    StdoutKind standard_output = StdoutKind::untouched;
 };
 
 // A setting that cannot be used. what() names the variable and the values it accepts.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "cp437.h"
+#include "dos_console_output.h"
 #include "headless_devices.h"
 #include "keymap.h"
 #include "machine.h"
@@ -51,7 +52,7 @@ std::string render(const VideoFrame& f) {
 }
 
 [[noreturn]] void stop(const std::string& message) {
-    std::fprintf(stderr, "quorvex headless: %s\n", message.c_str());
+    pc_report("quorvex headless: %s\n", message.c_str());
     std::exit(3);
 }
 
@@ -341,9 +342,8 @@ void HeadlessHost::speaker(bool on, double hz) {
 }
 
 void HeadlessHost::restart() {
-    static const char message[] = "quorvex headless: the machine restarted through FFFF:0000\n";
-    ssize_t ignored = write(2, message, sizeof message - 1);
-    (void)ignored;
+    console_output_release();
+    pc_report("quorvex headless: the machine restarted through FFFF:0000\n");
     _exit(pc_restart_status);
 }
 
@@ -354,5 +354,5 @@ void HeadlessHost::shutdown(const VideoFrame& last_frame) {
     if (st.settings.screen_dump.empty()) return;
     std::ofstream out(st.settings.screen_dump, std::ios::binary | std::ios::trunc);
     out << render(last_frame);
-    if (!out) std::fprintf(stderr, "quorvex headless: cannot write %s\n", st.settings.screen_dump.c_str());
+    if (!out) pc_report("quorvex headless: cannot write %s\n", st.settings.screen_dump.c_str());
 }

@@ -17,7 +17,8 @@ g++ -o "$work/consumer_pc" "$here/consumer/main.cpp" $(PKG_CONFIG_PATH="$pcdir" 
 
 printf 'click 10 5\ntype x\n' >"$work/script"
 for program in "$work/cmake/consumer" "$work/consumer_pc"; do
-  out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" "$program")
+  # The result line goes to the real standard output, not the PC's screen.
+  out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched QUORVEX_SCRIPT="$work/script" "$program")
   echo "$out"
   [ "$out" = "text=Hallo clicks=1 key=x present=1" ]
 done

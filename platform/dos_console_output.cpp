@@ -1,11 +1,12 @@
 // Standard output and standard error as the DOS console (see
 // dos_console_output.h).
 //
-// Bytes pass three places: the pipes behind fds 1 and 2, a queue per fd in
-// memory (filled by the reader thread and by every pump), and the screen.
-// The queues, the tail of standard error and the pipes' read ends are
-// guarded by a spin flag rather than a mutex, so that a crash handler can
-// take it (with a bounded wait) and write out what never reached the screen.
+// Bytes pass three places: one pipe behind both fds 1 and 2 (so that the
+// screen shows them in the order the program wrote them), a queue in memory
+// (filled by the reader thread and by every pump), and the screen. The
+// queue, the tail of the latest bytes and the pipe's read end are guarded by
+// a spin flag rather than a mutex, so that a crash handler can take it (with
+// a bounded wait) and write out what explains the crash.
 #include "dos_console_output.h"
 
 #include <atomic>
@@ -31,8 +32,8 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribu
 
 namespace {
 
-constexpr size_t queue_capacity = 256 * 1024;  // bytes not yet on the screen, per fd
-constexpr size_t tail_capacity = 16 * 1024;    // the latest bytes of standard error
+constexpr size_t queue_capacity = 256 * 1024;  // bytes not yet on the screen
+constexpr size_t tail_capacity = 16 * 1024;    // the latest bytes, on the screen or not
 // The teletype's bell as the AT BIOS sounds it: 896 Hz for 31/64 second.
 constexpr double beep_hz = 1193182.0 / 1331;
 constexpr int64_t beep_ms = 31 * 1000 / 64;
@@ -97,9 +98,9 @@ std::atomic<int> stop_fd{-1};                 // write end: wakes the reader thr
 
 // Guarded by `busy`.
 std::atomic_flag busy = ATOMIC_FLAG_INIT;
-int pipe_read[3] = {-1, -1, -1};  // read ends of the pipes behind fds 1 and 2
-Ring<queue_capacity> queued[3];   // [1] standard output, [2] standard error
-Ring<tail_capacity> error_tail;
+int pipe_read = -1;  // read end of the pipe behind fds 1 and 2
+Ring<queue_capacity> queued;
+Ring<tail_capacity> tail;
 
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int max_signal = 65;
@@ -122,26 +123,20 @@ bool lock_busy_bounded() {
 
 void unlock_busy() { busy.clear(std::memory_order_release); }
 
-// Empties the pipes into the queues (and standard error's tail too). Holds `busy`.
-// Async-signal-safe. False when a pipe has no writer left.
-bool read_pipes_locked() {
-    bool writers = true;
+// Empties the pipe into the queue and the tail. Holds `busy`. Async-signal-safe.
+void read_pipe_locked() {
+    if (pipe_read < 0) return;
     char buf[4096];
-    for (int fd : {1, 2}) {
-        if (pipe_read[fd] < 0) continue;
-        for (;;) {
-            ssize_t got = ::read(pipe_read[fd], buf, sizeof buf);
-            if (got > 0) {
-                queued[fd].push(buf, size_t(got));
-                if (fd == 2) error_tail.push(buf, size_t(got));
-                continue;
-            }
-            if (got < 0 && errno == EINTR) continue;
-            if (got == 0) writers = false;
-            break;
+    for (;;) {
+        ssize_t got = ::read(pipe_read, buf, sizeof buf);
+        if (got > 0) {
+            queued.push(buf, size_t(got));
+            tail.push(buf, size_t(got));
+            continue;
         }
+        if (got < 0 && errno == EINTR) continue;
+        break;
     }
-    return writers;
 }
 
 void on_crash_signal(int sig, siginfo_t* info, void*);
@@ -186,37 +181,32 @@ void on_crash_signal(int sig, siginfo_t* info, void*) {
 
 void on_sanitizer_death() { crash_release(); }
 
-// Empties the pipes as bytes come, so the program never waits on a full
-// pipe. When a queue fills while nobody pumps, it pumps itself (or, with
+// Empties the pipe as bytes come, so the program never waits on a full
+// pipe. When the queue fills while nobody pumps, it pumps itself (or, with
 // the program inside the PC, the oldest bytes go, as if scrolled away).
-void reader_loop(int out_r, int err_r, int stop_r) {
-    bool open[2] = {true, true};
+void reader_loop(int read_end, int stop_r) {
+    bool open = true;
     for (;;) {
-        pollfd fds[3] = {{open[0] ? out_r : -1, POLLIN, 0}, {open[1] ? err_r : -1, POLLIN, 0}, {stop_r, POLLIN, 0}};
-        int n = ::poll(fds, 3, -1);
+        pollfd fds[2] = {{open ? read_end : -1, POLLIN, 0}, {stop_r, POLLIN, 0}};
+        int n = ::poll(fds, 2, -1);
         if (n < 0) {
             if (errno == EINTR) continue;
             break;
         }
-        if (fds[2].revents || state.load() != 1) break;
+        if (fds[1].revents || state.load() != 1) break;
+        // A pipe whose writers have all gone (the program closed fds 1 and
+        // 2) is left alone: poll would report it for ever.
+        if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN)) open = false;
         lock_busy();
-        bool full = queued[1].room() < 4096 || queued[2].room() < 4096;
+        bool full = queued.room() < 4096;
         unlock_busy();
         if (full) console_pump();
         lock_busy();
-        if (state.load() == 1) {
-            for (int i = 0; i < 2; ++i) {
-                // A pipe whose writers have all gone (the program closed the
-                // fd) is left alone: poll would report it for ever.
-                if (open[i] && (fds[i].revents & (POLLHUP | POLLERR)) && !(fds[i].revents & POLLIN)) open[i] = false;
-            }
-            read_pipes_locked();
-        }
+        if (state.load() == 1) read_pipe_locked();
         unlock_busy();
     }
     lock_busy();
-    ::close(out_r);
-    ::close(err_r);
+    ::close(read_end);
     ::close(stop_r);
     unlock_busy();
 }
@@ -288,26 +278,23 @@ void console_output_start() {
     std::fflush(stdout);
     std::fflush(stderr);
 
-    int out[2] = {-1, -1}, err[2] = {-1, -1}, stop[2] = {-1, -1};
+    int out[2] = {-1, -1}, stop[2] = {-1, -1};
     auto undo = [&](const char* what) {
         int error = errno;
-        for (int* fd : {&out[0], &out[1], &err[0], &err[1], &stop[0], &stop[1]}) close_quietly(*fd);
+        for (int* fd : {&out[0], &out[1], &stop[0], &stop[1]}) close_quietly(*fd);
         throw std::runtime_error(std::string("cannot take standard output to the screen: ") + what + ": " +
                                  std::strerror(error));
     };
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || pipe2(stop, O_CLOEXEC | O_NONBLOCK) != 0)
-        undo("pipe");
-    // The read ends never block; the write ends do, as a console does.
-    if (fcntl(out[0], F_SETFL, O_NONBLOCK) != 0 || fcntl(err[0], F_SETFL, O_NONBLOCK) != 0) undo("fcntl");
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(stop, O_CLOEXEC | O_NONBLOCK) != 0) undo("pipe");
+    // The read end never blocks; the write end does, as a console does.
+    if (fcntl(out[0], F_SETFL, O_NONBLOCK) != 0) undo("fcntl");
     int real_out = fcntl(1, F_DUPFD_CLOEXEC, 3);
     int real_err = fcntl(2, F_DUPFD_CLOEXEC, 3);
 
     lock_busy();
-    pipe_read[1] = out[0];
-    pipe_read[2] = err[0];
-    queued[1].clear();
-    queued[2].clear();
-    error_tail.clear();
+    pipe_read = out[0];
+    queued.clear();
+    tail.clear();
     unlock_busy();
     crashing.store(false);
     saved_fd[1].store(real_out);
@@ -321,12 +308,12 @@ void console_output_start() {
     for (int sig : crash_signals) sigdelset(&all, sig);
     pthread_sigmask(SIG_BLOCK, &all, &old);
     try {
-        std::thread(reader_loop, out[0], err[0], stop[0]).detach();
+        std::thread(reader_loop, out[0], stop[0]).detach();
     } catch (const std::exception&) {
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
         state.store(0);
         lock_busy();
-        pipe_read[1] = pipe_read[2] = -1;
+        pipe_read = -1;
         unlock_busy();
         for (int fd : {real_out, real_err})
             if (fd >= 0) ::close(fd);
@@ -339,9 +326,8 @@ void console_output_start() {
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 
     dup2(out[1], 1);
-    dup2(err[1], 2);
+    dup2(out[1], 2);
     ::close(out[1]);
-    ::close(err[1]);
     // As on a terminal: a line shows when it is complete (and every pump flushes).
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     install_handlers();
@@ -363,10 +349,9 @@ bool console_output_pump_locked(Machine& m) {
                 unlock_busy();
                 break;
             }
-            if (first) read_pipes_locked();
+            if (first) read_pipe_locked();
             first = false;
-            size_t n = queued[1].take(chunk, sizeof chunk);
-            if (n == 0) n = queued[2].take(chunk, sizeof chunk);
+            size_t n = queued.take(chunk, sizeof chunk);
             unlock_busy();
             if (n == 0) break;
             for (size_t i = 0; i < n; ++i) console_byte(m, uint8_t(chunk[i]));
@@ -394,14 +379,16 @@ void console_output_release() {
         if (real >= 0) dup2(real, fd);
         else ::close(fd);  // it was closed when the console took it
     }
-    // What was written before the fds came back and never reached the screen.
-    read_pipes_locked();
-    queued[1].write_to(1);
-    if (crashing.load() && error_tail.len > queued[2].len) error_tail.write_to(2);
-    else queued[2].write_to(2);
-    queued[1].clear();
-    queued[2].clear();
-    pipe_read[1] = pipe_read[2] = -1;  // the reader thread closes them
+    // What was written before the fds came back: on a crash the latest
+    // bytes (whatever reached the screen may be the report that explains
+    // it) go to standard error, else what never reached the screen goes to
+    // standard output.
+    read_pipe_locked();
+    if (!crashing.load()) queued.write_to(1);
+    else if (tail.len >= queued.len) tail.write_to(2);
+    else queued.write_to(2);
+    queued.clear();
+    pipe_read = -1;  // the reader thread closes it
     if (locked) unlock_busy();
     uninstall_handlers();
     int stop = stop_fd.exchange(-1);

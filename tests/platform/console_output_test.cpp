@@ -80,6 +80,10 @@ TEST(ConsoleProgram, TheMessagesOfThePcReachTheRealStandardError) {
     EXPECT_EQ(run.output, "quorvex headless: script ended while the program waits for a key (int 16h function 00h)\n");
     EXPECT_EQ(demo_process::row_of(run.dump("final"), 1), padded("waiting for a key"));
 
+    demo_process::Result restarted = run_case("restart");
+    EXPECT_EQ(restarted.exit_code, 99);
+    EXPECT_EQ(restarted.output, "quorvex headless: the machine restarted through FFFF:0000\n");
+
     demo_process::Result refused = run_case("text", {{"QUORVEX_STDOUT", "screen"}});
     EXPECT_EQ(refused.exit_code, 2);
     EXPECT_EQ(refused.output, "quorvex: QUORVEX_STDOUT=screen is not accepted; use console or untouched\n");

@@ -7,6 +7,7 @@
 //   abort      a line on each of standard output and error, the PC shows them, abort()
 //   terminate  an exception nobody catches
 //   wait       a line, then a wait for a key the script does not have
+//   restart    a line, then a far call to the BIOS restart entry
 //   spin       a line, a wait for a key, a line, computing without calling the PC, a wait
 #include <chrono>
 #include <cstdio>
@@ -86,6 +87,11 @@ int main() {
     if (name == "wait") {
         std::printf("waiting for a key\n");
         wait_key();
+        return 0;
+    }
+    if (name == "restart") {
+        std::printf("restarting\n");
+        pc_far_call(FarPtr{0xFFFF, 0x0000});
         return 0;
     }
     if (name == "spin") {

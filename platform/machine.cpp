@@ -97,8 +97,8 @@ std::recursive_mutex& pc_lock() {
 
 Machine* machine_if_booted() { return booting ? nullptr : current; }
 
-PcEntry::PcEntry() : hold_(pc_lock()) {
-    if (current && !booting) console_output_pump_locked(*current);
+PcEntry::PcEntry(bool pump) : hold_(pc_lock()) {
+    if (pump && current && !booting) console_output_pump_locked(*current);
 }
 
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
@@ -183,9 +183,11 @@ VideoFrame current_frame() {
 
 void interrupt_point(bool flush) {
     Machine& m = machine();
-    PcEntry entry;
+    PcEntry entry;  // before the events: a checkpoint sees what was printed
     InputEvent ev;
+    bool delivered = false;
     while (m.host->next_event(ev)) {
+        delivered = true;
         if (ev.kind == InputEvent::Kind::key) {
             // The keys held with it; the lock bits stay the BIOS's own.
             uint8_t& shift = pc_byte(m, (uint32_t(bda::segment) << 4) + bda::shift_state);
@@ -199,11 +201,15 @@ void interrupt_point(bool flush) {
     // Presented after the events, so what they changed (the pointer moved, a
     // routine drew and closed its window, printed) is on the screen before the
     // service goes on to wait.
-    console_output_pump_locked(m);
+    if (delivered) console_output_pump_locked(m);
     m.host->present(current_frame(), flush);
 }
 
 namespace {
+
+// Video and DOS share the cursor with the console; the keyboard waits and
+// polls are interrupt points, which pump themselves.
+bool uses_the_console(int number) { return number == 0x10 || number == 0x21; }
 
 void run_service(int number, Regs& r, SegRegs& s) {
     Machine& m = machine();
@@ -224,7 +230,7 @@ void run_service(int number, Regs& r, SegRegs& s) {
 
 uint16_t pc_int86(int number, const Regs* in, Regs* out) {
     machine();
-    PcEntry entry;
+    PcEntry entry(uses_the_console(number));
     SegRegs seg{layout::data_segment, layout::code_segment, layout::data_segment,
                 layout::data_segment};
     Regs cpu = *in;
@@ -235,7 +241,7 @@ uint16_t pc_int86(int number, const Regs* in, Regs* out) {
 
 uint16_t pc_int86x(int number, const Regs* in, Regs* out, SegRegs* seg) {
     machine();
-    PcEntry entry;
+    PcEntry entry(uses_the_console(number));
     SegRegs cpu_seg = *seg;
     Regs cpu = *in;
     run_service(number, cpu, cpu_seg);

@@ -96,12 +96,14 @@ Machine* machine_if_booted();
 // Plain memory access (pc_peekb, pc_pokeb ...) does not take it.
 std::recursive_mutex& pc_lock();
 
-// Entering the PC from the program: holds pc_lock() and moves console
-// output that is pending onto the screen, so a service sees the cursor
-// where the program's printf left it.
+// Entering the PC from the program: holds pc_lock() and, with pump (the
+// services that use the screen or the cursor), moves console output that is
+// pending onto the screen first, so the service sees the cursor where the
+// program's printf left it. Reading the console's pipe costs a system call,
+// so the other services only take the lock.
 class PcEntry {
 public:
-    PcEntry();
+    explicit PcEntry(bool pump = true);
     PcEntry(const PcEntry&) = delete;
     PcEntry& operator=(const PcEntry&) = delete;
 

@@ -19,6 +19,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <stdexcept>
+#include <stdio_ext.h>
 #include <string>
 #include <thread>
 #include <time.h>
@@ -171,7 +172,8 @@ void crash_release() {
 
 void on_crash_signal(int sig, siginfo_t* info, void*) {
     int saved = errno;
-    crash_release();  // also puts back the handler that was there before
+    crash_release();
+    uninstall_handlers();  // the release did, unless it had nothing to give back
     // A fault raised by the processor repeats on return and meets the
     // previous action with its true details; anything else is raised again.
     bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) && info && info->si_code > 0;
@@ -300,6 +302,8 @@ void console_output_start() {
     saved_fd[1].store(real_out);
     saved_fd[2].store(real_err);
     stop_fd.store(stop[1]);
+    install_handlers();
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(on_sanitizer_death);
     state.store(1);
 
     // The reader thread takes no asynchronous signals; they stay with the program's threads.
@@ -312,6 +316,7 @@ void console_output_start() {
     } catch (const std::exception&) {
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
         state.store(0);
+        uninstall_handlers();
         lock_busy();
         pipe_read = -1;
         unlock_busy();
@@ -328,10 +333,9 @@ void console_output_start() {
     dup2(out[1], 1);
     dup2(out[1], 2);
     ::close(out[1]);
-    // As on a terminal: a line shows when it is complete (and every pump flushes).
-    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-    install_handlers();
-    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(on_sanitizer_death);
+    // As on a terminal: a line shows when it is complete (and every pump
+    // flushes). A stream the program made unbuffered stays so.
+    if (__fbufsize(stdout) != 1 && !__flbf(stdout)) std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 }
 
 bool console_output_active() { return state.load() == 1; }

@@ -195,7 +195,10 @@ void reader_loop(int read_end, int stop_r) {
             if (errno == EINTR) continue;
             break;
         }
-        if (fds[1].revents || state.load() != 1) break;
+        // Only the stop pipe ends the loop, so that its read end is still
+        // open when the release writes to it (a write to a pipe without a
+        // reader would raise SIGPIPE in the program).
+        if (fds[1].revents) break;
         // A pipe whose writers have all gone (the program closed fds 1 and
         // 2) is left alone: poll would report it for ever.
         if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN)) open = false;

@@ -416,7 +416,7 @@ int console_real_fd(int fd) {
 }
 
 bool console_pump() {
-    std::recursive_mutex& lock = pc_lock();
+    PcLock& lock = pc_lock();
     if (!lock.try_lock()) return false;
     bool changed = false;
     if (Machine* m = machine_if_booted()) changed = console_output_pump_locked(*m);

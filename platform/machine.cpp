@@ -3,6 +3,7 @@
 // the program.
 #include "machine.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -33,8 +34,7 @@ bool exit_handler_installed = false;
 // screen, the host shows the last frame, the real standard output and error
 // come back, printers are closed (a printing command gets its end of input
 // and is waited for; what it reports goes to the real standard error).
-void at_program_exit() {
-    std::lock_guard<std::recursive_mutex> hold(pc_lock());
+void end_program() {
     Machine* m = current;
     if (!m || !m->host) return;
     if (m->mouse) m->mouse->shutdown();
@@ -44,6 +44,15 @@ void at_program_exit() {
     m->host->shutdown(last);
     console_output_release();
     printers_close(*m);
+}
+
+void at_program_exit() {
+    // A thread that ends the program while the program's thread waits
+    // inside the PC (for a key) does not wait for ever.
+    PcLock& lock = pc_lock();
+    const bool held = lock.try_lock_for(std::chrono::seconds(1));
+    end_program();
+    if (held) lock.unlock();
 }
 
 // Queues the steps of the script file `path` (nothing when it is empty).
@@ -90,8 +99,8 @@ std::unique_ptr<Host> host_from_settings(const PcSettings& settings) {
 Machine::Machine() = default;
 Machine::~Machine() = default;
 
-std::recursive_mutex& pc_lock() {
-    static std::recursive_mutex* lock = new std::recursive_mutex;  // outlives every exit handler
+PcLock& pc_lock() {
+    static PcLock* lock = new PcLock;  // outlives every exit handler
     return *lock;
 }
 
@@ -102,7 +111,7 @@ PcEntry::PcEntry(bool pump) : hold_(pc_lock()) {
 }
 
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
-    std::lock_guard<std::recursive_mutex> hold(pc_lock());
+    std::lock_guard<PcLock> hold(pc_lock());
     if (current) {
         // The old devices go while the old machine still answers their calls.
         current->mouse.reset();

@@ -94,7 +94,8 @@ Machine* machine_if_booted();
 // the end); recursive, since event routines call the PC again. Other
 // threads take it only with try_lock, so they never hold up the program.
 // Plain memory access (pc_peekb, pc_pokeb ...) does not take it.
-std::recursive_mutex& pc_lock();
+using PcLock = std::recursive_timed_mutex;
+PcLock& pc_lock();
 
 // Entering the PC from the program: holds pc_lock() and, with pump (the
 // services that use the screen or the cursor), moves console output that is
@@ -108,7 +109,7 @@ public:
     PcEntry& operator=(const PcEntry&) = delete;
 
 private:
-    std::lock_guard<std::recursive_mutex> hold_;
+    std::lock_guard<PcLock> hold_;
 };
 
 // Moves what the program wrote to fds 1 and 2 and has not reached the

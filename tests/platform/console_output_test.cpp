@@ -142,7 +142,7 @@ TEST(ConsoleOutput, PumpFromAnotherThreadWaitsWhileTheProgramIsInsideThePc) {
     std::string row_inside;
     {
         // The program's thread inside a service: the pump leaves the screen alone.
-        std::lock_guard<std::recursive_mutex> hold(pc_lock());
+        std::lock_guard<PcLock> hold(pc_lock());
         std::thread([&] { inside = console_pump(); }).join();
         row_inside = host.row_text(1);
     }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "bios_data_area.h"
 #include "dos_console_output.h"
@@ -49,8 +50,13 @@ void end_program() {
 void at_program_exit() {
     // A thread that ends the program while the program's thread waits
     // inside the PC (for a key) does not wait for ever.
+    // (Polled: ThreadSanitizer does not follow the timed locks.)
     PcLock& lock = pc_lock();
-    const bool held = lock.try_lock_for(std::chrono::seconds(1));
+    bool held = lock.try_lock();
+    for (int i = 0; i < 100 && !held; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        held = lock.try_lock();
+    }
     end_program();
     if (held) lock.unlock();
 }

@@ -94,7 +94,7 @@ Machine* machine_if_booted();
 // the end); recursive, since event routines call the PC again. Other
 // threads take it only with try_lock, so they never hold up the program.
 // Plain memory access (pc_peekb, pc_pokeb ...) does not take it.
-using PcLock = std::recursive_timed_mutex;
+using PcLock = std::recursive_mutex;
 PcLock& pc_lock();
 
 // Entering the PC from the program: holds pc_lock() and, with pump (the

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "dos_console_output.h"
 #include "host/headless_devices.h"
 #include "machine.h"
 
@@ -39,6 +40,9 @@ bool open_port(PrinterPort& p) {
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+            // What the command says goes to the real output, not the PC's console.
+            posix_spawn_file_actions_adddup2(&actions, console_real_fd(1), 1);
+            posix_spawn_file_actions_adddup2(&actions, console_real_fd(2), 2);
             const char* argv[] = {"/bin/sh", "-c", p.setting.target.c_str(), nullptr};
             pid_t pid;
             int rc = posix_spawn(&pid, "/bin/sh", &actions, nullptr,

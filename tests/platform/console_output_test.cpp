@@ -67,6 +67,15 @@ TEST(ConsoleProgram, UntouchedLeavesStandardOutputAlone) {
     EXPECT_EQ(demo_process::row_of(run.dump("final"), 1), std::string(80, ' '));
 }
 
+TEST(ConsoleProgram, APrintingCommandWritesToTheRealOutput) {
+    demo_process::Result run =
+        run_case("printer", {{"QUORVEX_LPT1", "command:cat >/dev/null; echo said by the command"}});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, "said by the command\n");
+    EXPECT_EQ(demo_process::row_of(run.dump("final"), 1), padded("printing"));
+    EXPECT_EQ(demo_process::row_of(run.dump("final"), 2), std::string(80, ' '));
+}
+
 TEST(ConsoleProgram, WhatIsWrittenAfterTheEndReachesTheRealOutput) {
     demo_process::Result run = run_case("after");
     ASSERT_EQ(run.exit_code, 0) << run.output;

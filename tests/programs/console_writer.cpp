@@ -8,6 +8,7 @@
 //   terminate  an exception nobody catches
 //   wait       a line, then a wait for a key the script does not have
 //   restart    a line, then a far call to the BIOS restart entry
+//   printer    a line, then a byte to LPT1
 //   spin       a line, a wait for a key, a line, computing without calling the PC, a wait
 #include <chrono>
 #include <cstdio>
@@ -92,6 +93,15 @@ int main() {
     if (name == "restart") {
         std::printf("restarting\n");
         pc_far_call(FarPtr{0xFFFF, 0x0000});
+        return 0;
+    }
+    if (name == "printer") {
+        std::printf("printing\n");
+        Regs r{};
+        r.h.ah = 0x00;  // print AL on printer DX
+        r.h.al = 'x';
+        r.x.dx = 0;
+        pc_int86(0x17, &r, &r);
         return 0;
     }
     if (name == "spin") {

@@ -116,6 +116,9 @@ private:
 // screen yet onto the PC's screen (while the console holds them). Callable
 // from any thread: it does nothing and returns false when the program's
 // thread is inside the PC at the moment. Returns whether the screen changed.
+// Under the lock it writes video memory and the cursor in the BIOS data
+// area, and for a BEL (or a bell that has sounded long enough) calls the
+// host's speaker() and clock_ms() from the calling thread.
 bool console_pump();
 
 // A message of the PC or a host ("quorvex: ..."): formatted as printf does

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <dlfcn.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -183,6 +184,22 @@ void on_crash_signal(int sig, siginfo_t* info, void*) {
 
 void on_sanitizer_death() { crash_release(); }
 
+// A sanitizer that finds an error writes its report to fd 2 and ends the
+// program with _exit, after its death callback. Each runtime that is loaded
+// as a library of its own (GCC's libasan and libubsan, libtsan) keeps its
+// own callback; a runtime linked into the program (clang's) is reached
+// through the weak symbol.
+void hook_sanitizer_deaths() {
+    using SetCallback = void (*)(void (*)(void));
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(on_sanitizer_death);
+    for (const char* runtime : {"libasan.so.8", "libubsan.so.1", "libtsan.so.2", "libasan.so.6", "libtsan.so.0"}) {
+        void* lib = dlopen(runtime, RTLD_NOW | RTLD_NOLOAD);
+        if (!lib) continue;
+        if (auto set = reinterpret_cast<SetCallback>(dlsym(lib, "__sanitizer_set_death_callback"))) set(on_sanitizer_death);
+        dlclose(lib);
+    }
+}
+
 // Empties the pipe as bytes come, so the program never waits on a full
 // pipe. When the queue fills while nobody pumps, it pumps itself (or, with
 // the program inside the PC, the oldest bytes go, as if scrolled away).
@@ -306,7 +323,7 @@ void console_output_start() {
     saved_fd[2].store(real_err);
     stop_fd.store(stop[1]);
     install_handlers();
-    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(on_sanitizer_death);
+    hook_sanitizer_deaths();
     state.store(1);
 
     // The reader thread takes no asynchronous signals; they stay with the program's threads.

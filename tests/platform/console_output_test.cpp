@@ -112,6 +112,25 @@ TEST(ConsoleProgram, ACrashLeavesItsMessageOnTheRealStandardError) {
     }
 }
 
+// A sanitizer's report ends the program without a signal (after its death
+// callback): the report is written again on the real standard error.
+TEST(ConsoleProgram, ASanitizerReportReachesTheRealStandardError) {
+#ifndef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "needs the sanitizer build (QUORVEX_SANITIZE: AddressSanitizer and UndefinedBehaviorSanitizer)";
+#else
+    const std::pair<const char*, const char*> cases[] = {
+        {"overflow", "ERROR: AddressSanitizer: heap-use-after-free"},
+        {"undefined", "runtime error: signed integer overflow"},
+    };
+    for (const auto& [which, report] : cases) {
+        demo_process::Result run = run_case(which);
+        EXPECT_NE(run.exit_code, 0) << which;
+        EXPECT_NE(run.output.find("before the overflow\n"), std::string::npos) << which << ": " << run.output;
+        EXPECT_NE(run.output.find(report), std::string::npos) << which << ": " << run.output;
+    }
+#endif
+}
+
 // --- In this process: the pump, the bell and the fds coming back. ---
 
 ino_t inode_of(int fd) {

@@ -9,6 +9,8 @@
 //   wait       a line, then a wait for a key the script does not have
 //   restart    a line, then a far call to the BIOS restart entry
 //   printer    a line, then a byte to LPT1
+//   overflow   (sanitizer builds) a line, then a read of a freed heap block
+//   undefined  (sanitizer builds) a line, then a signed overflow
 //   spin       a line, a wait for a key, a line, computing without calling the PC, a wait
 #include <chrono>
 #include <cstdio>
@@ -104,6 +106,23 @@ int main() {
         pc_int86(0x17, &r, &r);
         return 0;
     }
+#ifdef __SANITIZE_ADDRESS__
+    if (name == "overflow") {
+        std::printf("before the overflow\n");
+        pc_clock();
+        int* block = new int(1);
+        delete block;
+        std::printf("%d\n", *block);  // read after the block was freed
+        return 0;
+    }
+    if (name == "undefined") {
+        std::printf("before the overflow\n");
+        pc_clock();
+        volatile int big = 0x7FFFFFFF;
+        std::printf("%d\n", big + 1);
+        return 0;
+    }
+#endif
     if (name == "spin") {
         std::printf("first line\n");
         wait_key();

@@ -31,6 +31,7 @@
 #include "machine.h"
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+extern "C" void __sanitizer_set_report_fd(void* fd) __attribute__((weak));
 
 namespace {
 
@@ -200,6 +201,24 @@ void hook_sanitizer_deaths() {
     }
 }
 
+// ThreadSanitizer reports a race and goes on, so its report would end up
+// on the PC's screen: it goes straight to the real standard error instead.
+// (AddressSanitizer and UndefinedBehaviorSanitizer end the program after
+// their report, which the death callback writes again.)
+void point_thread_sanitizer_reports([[maybe_unused]] int fd) {
+#ifdef __SANITIZE_THREAD__
+    using SetFd = void (*)(void*);
+    SetFd set = __sanitizer_set_report_fd;
+    for (const char* runtime : {"libtsan.so.2", "libtsan.so.0"}) {
+        void* lib = dlopen(runtime, RTLD_NOW | RTLD_NOLOAD);
+        if (!lib) continue;
+        if (auto found = reinterpret_cast<SetFd>(dlsym(lib, "__sanitizer_set_report_fd"))) set = found;
+        dlclose(lib);
+    }
+    if (set && fd >= 0) set(reinterpret_cast<void*>(uintptr_t(fd)));
+#endif
+}
+
 // Empties the pipe as bytes come, so the program never waits on a full
 // pipe. When the queue fills while nobody pumps, it pumps itself (or, with
 // the program inside the PC, the oldest bytes go, as if scrolled away).
@@ -324,6 +343,7 @@ void console_output_start() {
     stop_fd.store(stop[1]);
     install_handlers();
     hook_sanitizer_deaths();
+    point_thread_sanitizer_reports(real_err);  // that copy stays open after the release
     state.store(1);
 
     // The reader thread takes no asynchronous signals; they stay with the program's threads.

@@ -16,6 +16,7 @@
 // library's line printing routines report it instead of going on.
 #include <algorithm>
 
+#include "dos_console_output.h"
 #include "host/headless_devices.h"
 #include "machine.h"
 

@@ -7,6 +7,7 @@
 
 PcTime pc_clock() {
     Machine& m = machine();
+    PcEntry entry(false);  // the interrupt point pumps
     interrupt_point(false);
     int64_t ms = m.host->clock_ms();
     PcTime t{ms / 1000, uint16_t(ms % 1000)};

@@ -2,6 +2,7 @@
 // segment, and FFFF:0000 is the BIOS restart entry.
 #include <vector>
 
+#include "dos_console_output.h"
 #include "machine.h"
 
 namespace {
@@ -46,8 +47,12 @@ FarPtr pc_code_address(PcRoutine routine) {
 
 void pc_far_call(FarPtr target) {
     Machine& m = machine();
+    PcEntry entry;  // what the program printed is on the screen a restart leaves
     uint32_t at = pc_linear(target);
-    if (at == layout::restart_entry) m.host->restart();
+    if (at == layout::restart_entry) {
+        console_output_end_beep(m);
+        m.host->restart();
+    }
     uint32_t first = pc_linear(address_of(0));
     if (at < first || (at - first) % layout::code_slot_size != 0) return;
     size_t index = (at - first) / layout::code_slot_size;

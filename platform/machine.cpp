@@ -3,6 +3,7 @@
 // the program.
 #include "machine.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,8 +11,10 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <thread>
 
 #include "bios_data_area.h"
+#include "dos_console_output.h"
 #include "host/headless.h"
 #include "host/terminal.h"
 #include "mouse_driver.h"
@@ -29,19 +32,24 @@ bool booting = false;
 bool exit_handler_installed = false;
 
 [[noreturn]] void fail_start(const std::string& message) {
-    std::fprintf(stderr, "quorvex: %s\n", message.c_str());
+    pc_report("quorvex: %s\n", message.c_str());
     std::exit(2);
 }
 
 // The program ends: the mouse driver stops calling routines (its pointer
-// stays as the program left it), the host shows the last frame, printers are closed
-// (a printing command gets its end of input and is waited for).
-void at_program_exit() {
+// stays as the program left it), what the program wrote last reaches the
+// screen, the host shows the last frame, the real standard output and error
+// come back, printers are closed (a printing command gets its end of input
+// and is waited for; what it reports goes to the real standard error).
+void end_program() {
     Machine* m = current_machine;
     if (!m || !m->host) return;
     if (m->mouse) m->mouse->shutdown();
+    console_output_pump_locked(*m);
+    console_output_end_beep(*m);
     VideoFrame last = current_frame();
     m->host->shutdown(last);
+    console_output_release();
     printers_close(*m);
     // The host could not finish (a screen dump that cannot be written): the
     // run fails even though the program ended normally. Within an exit
@@ -50,6 +58,20 @@ void at_program_exit() {
         std::fflush(nullptr);
         _exit(status);
     }
+}
+
+void at_program_exit() {
+    // A thread that ends the program while the program's thread waits
+    // inside the PC (for a key) does not wait for ever.
+    // (Polled: ThreadSanitizer does not follow the timed locks.)
+    PcLock& lock = pc_lock();
+    bool held = lock.try_lock();
+    for (int i = 0; i < 100 && !held; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        held = lock.try_lock();
+    }
+    end_program();
+    if (held) lock.unlock();
 }
 
 // Queues the steps of the script file `path` (nothing when it is empty).
@@ -90,7 +112,7 @@ std::unique_ptr<Host> host_from_settings(const PcSettings& settings) {
     } catch (const SettingsError& e) {
         fail_start(e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());  // FILE:LINE: what is wrong
+        pc_report("%s\n", e.what());  // FILE:LINE: what is wrong
         std::exit(2);
     }
     return host;
@@ -106,7 +128,19 @@ Machine::~Machine() {
     if (host) host->watch_screen(ScreenSource{});
 }
 
+PcLock& pc_lock() {
+    static PcLock* lock = new PcLock;  // outlives every exit handler
+    return *lock;
+}
+
+Machine* machine_if_booted() { return booting ? nullptr : current_machine; }
+
+PcEntry::PcEntry(bool pump) : hold_(pc_lock()) {
+    if (pump && current_machine && !booting) console_output_pump_locked(*current_machine);
+}
+
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
+    std::lock_guard<PcLock> hold(pc_lock());
     if (current_machine) {
         // The old devices go while the old machine still answers their calls.
         current_machine->mouse.reset();
@@ -130,13 +164,23 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     // The driver is loaded last: it reads the screen layout from the BIOS data area.
     if (settings.mouse != MouseKind::none) m->mouse = std::make_unique<MouseDriver>(settings);
     booting = false;
+    if (settings.standard_output == StdoutKind::console) {
+        try {
+            console_output_start();
+        } catch (const std::exception& e) {
+            fail_start(e.what());
+        }
+    } else {
+        console_output_release();
+    }
     ScreenSource screen;
     screen.memory = m->memory.data();
     screen.cols = m->cols;
     screen.rows = m->rows;
     screen.mono = m->mono_adapter;
-    // screen.before_frame: the hook for moving pending standard output onto
-    // the PC's screen before the host looks at it (none yet).
+    // What the program wrote to standard output goes onto the PC's screen
+    // before the host looks at it, also while the program computes.
+    screen.before_frame = [] { console_pump(); };
     m->host->watch_screen(screen);
     if (!exit_handler_installed) {
         std::atexit(at_program_exit);
@@ -188,8 +232,11 @@ VideoFrame current_frame() {
 
 void interrupt_point(bool flush) {
     Machine& m = machine();
+    PcEntry entry;  // before the events: a checkpoint sees what was printed
     InputEvent ev;
+    bool delivered = false;
     while (m.host->next_event(ev)) {
+        delivered = true;
         if (ev.kind == InputEvent::Kind::key) {
             // The keys held with it; the lock bits stay the BIOS's own.
             const FarPtr shift{bda::segment, bda::shift_state};
@@ -213,12 +260,17 @@ void interrupt_point(bool flush) {
         if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons)) break;
     }
     // Presented after the events, so what they changed (the pointer moved, a
-    // routine drew and closed its window) is on the screen before the
+    // routine drew and closed its window, printed) is on the screen before the
     // service goes on to wait.
+    if (delivered) console_output_pump_locked(m);
     m.host->present(current_frame(), flush);
 }
 
 namespace {
+
+// Video and DOS share the cursor with the console; the keyboard waits and
+// polls are interrupt points, which pump themselves.
+bool uses_the_console(int number) { return number == 0x10 || number == 0x21; }
 
 void run_service(int number, Regs& r, SegRegs& s) {
     Machine& m = machine();
@@ -238,6 +290,8 @@ void run_service(int number, Regs& r, SegRegs& s) {
 }  // namespace
 
 uint16_t pc_int86(int number, const Regs* in, Regs* out) {
+    machine();
+    PcEntry entry(uses_the_console(number));
     SegRegs seg{layout::data_segment, layout::code_segment, layout::data_segment,
                 layout::data_segment};
     Regs cpu = *in;
@@ -247,6 +301,8 @@ uint16_t pc_int86(int number, const Regs* in, Regs* out) {
 }
 
 uint16_t pc_int86x(int number, const Regs* in, Regs* out, SegRegs* seg) {
+    machine();
+    PcEntry entry(uses_the_console(number));
     SegRegs cpu_seg = *seg;
     Regs cpu = *in;
     run_service(number, cpu, cpu_seg);

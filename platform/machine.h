@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -65,6 +66,9 @@ struct Machine {
     uint8_t port61 = 0;
     bool speaker_on = false;
     double speaker_hz = 0;
+    // The console's bell: sounding until the host clock reaches the off time.
+    bool console_beep_on = false;
+    int64_t console_beep_off_ms = 0;
 
     std::array<PrinterPort, 3> printers{};
 
@@ -96,6 +100,46 @@ inline Machine& machine() {
 
 // Boots a fresh machine on this host, replacing any machine that ran before.
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host);
+
+// The machine when it has booted, else nullptr (never boots it). Caller holds pc_lock().
+Machine* machine_if_booted();
+
+// Held by the program's thread for the whole of every PC service
+// (interrupts, interrupt points, the clock, ports, far calls, booting and
+// the end); recursive, since event routines call the PC again. Other
+// threads take it only with try_lock, so they never hold up the program.
+// Plain memory access (pc_peekb, pc_pokeb ...) does not take it.
+using PcLock = std::recursive_mutex;
+PcLock& pc_lock();
+
+// Entering the PC from the program: holds pc_lock() and, with pump (the
+// services that use the screen or the cursor), moves console output that is
+// pending onto the screen first, so the service sees the cursor where the
+// program's printf left it. Reading the console's pipe costs a system call,
+// so the other services only take the lock.
+class PcEntry {
+public:
+    explicit PcEntry(bool pump = true);
+    PcEntry(const PcEntry&) = delete;
+    PcEntry& operator=(const PcEntry&) = delete;
+
+private:
+    std::lock_guard<PcLock> hold_;
+};
+
+// Moves what the program wrote to fds 1 and 2 and has not reached the
+// screen yet onto the PC's screen (while the console holds them). Callable
+// from any thread: it does nothing and returns false when the program's
+// thread is inside the PC at the moment. Returns whether the screen changed.
+// Under the lock it writes video memory and the cursor in the BIOS data
+// area, and for a BEL (or a bell that has sounded long enough) calls the
+// host's speaker() and clock_ms() from the calling thread.
+bool console_pump();
+
+// A message of the PC or a host ("quorvex: ..."): formatted as printf does
+// and written to the real standard error, also while fd 2 goes to the
+// console. Ends no line by itself.
+void pc_report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // An interrupt point: presents the screen (flush when the program is about to
 // block) and takes the input that has arrived, until a key went into the

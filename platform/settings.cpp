@@ -111,6 +111,12 @@ void read_host(PcSettings& s) {
         else if (x == "headless") s.host = HostKind::headless;
         else reject("QUORVEX_HOST", v, "auto, terminal or headless");
     }
+    if (const char* v = get("QUORVEX_STDOUT")) {
+        std::string x = lower(v);
+        if (x == "console") s.standard_output = StdoutKind::console;
+        else if (x == "untouched") s.standard_output = StdoutKind::untouched;
+        else reject("QUORVEX_STDOUT", v, "console or untouched");
+    }
     if (const char* v = get("QUORVEX_SCRIPT")) s.script = v;
     if (const char* v = get("QUORVEX_SCREEN_DUMP")) s.screen_dump = v;
     if (const char* v = get("QUORVEX_SCREEN_PNG")) {
@@ -176,7 +182,7 @@ std::vector<std::string> known_names() {
         "QUORVEX_MOUSE",  "QUORVEX_MOUSE_VERSION", "QUORVEX_MOUSE_TYPE", "QUORVEX_MOUSE_IRQ",
         "QUORVEX_DISPLAY", "QUORVEX_SCREEN",       "QUORVEX_ALT_SCREEN", "QUORVEX_HOST",
         "QUORVEX_SCRIPT", "QUORVEX_SCREEN_DUMP",   "QUORVEX_TERMINAL_STATS",
-        "QUORVEX_SCREEN_PNG", "QUORVEX_PRINTER_TIMEOUT",
+        "QUORVEX_SCREEN_PNG", "QUORVEX_PRINTER_TIMEOUT", "QUORVEX_STDOUT",
     };
     for (int i = 1; i <= 3; ++i) names.push_back("QUORVEX_LPT" + std::to_string(i));
     for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back(std::string("QUORVEX_DRIVE_") + letter);
@@ -227,6 +233,7 @@ PcSettings settings_from_environment() {
     for (const std::string& warning : unknown_setting_warnings())
         std::fprintf(stderr, "quorvex: warning: %s\n", warning.c_str());
     PcSettings s;
+    s.standard_output = StdoutKind::console;  // a program's printf shows on the PC's screen
     read_mouse(s);
     read_screen(s);
     read_host(s);

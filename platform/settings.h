@@ -36,6 +36,12 @@ enum class HostKind : uint8_t {
     headless,
 };
 
+// What fds 1 and 2 (standard output and error) are while a host holds the screen.
+enum class StdoutKind : uint8_t {
+    untouched,  // the program's own, as they were
+    console,    // the PC's console: written at the cursor as DOS writes console output
+};
+
 // What a printer port is connected to.
 struct PrinterSetting {
     // Not attached, a file, a command.
@@ -70,6 +76,9 @@ struct PcSettings {
     std::string screen_dump;  // headless: file that receives the final screen
     std::string screen_png;   // headless: file that receives the final screen as a picture
     bool alt_screen = false;  // terminal: draw on the alternate screen
+    // Untouched here, so that a test booting with pc_boot_headless keeps its
+    // own output; settings_from_environment starts from console.
+    StdoutKind standard_output = StdoutKind::untouched;
 };
 
 // A setting that cannot be used. what() names the variable and the values it accepts.

@@ -21,6 +21,7 @@ void update_speaker(Machine& m) {
 
 uint8_t pc_inportb(uint16_t port) {
     Machine& m = machine();
+    std::lock_guard<PcLock> hold(pc_lock());
     switch (port) {
     case 0x42: {  // the count, low then high byte; the count is shown as the divisor
         uint8_t v = m.timer_high_next ? uint8_t(m.timer_divisor >> 8) : uint8_t(m.timer_divisor);
@@ -36,6 +37,7 @@ uint8_t pc_inportb(uint16_t port) {
 
 void pc_outportb(uint16_t port, uint8_t value) {
     Machine& m = machine();
+    std::lock_guard<PcLock> hold(pc_lock());
     switch (port) {
     case 0x43: {  // command: bits 7-6 channel, 5-4 access (1 low, 2 high, 3 low then high)
         if ((value >> 6) != 2) return;  // channels 0 and 1 drive no device here

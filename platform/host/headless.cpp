@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "cp437.h"
+#include "dos_console_output.h"
 #include "headless_devices.h"
 #include "keymap.h"
 #include "machine.h"
@@ -219,7 +220,7 @@ void HeadlessHost::stop(int status, const std::string& message) {
         auto handler = state_->stop_handler;
         handler(status, message);
     }
-    std::fprintf(stderr, "quorvex headless: %s\n", message.c_str());
+    pc_report("quorvex headless: %s\n", message.c_str());
     std::exit(status);
 }
 
@@ -373,9 +374,8 @@ void HeadlessHost::speaker(bool on, double hz) {
 }
 
 void HeadlessHost::restart() {
-    static const char message[] = "quorvex headless: the machine restarted through FFFF:0000\n";
-    ssize_t ignored = write(2, message, sizeof message - 1);
-    (void)ignored;
+    console_output_release();
+    pc_report("quorvex headless: the machine restarted through FFFF:0000\n");
     _exit(pc_restart_status);
 }
 
@@ -386,7 +386,7 @@ void HeadlessHost::shutdown(const VideoFrame& last_frame) {
     if (!st.settings.screen_png.empty()) {
         std::string problem = write_screen_png(last_frame, st.settings.screen_png);
         if (!problem.empty()) {
-            std::fprintf(stderr, "quorvex headless: %s\n", problem.c_str());
+            pc_report("quorvex headless: %s\n", problem.c_str());
             st.shutdown_status = 2;
         }
     }
@@ -400,8 +400,8 @@ void HeadlessHost::shutdown(const VideoFrame& last_frame) {
         if (!out) error = errno ? errno : EIO;
     }
     if (!out) {
-        std::fprintf(stderr, "quorvex headless: QUORVEX_SCREEN_DUMP=%s cannot be written: %s\n",
-                     st.settings.screen_dump.c_str(), std::strerror(error));
+        pc_report("quorvex headless: QUORVEX_SCREEN_DUMP=%s cannot be written: %s\n",
+                  st.settings.screen_dump.c_str(), std::strerror(error));
         st.shutdown_status = 2;
     }
 }

@@ -27,7 +27,9 @@ class HeadlessHost;
 
 // Boots (or reboots) the PC with these settings on a fresh headless host and
 // returns it. Memory, devices and the clock start anew; the library's own
-// globals are not touched.
+// globals are not touched. Fds 1 and 2 stay the caller's own unless
+// settings.standard_output is StdoutKind::console (a reboot without it
+// gives them back).
 HeadlessHost& pc_boot_headless(const PcSettings& settings = {});
 
 // The headless host: the script of input steps, the virtual clock and the

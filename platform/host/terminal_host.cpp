@@ -118,7 +118,7 @@ void query_size(int fd, int& cols, int& rows) {
 // Leaves at once from any thread: the terminal given back, a line on
 // standard error, the status.
 [[noreturn]] void leave_now(const char* message, int status) {
-    terminal_restore_now();
+    terminal_restore_now();  // the real standard error is back with the terminal
     ssize_t ignored = ::write(2, message, std::strlen(message));
     (void)ignored;
     _exit(status);
@@ -181,7 +181,7 @@ private:
     void finish();
 
     int in_fd_ = 0;
-    int out_fd_ = 1;
+    int out_fd_ = -1;
     bool alt_screen_ = false;
     termios original_{};
     termios raw_{};
@@ -271,6 +271,9 @@ TerminalHost::TerminalHost(const PcSettings& settings)
     if (tcgetattr(in_fd_, &original_) != 0) {
         throw std::runtime_error(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
     }
+    // Its own descriptor of the terminal: fd 1 becomes the DOS console's pipe.
+    out_fd_ = fcntl(1, F_DUPFD_CLOEXEC, 3);
+    if (out_fd_ < 0) throw std::runtime_error(std::string("cannot open the terminal: ") + std::strerror(errno));
 
     query_size(out_fd_, term_cols_, term_rows_);
     const bool size_known = term_cols_ > 0 && term_rows_ > 0;
@@ -346,7 +349,7 @@ TerminalHost::TerminalHost(const PcSettings& settings)
 
 TerminalHost::~TerminalHost() {
     finish();
-    for (int fd : {wake_[0], wake_[1], stop_[0], stop_[1]}) {
+    for (int fd : {wake_[0], wake_[1], stop_[0], stop_[1], out_fd_}) {
         if (fd >= 0) ::close(fd);
     }
 }

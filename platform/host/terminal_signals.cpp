@@ -7,6 +7,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "dos_console_output.h"
+
 namespace {
 
 constexpr size_t capacity = 1000;
@@ -206,6 +208,7 @@ void terminal_resume_update(std::string_view resume) {
 void terminal_restore_now() {
     int expected = 1;
     if (armed.compare_exchange_strong(expected, 2)) give_back();
+    console_output_release();  // the real standard output and error come back with the terminal
 }
 
 void terminal_restore_disarm() {

@@ -68,7 +68,7 @@ for lib in quorvex:210 quorvex100:100; do
   "$cc" -std=c99 -pedantic -Wall -Wextra -Werror -DQUORVEX_RELEASE=$release "${includes[@]}" -c "$work/prog.c" \
     -o "$work/prog_$name.o"
   "$cxx" "${link_flags[@]}" -o "$work/prog_$name" "$work/prog_$name.o" "$build/lib$name.a" "${link_libs[@]}"
-  out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" "$work/prog_$name")
+  out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched QUORVEX_SCRIPT="$work/script" "$work/prog_$name")
   echo "$out"
   [ "$out" = "release=$release open=0 choice=3 close=0 windows=0 corner=218 columns=80" ] || fail "$name: $out"
 done
@@ -94,7 +94,7 @@ int main(void)
 PROG
 "$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" "${includes[@]}" -c "$work/own_regs.c" -o "$work/own_regs.o"
 "$cxx" "${link_flags[@]}" -o "$work/own_regs" "$work/own_regs.o" "$build/libquorvex_dos.a" "$build/libquorvex.a" "${link_libs[@]}"
-out=$(QUORVEX_HOST=headless "$work/own_regs")
+out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched "$work/own_regs")
 [ "$out" = "mode=3 row=3" ] || fail "own regs: $out"
 
 # The DOS kit's headers, each on its own, in both languages.

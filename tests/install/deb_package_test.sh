@@ -49,7 +49,7 @@ cmake --build "$work/cmake" >/dev/null
 g++ -o "$work/consumer_pc" "$here/consumer/main.cpp" $(pkg-config --cflags --libs quorvex)
 printf 'click 10 5\ntype x\n' >"$work/script"
 for program in "$work/cmake/consumer" "$work/cmake/consumer100" "$work/consumer_pc"; do
-  out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" "$program")
+  out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched QUORVEX_SCRIPT="$work/script" "$program")
   [ "$out" = "text=Hallo clicks=1 key=x present=1" ] || { echo "$program: $out" >&2; exit 1; }
 done
 

@@ -25,7 +25,8 @@ done
 
 printf 'click 10 5\ntype x\n' >"$work/script"
 for program in "$work/cmake/consumer" "$work/cmake/consumer100" "$work/consumer_pc"; do
-  out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" "$program")
+  # The result line goes to the real standard output, not the PC's screen.
+  out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched QUORVEX_SCRIPT="$work/script" "$program")
   echo "$out"
   [ "$out" = "text=Hallo clicks=1 key=x present=1" ]
 done
@@ -36,7 +37,7 @@ for pc in quorvex:210 quorvex100:100; do
   # shellcheck disable=SC2046
   cc -std=c99 -Wall -Wextra -o "$work/c_${pc%%:*}" "$here/consumer/c_program.c" \
     $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs "${pc%%:*}")
-  out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/c_script" "$work/c_${pc%%:*}")
+  out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched QUORVEX_SCRIPT="$work/c_script" "$work/c_${pc%%:*}")
   echo "$out"
   [ "$out" = "release=${pc##*:} choice=2 windows=0" ]
 done
@@ -50,7 +51,7 @@ if printf '#include <dos.h>\n' | g++ -x c++ -fsyntax-only $(PKG_CONFIG_PATH="$pc
 fi
 printf 'type k\n' >"$work/dos_script"
 for program in "$work/cmake/dos_program" "$work/dos_pc"; do
-  out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/dos_script" "$program")
+  out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched QUORVEX_SCRIPT="$work/dos_script" "$program")
   echo "$out"
   [ "$out" = "cell=DO attr=4F key=k wherex=5 windows=0" ]
 done

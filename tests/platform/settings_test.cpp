@@ -45,6 +45,8 @@ TEST(Settings, Defaults) {
     EXPECT_EQ(s.printer_timeout_ms, 3000);
     EXPECT_TRUE(s.drives.empty());
     EXPECT_FALSE(s.alt_screen);
+    EXPECT_EQ(s.standard_output, StdoutKind::console);
+    EXPECT_EQ(PcSettings{}.standard_output, StdoutKind::untouched) << "a test's own boot keeps its output";
 }
 
 struct Good {
@@ -88,6 +90,8 @@ TEST(Settings, AcceptedValues) {
         {"QUORVEX_SCRIPT", "in.txt", [](auto& s) { return s.script == "in.txt"; }},
         {"QUORVEX_SCREEN_DUMP", "out.txt", [](auto& s) { return s.screen_dump == "out.txt"; }},
         {"QUORVEX_ALT_SCREEN", "1", [](auto& s) { return s.alt_screen; }},
+        {"QUORVEX_STDOUT", "Untouched", [](auto& s) { return s.standard_output == StdoutKind::untouched; }},
+        {"QUORVEX_STDOUT", "console", [](auto& s) { return s.standard_output == StdoutKind::console; }},
     };
     for (const Good& c : cases) {
         clear_environment();
@@ -122,6 +126,7 @@ TEST(Settings, RefusedValuesNameTheVariableAndWhatItAccepts) {
         {"QUORVEX_DRIVE_E", "ro:/no/such/quorvex/folder", "an existing folder, ro:FOLDER"},
         {"QUORVEX_DRIVE_F", QUORVEX_SOURCE_DIR "/README.md", "an existing folder, ro:FOLDER"},
         {"QUORVEX_ALT_SCREEN", "yes", "0 or 1"},
+        {"QUORVEX_STDOUT", "screen", "console or untouched"},
     };
     for (const Bad& c : cases) {
         clear_environment();

@@ -11,9 +11,9 @@ program="$build/demos/minidemo"
 [ -x "$program" ] || fail "missing $program"
 
 prompt="Start Maus-Minidemo (linke Maustaste) - beenden mit ESC"
-# In a sanitizer build the sanitizer's SEGV handler would be the action
-# before ours and end the program with its report and status 1: let the
-# default action be the one before.
+# In a sanitizer build AddressSanitizer's (or ThreadSanitizer's) SEGV
+# handler would be the action before ours and end the program with its
+# report and status 1 (66): let the default action be the one before.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0"
 export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}handle_segv=0"
 

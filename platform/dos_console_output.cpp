@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -202,11 +203,14 @@ void hook_sanitizer_deaths() {
 }
 
 // ThreadSanitizer reports a race and goes on, so its report would end up
-// on the PC's screen: it goes straight to the real standard error instead.
+// on the PC's screen: it goes straight to the real standard error instead,
+// unless its options send the reports to files (log_path) already.
 // (AddressSanitizer and UndefinedBehaviorSanitizer end the program after
 // their report, which the death callback writes again.)
 void point_thread_sanitizer_reports([[maybe_unused]] int fd) {
 #ifdef __SANITIZE_THREAD__
+    if (const char* options = std::getenv("TSAN_OPTIONS"); options && std::strstr(options, "log_path="))
+        return;
     using SetFd = void (*)(void*);
     SetFd set = __sanitizer_set_report_fd;
     for (const char* runtime : {"libtsan.so.2", "libtsan.so.0"}) {

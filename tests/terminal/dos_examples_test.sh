@@ -6,6 +6,9 @@
 name=dos_examples
 set -euo pipefail
 source "${BASH_SOURCE[0]%/*}/tmux_session.sh" || exit 1
+# Under ThreadSanitizer: the far-pointer stores of the programs themselves
+# are plain C stores (see the file).
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=${BASH_SOURCE[0]%/*}/dos_examples.tsan.supp"
 for p in bildschm konsole dosgoto menue; do
     [ -x "$build/examples/dos_$p" ] || fail "missing $build/examples/dos_$p"
 done

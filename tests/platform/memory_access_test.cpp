@@ -120,8 +120,24 @@ TEST(Snapshot, AnotherThreadCopiesWhileTheProgramWrites) {
             if (pcmem::snapshot(video, frame.data(), bytes)) copies.fetch_add(1);
         }
     });
-    for (int round = 0; round < 200 || copies.load() == 0; ++round)
+    // Pokes, and the video BIOS's own writers: scrolling, teletype, repeated characters.
+    for (int round = 0; round < 200 || copies.load() == 0; ++round) {
         for (uint32_t i = 0; i < bytes; ++i) pc_pokeb(0xB800, uint16_t(i), uint8_t(round + i));
+        Regs r{};
+        r.h.ah = 0x06;  // scroll the whole screen up one line
+        r.h.al = 1;
+        r.h.bh = 0x1E;
+        r.h.dh = 24;
+        r.h.dl = 79;
+        pc_int86(0x10, &r, &r);
+        r.h.ah = 0x0E;
+        r.h.al = 'x';
+        pc_int86(0x10, &r, &r);
+        r.h.ah = 0x09;
+        r.h.bl = 0x4F;
+        r.x.cx = 100;
+        pc_int86(0x10, &r, &r);
+    }
     stop.store(true);
     reader.join();
     EXPECT_GT(copies.load(), 0);

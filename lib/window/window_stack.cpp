@@ -7,8 +7,8 @@
 // it covers. A cell whose place lies outside the 32 KiB video window (above
 // row 1, or far past the screen) is neither read nor written back: the save
 // buffer holds a blank (20h, 07h) for it.
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "mouse.h"
 #include "screen.h"
@@ -51,32 +51,38 @@ int16_t refuse(int16_t code, const char* message) {
 
 // Copies every cell of the saved area between video memory and the buffer,
 // row by row, each row left to right, character then attribute. A row's
-// cells lie side by side in video memory and in the buffer, so each row
-// moves as one run.
+// cells lie side by side in video memory and in the buffer, so a row moves
+// in runs of up to a screen width.
 enum class Copy { save, restore };
 
 void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
+    constexpr int32_t run_cells = 80;
+    uint8_t run[run_cells * 2];
     const int32_t width = int32_t(area.area_right) - area.area_left + 1;
-    if (width <= 0) return;
-    std::vector<uint8_t> row_bytes(size_t(width) * 2);
-    uint8_t* const bytes = row_bytes.data();
     uint32_t at = pc_linear(buffer);
-    for (int32_t row = area.area_top; row <= area.area_bottom; ++row) {
+    for (int32_t row = area.area_top; row <= area.area_bottom && width > 0; ++row) {
         const int32_t first = video::cell_offset(area.area_left, row);
         const video::CellRun shown = video::visible_cells(first, width);
-        const int32_t shown_bytes = 2 * (shown.hi - shown.lo);
-        if (direction == Copy::save) {
-            // A cell outside the video window is saved as a blank.
-            for (int32_t k = 0; k < width; ++k) {
-                if (k >= shown.lo && k < shown.hi) continue;
-                bytes[2 * k] = 0x20;
-                bytes[2 * k + 1] = 0x07;
+        for (int32_t k = 0; k < width;) {
+            const int32_t n = width - k < run_cells ? width - k : run_cells;
+            // The cells k..k+n-1; those from lo to hi-1 lie inside the video window.
+            const int32_t lo = std::clamp(shown.lo, k, k + n);
+            const int32_t hi = std::clamp(shown.hi, lo, k + n);
+            const uint32_t run_at = at + uint32_t(2 * k);
+            if (direction == Copy::save) {
+                // A cell outside the video window is saved as a blank.
+                for (int32_t j = k; j < k + n; ++j) {
+                    if (j >= lo && j < hi) continue;
+                    run[2 * (j - k)] = 0x20;
+                    run[2 * (j - k) + 1] = 0x07;
+                }
+                video::peek_span(first + 2 * lo, run + 2 * (lo - k), 2 * (hi - lo));
+                pcmem::copy_in(run_at, run, size_t(n) * 2);
+            } else {
+                pcmem::copy_out(run_at + uint32_t(2 * (lo - k)), run, size_t(2 * (hi - lo)));
+                video::poke_span(first + 2 * lo, run, 2 * (hi - lo));
             }
-            video::peek_span(first + 2 * shown.lo, bytes + 2 * shown.lo, shown_bytes);
-            pcmem::copy_in(at, bytes, size_t(width) * 2);
-        } else {
-            pcmem::copy_out(at + uint32_t(2 * shown.lo), bytes, size_t(shown_bytes));
-            video::poke_span(first + 2 * shown.lo, bytes, shown_bytes);
+            k += n;
         }
         at += uint32_t(width) * 2;
     }

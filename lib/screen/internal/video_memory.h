@@ -87,11 +87,12 @@ inline CellRun visible_cells(int32_t first, int32_t count) {
 inline void fill_cells(int32_t first, int32_t count, uint8_t ch, uint8_t attribute) {
     constexpr int32_t chunk_cells = 80;
     uint8_t cells[chunk_cells * 2];
-    for (int32_t k = 0; k < chunk_cells; ++k) {
+    const CellRun run = visible_cells(first, count);
+    const int32_t filled = run.hi - run.lo < chunk_cells ? run.hi - run.lo : chunk_cells;
+    for (int32_t k = 0; k < filled; ++k) {
         cells[2 * k] = ch;
         cells[2 * k + 1] = attribute;
     }
-    const CellRun run = visible_cells(first, count);
     for (int32_t k = run.lo; k < run.hi; k += chunk_cells) {
         const int32_t n = run.hi - k < chunk_cells ? run.hi - k : chunk_cells;
         poke_span(first + 2 * k, cells, 2 * n);

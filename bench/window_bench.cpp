@@ -21,6 +21,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The C library's memcpy, called through a pointer the compiler cannot see
+// through, so it is neither inlined nor replaced by a string instruction.
+void* (*volatile library_memcpy)(void*, const void*, size_t) = std::memcpy;
+
 // Nanoseconds of one memcpy of `bytes` bytes: the fastest of a few rounds,
 // so a stray interruption does not count.
 double memcpy_ns(size_t bytes) {
@@ -30,8 +34,7 @@ double memcpy_ns(size_t bytes) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         const auto start = Clock::now();
         for (int64_t i = 0; i < rounds; ++i) {
-            benchmark::DoNotOptimize(screen.data());
-            std::memcpy(saved.data(), screen.data(), bytes);
+            library_memcpy(saved.data(), screen.data(), bytes);
             benchmark::ClobberMemory();
         }
         const std::chrono::duration<double, std::nano> took = Clock::now() - start;

@@ -45,27 +45,53 @@ inline uint8_t* base() {
 inline uint8_t load_byte(const uint8_t* p) { return __atomic_load_n(p, __ATOMIC_RELAXED); }
 inline void store_byte(uint8_t* p, uint8_t v) { __atomic_store_n(p, v, __ATOMIC_RELAXED); }
 
-// n bytes from PC memory at p into the host buffer dst; aligned 8-byte words
-// in the middle. The run must not pass the end of the memory.
-inline void load_run(const uint8_t* p, uint8_t* dst, size_t n) {
-    for (; n != 0 && (reinterpret_cast<uintptr_t>(p) & 7) != 0; --n) *dst++ = load_byte(p++);
-    for (; n >= 8; n -= 8, p += 8, dst += 8) {
-        const uint64_t w = __atomic_load_n(reinterpret_cast<const uint64_t*>(p), __ATOMIC_RELAXED);
-        std::memcpy(dst, &w, 8);
-    }
-    for (; n != 0; --n) *dst++ = load_byte(p++);
+// One relaxed atomic load or store of a T at p, which must be aligned to
+// sizeof(T); the host side is any byte address.
+template <typename T>
+inline void load_one(const uint8_t* p, uint8_t* dst) {
+    const T v = __atomic_load_n(reinterpret_cast<const T*>(p), __ATOMIC_RELAXED);
+    std::memcpy(dst, &v, sizeof(T));
 }
 
-// n bytes from the host buffer src into PC memory at p; aligned 8-byte words
-// in the middle. The run must not pass the end of the memory.
-inline void store_run(uint8_t* p, const uint8_t* src, size_t n) {
-    for (; n != 0 && (reinterpret_cast<uintptr_t>(p) & 7) != 0; --n) store_byte(p++, *src++);
-    for (; n >= 8; n -= 8, p += 8, src += 8) {
-        uint64_t w;
-        std::memcpy(&w, src, 8);
-        __atomic_store_n(reinterpret_cast<uint64_t*>(p), w, __ATOMIC_RELAXED);
+template <typename T>
+inline void store_one(uint8_t* p, const uint8_t* src) {
+    T v;
+    std::memcpy(&v, src, sizeof(T));
+    __atomic_store_n(reinterpret_cast<T*>(p), v, __ATOMIC_RELAXED);
+}
+
+// n bytes from PC memory at p into the host buffer dst, in the widest
+// aligned pieces: up to 1, 2 and 4 bytes to reach an 8-byte boundary, 8-byte
+// words, then 4, 2 and 1 for the rest. The run must not pass the end of the
+// memory.
+inline void load_run(const uint8_t* p, uint8_t* dst, size_t n) {
+    if (n < 8) {
+        for (; n != 0; --n) *dst++ = load_byte(p++);
+        return;
     }
-    for (; n != 0; --n) store_byte(p++, *src++);
+    if (reinterpret_cast<uintptr_t>(p) & 1) { load_one<uint8_t>(p, dst); p += 1; dst += 1; n -= 1; }
+    if (reinterpret_cast<uintptr_t>(p) & 2) { load_one<uint16_t>(p, dst); p += 2; dst += 2; n -= 2; }
+    if (reinterpret_cast<uintptr_t>(p) & 4) { load_one<uint32_t>(p, dst); p += 4; dst += 4; n -= 4; }
+    for (; n >= 8; n -= 8, p += 8, dst += 8) load_one<uint64_t>(p, dst);
+    if (n & 4) { load_one<uint32_t>(p, dst); p += 4; dst += 4; }
+    if (n & 2) { load_one<uint16_t>(p, dst); p += 2; dst += 2; }
+    if (n & 1) load_one<uint8_t>(p, dst);
+}
+
+// n bytes from the host buffer src into PC memory at p, in pieces as
+// load_run takes them. The run must not pass the end of the memory.
+inline void store_run(uint8_t* p, const uint8_t* src, size_t n) {
+    if (n < 8) {
+        for (; n != 0; --n) store_byte(p++, *src++);
+        return;
+    }
+    if (reinterpret_cast<uintptr_t>(p) & 1) { store_one<uint8_t>(p, src); p += 1; src += 1; n -= 1; }
+    if (reinterpret_cast<uintptr_t>(p) & 2) { store_one<uint16_t>(p, src); p += 2; src += 2; n -= 2; }
+    if (reinterpret_cast<uintptr_t>(p) & 4) { store_one<uint32_t>(p, src); p += 4; src += 4; n -= 4; }
+    for (; n >= 8; n -= 8, p += 8, src += 8) store_one<uint64_t>(p, src);
+    if (n & 4) { store_one<uint32_t>(p, src); p += 4; src += 4; }
+    if (n & 2) { store_one<uint16_t>(p, src); p += 2; src += 2; }
+    if (n & 1) store_one<uint8_t>(p, src);
 }
 
 // --- Bytes and words at linear addresses. ---

@@ -71,11 +71,14 @@ void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
             const uint32_t run_at = at + uint32_t(2 * k);
             if (direction == Copy::save) {
                 // A cell outside the video window is saved as a blank.
-                for (int32_t j = k; j < k + n; ++j) {
-                    if (j >= lo && j < hi) continue;
-                    run[2 * (j - k)] = 0x20;
-                    run[2 * (j - k) + 1] = 0x07;
-                }
+                auto blank = [&](int32_t from, int32_t to) {
+                    for (int32_t j = from; j < to; ++j) {
+                        run[2 * (j - k)] = 0x20;
+                        run[2 * (j - k) + 1] = 0x07;
+                    }
+                };
+                blank(k, lo);
+                blank(hi, k + n);
                 video::peek_span(first + 2 * lo, run + 2 * (lo - k), 2 * (hi - lo));
                 pcmem::copy_in(run_at, run, size_t(n) * 2);
             } else {
@@ -88,12 +91,11 @@ void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
     }
 }
 
-// Draws the frame one character at a time, each exactly as cur_goto and a
-// one-character scr_puts would (attribute rule per character, the write
-// left out past the video window), without the BIOS round trips: the
-// position is kept as the BIOS keeps the cursor, one byte per coordinate.
-// The pointer is already hidden by the caller. The BIOS cursor itself is not
-// moved; the caller places it afterwards.
+// Draws the frame and the title, each piece exactly as cur_goto and
+// scr_puts would (the attribute rule once per piece, the write left out past
+// the video window), without the BIOS round trips: the position is kept as
+// the BIOS keeps the cursor, one byte per coordinate. The caller has hidden
+// the pointer, and places the BIOS cursor afterwards.
 class FramePen {
 public:
     // The cursor to (col, row), as cur_goto leaves it for cur_col and cur_row.
@@ -102,14 +104,15 @@ public:
         row_ = int32_t(uint8_t(row - 1)) + 1;
     }
 
-    // The piece at the cursor, which stays where it is.
-    void put_here(char piece) const {
-        const int32_t offset = video::cell_offset(col_, row_);
+    // The text at the cursor, which stays where it is.
+    void put_text(const char* text, size_t length) const {
+        const int32_t first = video::cell_offset(col_, row_);
         const uint8_t attribute = attribute_rule(text_fg, text_bg);
-        if (!video::in_window(offset + 1)) return;
-        video::poke(offset, uint8_t(piece));
-        video::poke(offset + 1, attribute);
+        video::write_text(first, text, length, attribute);
     }
+
+    // The piece at the cursor, which stays where it is.
+    void put_here(char piece) const { put_text(&piece, 1); }
 
     // The piece at (col, row); the cursor stays on it.
     void put(char piece, int16_t col, int16_t row) {
@@ -130,6 +133,15 @@ void frame_line(FramePen& pen, int16_t row, int16_t x1, char first, char edge, c
     const int32_t edges = int32_t(win_right) - win_left + 1;
     for (int32_t i = 0; i < edges; ++i) pen.put(edge, int16_t(x1 + 1 + i), row);
     pen.put_here(last);
+}
+
+// Blanks the top window's interior in the current colours, the pointer
+// already hidden. The column win_right is the right frame line and is not
+// touched.
+void clear_interior() {
+    const uint8_t attribute = attribute_rule(text_fg, text_bg);
+    for (int32_t row = win_top; row <= win_bottom; ++row)
+        video::fill_cells(video::cell_offset(win_left, row), int32_t(win_right) - win_left, 0x20, attribute);
 }
 
 // Sets the attribute byte of the cell (col, row) to light grey on black.
@@ -164,10 +176,7 @@ void win_clear() {
     if constexpr (!earlier_release) {
         if (mouse_present) mou_show(0);
     }
-    const uint8_t attribute = attribute_rule(text_fg, text_bg);
-    // The column win_right is the right frame line and is not touched.
-    for (int32_t row = win_top; row <= win_bottom; ++row)
-        video::fill_cells(video::cell_offset(win_left, row), int32_t(win_right) - win_left, 0x20, attribute);
+    clear_interior();
     if constexpr (!earlier_release) {
         if (mouse_present) mou_show(1);
     }
@@ -230,12 +239,12 @@ int16_t win_open(const char* title, int16_t x1, int16_t y1, int16_t x2, int16_t 
             pen.put(frame.right, int16_t(x2 - 1), int16_t(row));
         }
         frame_line(pen, y2, x1, frame.bottom_left, frame.bottom, frame.bottom_right);
-        cur_goto(int16_t(win_left + 1), y1);
-        scr_puts(title);
+        pen.go(int16_t(win_left + 1), y1);
+        pen.put_text(title, std::strlen(title));
 
         text_fg = fg;
         text_bg = bg;
-        win_clear();
+        clear_interior();
 
         if (uint8_t(shadow) == 1 && room_for_shadow) {
             for (int32_t col = int32_t(x1) + 1; col <= x2; ++col) shade(col, int32_t(y2) + 1);

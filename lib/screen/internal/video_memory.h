@@ -99,6 +99,28 @@ inline void fill_cells(int32_t first, int32_t count, uint8_t ch, uint8_t attribu
     }
 }
 
+// Writes `length` characters of text in one attribute into consecutive cells
+// from the offset `first` on, past column 80 into the next row, and stops
+// where a cell's attribute byte would leave the window: what scr_puts does
+// once it has the cursor's offset. last_cell ends on the last byte written.
+inline void write_text(int32_t first, const char* text, size_t length, uint8_t attribute) {
+    // Cells are built in a small run on the side and written a run at a time.
+    constexpr size_t run_cells = 80;
+    uint8_t run[run_cells * 2];
+    for (size_t i = 0; i < length;) {
+        const int32_t offset = first + int32_t(2 * i);
+        size_t n = 0;
+        while (i + n < length && n < run_cells && in_window(offset + int32_t(2 * n) + 1)) {
+            run[2 * n] = uint8_t(text[i + n]);
+            run[2 * n + 1] = attribute;
+            ++n;
+        }
+        if (n == 0) break;
+        poke_span(offset, run, int32_t(2 * n));
+        i += n;
+    }
+}
+
 }  // namespace video
 
 // The library's attribute rule, applied once per writing call: a foreground

@@ -111,8 +111,15 @@ public:
         video::write_text(first, text, length, attribute);
     }
 
-    // The piece at the cursor, which stays where it is.
-    void put_here(char piece) const { put_text(&piece, 1); }
+    // The piece at the cursor, which stays where it is: put_text of one
+    // character, spelt out for the frame's many.
+    void put_here(char piece) const {
+        const int32_t offset = video::cell_offset(col_, row_);
+        const uint8_t attribute = attribute_rule(text_fg, text_bg);
+        if (!video::in_window(offset + 1)) return;
+        video::poke(offset, uint8_t(piece));
+        video::poke(offset + 1, attribute);
+    }
 
     // The piece at (col, row); the cursor stays on it.
     void put(char piece, int16_t col, int16_t row) {

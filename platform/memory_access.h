@@ -64,7 +64,7 @@ inline void store_one(uint8_t* p, const uint8_t* src) {
 // aligned pieces: up to 1, 2 and 4 bytes to reach an 8-byte boundary, 8-byte
 // words, then 4, 2 and 1 for the rest. The run must not pass the end of the
 // memory.
-inline void load_run(const uint8_t* p, uint8_t* dst, size_t n) {
+[[gnu::always_inline]] inline void load_run(const uint8_t* p, uint8_t* dst, size_t n) {
     if (n < 8) {
         for (; n != 0; --n) *dst++ = load_byte(p++);
         return;
@@ -80,7 +80,7 @@ inline void load_run(const uint8_t* p, uint8_t* dst, size_t n) {
 
 // n bytes from the host buffer src into PC memory at p, in pieces as
 // load_run takes them. The run must not pass the end of the memory.
-inline void store_run(uint8_t* p, const uint8_t* src, size_t n) {
+[[gnu::always_inline]] inline void store_run(uint8_t* p, const uint8_t* src, size_t n) {
     if (n < 8) {
         for (; n != 0; --n) store_byte(p++, *src++);
         return;
@@ -132,6 +132,10 @@ inline void copy_out(uint32_t linear, void* dst, size_t n) {
     uint8_t* const mem = base();
     auto* out = static_cast<uint8_t*>(dst);
     linear &= address_mask;
+    if (n <= size - linear) [[likely]] {
+        load_run(mem + linear, out, n);
+        return;
+    }
     while (n != 0) {
         const size_t run = n < size - linear ? n : size - linear;
         load_run(mem + linear, out, run);
@@ -147,6 +151,10 @@ inline void copy_in(uint32_t linear, const void* src, size_t n) {
     uint8_t* const mem = base();
     const auto* in = static_cast<const uint8_t*>(src);
     linear &= address_mask;
+    if (linear < rom_start && n <= rom_start - linear) [[likely]] {
+        store_run(mem + linear, in, n);
+        return;
+    }
     while (n != 0) {
         const size_t run = n < size - linear ? n : size - linear;
         if (linear < rom_start) {

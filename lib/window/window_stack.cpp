@@ -95,7 +95,8 @@ void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
 // scr_puts would (the attribute rule once per piece, the write left out past
 // the video window), without the BIOS round trips: the position is kept as
 // the BIOS keeps the cursor, one byte per coordinate. The caller has hidden
-// the pointer, and places the BIOS cursor afterwards.
+// the pointer, and places the BIOS cursor afterwards. Frame pieces are
+// gathered into runs of neighbouring cells; flush() writes what is pending.
 class FramePen {
 public:
     // The cursor to (col, row), as cur_goto leaves it for cur_col and cur_row.
@@ -105,20 +106,19 @@ public:
     }
 
     // The text at the cursor, which stays where it is.
-    void put_text(const char* text, size_t length) const {
+    void put_text(const char* text, size_t length) {
+        flush();
         const int32_t first = video::cell_offset(col_, row_);
         const uint8_t attribute = attribute_rule(text_fg, text_bg);
         video::write_text(first, text, length, attribute);
     }
 
-    // The piece at the cursor, which stays where it is: put_text of one
-    // character, spelt out for the frame's many.
-    void put_here(char piece) const {
+    // The piece at the cursor, which stays where it is: put_text of one character.
+    void put_here(char piece) {
         const int32_t offset = video::cell_offset(col_, row_);
-        const uint8_t attribute = attribute_rule(text_fg, text_bg);
+        const uint8_t attribute = piece_attribute();
         if (!video::in_window(offset + 1)) return;
-        video::poke(offset, uint8_t(piece));
-        video::poke(offset + 1, attribute);
+        pending_.put(offset, uint8_t(piece), attribute);
     }
 
     // The piece at (col, row); the cursor stays on it.
@@ -127,9 +127,25 @@ public:
         put_here(piece);
     }
 
+    // Writes the pieces not yet written.
+    void flush() { pending_.flush(); }
+
 private:
+    // attribute_rule for one more piece. Once the background is 7 or less a
+    // further call changes nothing and gives the same byte, so that byte is kept.
+    uint8_t piece_attribute() {
+        if (!settled_ || text_bg > 7) {
+            attribute_ = attribute_rule(text_fg, text_bg);
+            settled_ = text_bg <= 7;
+        }
+        return attribute_;
+    }
+
     int32_t col_ = 1;
     int32_t row_ = 1;
+    bool settled_ = false;
+    uint8_t attribute_ = 0;
+    video::CellBatch pending_;
 };
 
 // Top or bottom frame line: corner at x1, the edge across the interior
@@ -247,7 +263,7 @@ int16_t win_open(const char* title, int16_t x1, int16_t y1, int16_t x2, int16_t 
         }
         frame_line(pen, y2, x1, frame.bottom_left, frame.bottom, frame.bottom_right);
         pen.go(int16_t(win_left + 1), y1);
-        pen.put_text(title, std::strlen(title));
+        pen.put_text(title, std::strlen(title));  // after the pending pieces
 
         text_fg = fg;
         text_bg = bg;

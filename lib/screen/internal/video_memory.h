@@ -9,6 +9,7 @@
 // reach the video BIOS or any other memory above it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "memory_access.h"
@@ -86,18 +87,50 @@ inline CellRun visible_cells(int32_t first, int32_t count) {
 // then attribute would.
 inline void fill_cells(int32_t first, int32_t count, uint8_t ch, uint8_t attribute) {
     constexpr int32_t chunk_cells = 80;
-    uint8_t cells[chunk_cells * 2];
+    uint16_t cells[chunk_cells];  // character in the low byte, as in video memory
     const CellRun run = visible_cells(first, count);
     const int32_t filled = run.hi - run.lo < chunk_cells ? run.hi - run.lo : chunk_cells;
-    for (int32_t k = 0; k < filled; ++k) {
-        cells[2 * k] = ch;
-        cells[2 * k + 1] = attribute;
-    }
+    std::fill_n(cells, filled, uint16_t(ch | attribute << 8));
     for (int32_t k = run.lo; k < run.hi; k += chunk_cells) {
         const int32_t n = run.hi - k < chunk_cells ? run.hi - k : chunk_cells;
-        poke_span(first + 2 * k, cells, 2 * n);
+        poke_span(first + 2 * k, reinterpret_cast<const uint8_t*>(cells), 2 * n);
     }
 }
+
+// Gathers cells written one by one and writes each unbroken run of
+// neighbouring cells at once, in the order they came: video memory and
+// last_cell end as the pokes of character then attribute for every cell
+// would leave them. Nothing is written before flush() or the end of the
+// batch, so a caller that reads video memory flushes first.
+class CellBatch {
+public:
+    CellBatch() = default;
+    CellBatch(const CellBatch&) = delete;
+    CellBatch& operator=(const CellBatch&) = delete;
+    ~CellBatch() { flush(); }
+
+    // The cell whose character byte lies at offset; both its bytes must lie
+    // inside the window.
+    void put(int32_t offset, uint8_t ch, uint8_t attribute) {
+        if (count_ != 0 && (offset != start_ + 2 * count_ || count_ == capacity)) flush();
+        if (count_ == 0) start_ = offset;
+        bytes_[2 * count_] = ch;
+        bytes_[2 * count_ + 1] = attribute;
+        ++count_;
+    }
+
+    // Writes the gathered cells.
+    void flush() {
+        poke_span(start_, bytes_, 2 * count_);
+        count_ = 0;
+    }
+
+private:
+    static constexpr int32_t capacity = 80;
+    int32_t start_ = 0;
+    int32_t count_ = 0;
+    uint8_t bytes_[capacity * 2];
+};
 
 // Writes `length` characters of text in one attribute into consecutive cells
 // from the offset `first` on, past column 80 into the next row, and stops

@@ -94,6 +94,37 @@ inline void store_one(uint8_t* p, const uint8_t* src) {
     if (n & 1) store_one<uint8_t>(p, src);
 }
 
+// n bytes from PC memory at `from` to PC memory at `to`, the two runs apart
+// (no byte in both), neither passing the end of the memory: aligned 8-byte
+// words on both sides, the source words shifted into place when the runs
+// lie differently against an 8-byte boundary. A source word may take in a
+// few bytes beyond the run; they are only read.
+[[gnu::always_inline]] inline void move_run(uint8_t* to, const uint8_t* from, size_t n) {
+    if (n < 16) {
+        for (; n != 0; --n) store_byte(to++, load_byte(from++));
+        return;
+    }
+    for (; (reinterpret_cast<uintptr_t>(to) & 7) != 0; --n) store_byte(to++, load_byte(from++));
+    const unsigned misalign = unsigned(reinterpret_cast<uintptr_t>(from) & 7);
+    auto* out = reinterpret_cast<uint64_t*>(to);
+    if (misalign == 0) {
+        const auto* in = reinterpret_cast<const uint64_t*>(from);
+        for (; n >= 8; n -= 8, from += 8)
+            __atomic_store_n(out++, __atomic_load_n(in++, __ATOMIC_RELAXED), __ATOMIC_RELAXED);
+    } else {
+        const unsigned shift = misalign * 8;
+        const auto* in = reinterpret_cast<const uint64_t*>(from - misalign);
+        uint64_t low = __atomic_load_n(in++, __ATOMIC_RELAXED);
+        for (; n >= 8; n -= 8, from += 8) {
+            const uint64_t high = __atomic_load_n(in++, __ATOMIC_RELAXED);
+            __atomic_store_n(out++, (low >> shift) | (high << (64 - shift)), __ATOMIC_RELAXED);
+            low = high;
+        }
+    }
+    to = reinterpret_cast<uint8_t*>(out);
+    for (; n != 0; --n) store_byte(to++, load_byte(from++));
+}
+
 // --- Bytes and words at linear addresses. ---
 
 // The byte at a linear address (wrapped at 1 MiB).
@@ -170,6 +201,15 @@ inline void copy_in(uint32_t linear, const void* src, size_t n) {
 // Copies n bytes inside PC memory from `from` to `to`, as memmove does when
 // neither range wraps past FFFFFh; bytes that fall into the ROM are dropped.
 inline void copy(uint32_t to, uint32_t from, size_t n) {
+    to &= address_mask;
+    from &= address_mask;
+    // Two runs apart, below the ROM and short of the end: straight across.
+    if (n <= size - from && to < rom_start && n <= rom_start - to && (to + n <= from || from + n <= to))
+        [[likely]] {
+        uint8_t* const mem = base();
+        move_run(mem + to, mem + from, n);
+        return;
+    }
     constexpr size_t chunk = 512;
     uint8_t bounce[chunk];
     const bool backwards = (to & address_mask) > (from & address_mask);

@@ -63,6 +63,15 @@ void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
     for (int32_t row = area.area_top; row <= area.area_bottom && width > 0; ++row) {
         const int32_t first = video::cell_offset(area.area_left, row);
         const video::CellRun shown = video::visible_cells(first, width);
+        if (shown.lo == 0 && shown.hi == width) {
+            // The whole row is on view: straight between video memory and the buffer.
+            if (direction == Copy::save)
+                video::save_span(first, at, 2 * width);
+            else
+                video::restore_span(first, at, 2 * width);
+            at += uint32_t(width) * 2;
+            continue;
+        }
         for (int32_t k = 0; k < width;) {
             const int32_t n = width - k < run_cells ? width - k : run_cells;
             // The cells k..k+n-1; those from lo to hi-1 lie inside the video window.

@@ -66,6 +66,24 @@ inline void poke_span(int32_t offset, const uint8_t* src, int32_t n) {
     last_cell = FarPtr{video_seg, uint16_t(offset + n - 1)};
 }
 
+// Copies the n bytes from offset on into PC memory at the linear address
+// `to`, as n peeks in a row would read them: last_cell ends on the last of
+// them. The bytes must lie inside the window.
+inline void save_span(int32_t offset, uint32_t to, int32_t n) {
+    if (n <= 0) return;
+    pcmem::copy(to, pc_linear(FarPtr{video_seg, uint16_t(offset)}), size_t(n));
+    last_cell = FarPtr{video_seg, uint16_t(offset + n - 1)};
+}
+
+// Copies n bytes of PC memory from the linear address `from` into video
+// memory from offset on, as n pokes in a row would: last_cell ends on the
+// last of them. The bytes must lie inside the window.
+inline void restore_span(int32_t offset, uint32_t from, int32_t n) {
+    if (n <= 0) return;
+    pcmem::copy(pc_linear(FarPtr{video_seg, uint16_t(offset)}), from, size_t(n));
+    last_cell = FarPtr{video_seg, uint16_t(offset + n - 1)};
+}
+
 // The cells k = lo..hi-1 of a run of count cells whose character byte lies
 // at first + 2k: those with both bytes inside the window (lo == hi: none).
 struct CellRun {

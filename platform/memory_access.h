@@ -94,6 +94,13 @@ inline void store_one(uint8_t* p, const uint8_t* src) {
     if (n & 1) store_one<uint8_t>(p, src);
 }
 
+// One halfword inside PC memory; both addresses even.
+inline void move_half(uint8_t* to, const uint8_t* from) {
+    __atomic_store_n(reinterpret_cast<uint16_t*>(to),
+                     __atomic_load_n(reinterpret_cast<const uint16_t*>(from), __ATOMIC_RELAXED),
+                     __ATOMIC_RELAXED);
+}
+
 // n bytes from PC memory at `from` to PC memory at `to`, the two runs apart
 // (no byte in both), neither passing the end of the memory: aligned 8-byte
 // words on both sides, the source words shifted into place when the runs
@@ -104,7 +111,19 @@ inline void store_one(uint8_t* p, const uint8_t* src) {
         for (; n != 0; --n) store_byte(to++, load_byte(from++));
         return;
     }
-    for (; (reinterpret_cast<uintptr_t>(to) & 7) != 0; --n) store_byte(to++, load_byte(from++));
+    // Up to an 8-byte boundary of `to`: by halfwords when the runs share their
+    // parity (cells are halfword-aligned on both sides), else by bytes.
+    const bool halves = ((reinterpret_cast<uintptr_t>(to) ^ reinterpret_cast<uintptr_t>(from)) & 1) == 0;
+    if (halves) {
+        if (reinterpret_cast<uintptr_t>(to) & 1) {
+            store_byte(to++, load_byte(from++));
+            --n;
+        }
+        for (; (reinterpret_cast<uintptr_t>(to) & 7) != 0; n -= 2, to += 2, from += 2)
+            move_half(to, from);
+    } else {
+        for (; (reinterpret_cast<uintptr_t>(to) & 7) != 0; --n) store_byte(to++, load_byte(from++));
+    }
     const unsigned misalign = unsigned(reinterpret_cast<uintptr_t>(from) & 7);
     auto* out = reinterpret_cast<uint64_t*>(to);
     if (misalign == 0) {
@@ -122,6 +141,8 @@ inline void store_one(uint8_t* p, const uint8_t* src) {
         }
     }
     to = reinterpret_cast<uint8_t*>(out);
+    if (halves)
+        for (; n >= 2; n -= 2, to += 2, from += 2) move_half(to, from);
     for (; n != 0; --n) store_byte(to++, load_byte(from++));
 }
 

@@ -1,11 +1,16 @@
 // Opening and closing a shadowed window, against memcpy of the bytes the
-// window saves and gives back (the cells beneath it, once each way).
+// window saves and gives back.
 //
 // Each window case prints `ratio`: the time of one win_open + win_close
 // divided by the time of one memcpy of the bytes the window saves (and
 // gives back on closing), both measured in the same run on the same
-// machine. The headless host runs the PC, the mouse driver included, so the
-// pointer is hidden and shown the way a program sees it.
+// machine; `saved_bytes` and `memcpy_ns` are the two figures behind it.
+// The headless host runs the PC, the mouse driver included, so the pointer
+// is hidden and shown the way a program sees it. On a busy machine run it
+// with --benchmark_repetitions=N and read the medians.
+//
+//   cmake -S . -B build -G Ninja -DQUORVEX_BENCH=ON && cmake --build build
+//   build/bench/window_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -49,13 +49,42 @@ int16_t refuse(int16_t code, const char* message) {
     return code;
 }
 
+// The far pointer `bytes` on from p, normalised (segment carries the rest).
+FarPtr far_add(FarPtr p, uint32_t bytes) {
+    const uint32_t linear = pc_linear(p) + bytes;
+    return FarPtr{uint16_t((linear >> 4) & 0xFFFF), uint16_t(linear & 0x0F)};
+}
+
+enum class Copy { save, restore };
+
+// copy_area one byte after the other, for a video window that may share
+// memory with the buffer.
+void copy_area_by_bytes(const WindowRecord& area, FarPtr buffer, Copy direction) {
+    uint32_t at = 0;
+    for (int32_t row = area.area_top; row <= area.area_bottom; ++row) {
+        for (int32_t col = area.area_left; col <= area.area_right; ++col) {
+            const int32_t offset = video::cell_offset(col, row);
+            const bool visible = video::in_window(offset) && video::in_window(offset + 1);
+            const FarPtr ch = far_add(buffer, at);
+            const FarPtr attr = far_add(buffer, at + 1);
+            if (direction == Copy::save) {
+                pc_pokeb(ch.seg, ch.off, visible ? video::peek(offset) : 0x20);
+                pc_pokeb(attr.seg, attr.off, visible ? video::peek(offset + 1) : 0x07);
+            } else if (visible) {
+                video::poke(offset, pc_peekb(ch.seg, ch.off));
+                video::poke(offset + 1, pc_peekb(attr.seg, attr.off));
+            }
+            at += 2;
+        }
+    }
+}
+
 // Copies every cell of the saved area between video memory and the buffer,
 // row by row, each row left to right, character then attribute. A row's
 // cells lie side by side in video memory and in the buffer, so a row moves
 // in runs of up to a screen width.
-enum class Copy { save, restore };
-
 void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
+    if (!video::window_apart()) return copy_area_by_bytes(area, buffer, direction);
     constexpr int32_t run_cells = 80;
     uint8_t run[run_cells * 2];
     const int32_t width = int32_t(area.area_right) - area.area_left + 1;
@@ -106,16 +135,21 @@ void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
 // the BIOS keeps the cursor, one byte per coordinate. The caller has hidden
 // the pointer, and places the BIOS cursor afterwards. Frame pieces are
 // gathered into runs of neighbouring cells; flush() writes what is pending.
+// When the video window is not apart (what is drawn may land in the BIOS
+// data area) the pen goes through cur_goto and scr_puts themselves.
 class FramePen {
 public:
     // The cursor to (col, row), as cur_goto leaves it for cur_col and cur_row.
     void go(int16_t col, int16_t row) {
+        if (through_bios_) cur_goto(col, row);
         col_ = int32_t(uint8_t(col - 1)) + 1;
         row_ = int32_t(uint8_t(row - 1)) + 1;
     }
 
-    // The text at the cursor, which stays where it is.
+    // The NUL-terminated text of `length` characters at the cursor, which
+    // stays where it is.
     void put_text(const char* text, size_t length) {
+        if (through_bios_) return scr_puts(text);
         flush();
         const int32_t first = video::cell_offset(col_, row_);
         const uint8_t attribute = attribute_rule(text_fg, text_bg);
@@ -124,6 +158,10 @@ public:
 
     // The piece at the cursor, which stays where it is: put_text of one character.
     void put_here(char piece) {
+        if (through_bios_) {
+            const char text[2] = {piece, '\0'};
+            return scr_puts(text);
+        }
         const int32_t offset = video::cell_offset(col_, row_);
         const uint8_t attribute = piece_attribute();
         if (!video::in_window(offset + 1)) return;
@@ -139,6 +177,9 @@ public:
     // Writes the pieces not yet written.
     void flush() { pending_.flush(); }
 
+    // True when the pen draws through the BIOS cursor and scr_puts.
+    bool through_bios() const { return through_bios_; }
+
 private:
     // attribute_rule for one more piece. Once the background is 7 or less a
     // further call changes nothing and gives the same byte, so that byte is kept.
@@ -150,6 +191,7 @@ private:
         return attribute_;
     }
 
+    const bool through_bios_ = !video::window_apart();
     int32_t col_ = 1;
     int32_t row_ = 1;
     bool settled_ = false;
@@ -273,10 +315,14 @@ int16_t win_open(const char* title, int16_t x1, int16_t y1, int16_t x2, int16_t 
         frame_line(pen, y2, x1, frame.bottom_left, frame.bottom, frame.bottom_right);
         pen.go(int16_t(win_left + 1), y1);
         pen.put_text(title, std::strlen(title));  // after the pending pieces
+        pen.flush();
 
         text_fg = fg;
         text_bg = bg;
-        clear_interior();
+        if (pen.through_bios())
+            win_clear();
+        else
+            clear_interior();
 
         if (uint8_t(shadow) == 1 && room_for_shadow) {
             for (int32_t col = int32_t(x1) + 1; col <= x2; ++col) shade(col, int32_t(y2) + 1);

@@ -37,6 +37,16 @@ inline int32_t cell_offset(int32_t col, int32_t row) { return linear_offset(cell
 // True when the byte at this offset lies inside the text video window.
 inline bool in_window(int32_t offset) { return offset >= 0 && offset < window_bytes; }
 
+// True when the whole text video window lies among the adapters' addresses
+// (A0000h-EFFFFh), as it does at B800h and B000h. Then nothing written there
+// reaches the BIOS data area, a window's save buffer or anything else a
+// routine reads back while it draws, so runs of bytes may be moved at once.
+// A program that points video_seg elsewhere gets the byte-by-byte order.
+inline bool window_apart() {
+    const uint32_t start = uint32_t(video_seg) << 4;
+    return start >= 0xA0000 && start + uint32_t(window_bytes) <= pcmem::rom_start;
+}
+
 // Records the byte's place in last_cell, then writes it. The offset must lie
 // inside the window.
 inline void poke(int32_t offset, uint8_t value) {

@@ -219,6 +219,21 @@ inline void copy_in(uint32_t linear, const void* src, size_t n) {
     }
 }
 
+// copy for runs that overlap, wrap or reach the ROM: through a buffer on
+// the side, a chunk at a time, from the end when `to` lies above `from`.
+[[gnu::noinline]] inline void copy_through_buffer(uint32_t to, uint32_t from, size_t n) {
+    constexpr size_t chunk = 512;
+    uint8_t bounce[chunk];
+    const bool backwards = (to & address_mask) > (from & address_mask);
+    for (size_t done = 0; done < n;) {
+        const size_t step = n - done < chunk ? n - done : chunk;
+        const size_t at = backwards ? n - done - step : done;
+        copy_out(from + uint32_t(at), bounce, step);
+        copy_in(to + uint32_t(at), bounce, step);
+        done += step;
+    }
+}
+
 // Copies n bytes inside PC memory from `from` to `to`, as memmove does when
 // neither range wraps past FFFFFh; bytes that fall into the ROM are dropped.
 inline void copy(uint32_t to, uint32_t from, size_t n) {
@@ -231,16 +246,7 @@ inline void copy(uint32_t to, uint32_t from, size_t n) {
         move_run(mem + to, mem + from, n);
         return;
     }
-    constexpr size_t chunk = 512;
-    uint8_t bounce[chunk];
-    const bool backwards = (to & address_mask) > (from & address_mask);
-    for (size_t done = 0; done < n;) {
-        const size_t step = n - done < chunk ? n - done : chunk;
-        const size_t at = backwards ? n - done - step : done;
-        copy_out(from + uint32_t(at), bounce, step);
-        copy_in(to + uint32_t(at), bounce, step);
-        done += step;
-    }
+    copy_through_buffer(to, from, n);
 }
 
 // Writes n copies of the byte from `linear` on; nothing in the ROM.

@@ -1,11 +1,16 @@
 // Opening and closing a shadowed window, against memcpy of the bytes the
-// window saves and gives back (the cells beneath it, once each way).
+// window saves and gives back.
 //
 // Each window case prints `ratio`: the time of one win_open + win_close
 // divided by the time of one memcpy of the bytes the window saves (and
 // gives back on closing), both measured in the same run on the same
-// machine. The headless host runs the PC, the mouse driver included, so the
-// pointer is hidden and shown the way a program sees it.
+// machine; `saved_bytes` and `memcpy_ns` are the two figures behind it.
+// The headless host runs the PC, the mouse driver included, so the pointer
+// is hidden and shown the way a program sees it. On a busy machine run it
+// with --benchmark_repetitions=N and read the medians.
+//
+//   cmake -S . -B build -G Ninja -DQUORVEX_BENCH=ON && cmake --build build
+//   build/bench/window_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +26,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The C library's memcpy, called through a pointer the compiler cannot see
+// through, so it is neither inlined nor replaced by a string instruction.
+void* (*volatile library_memcpy)(void*, const void*, size_t) = std::memcpy;
+
 // Nanoseconds of one memcpy of `bytes` bytes: the fastest of a few rounds,
 // so a stray interruption does not count.
 double memcpy_ns(size_t bytes) {
@@ -30,8 +39,7 @@ double memcpy_ns(size_t bytes) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         const auto start = Clock::now();
         for (int64_t i = 0; i < rounds; ++i) {
-            benchmark::DoNotOptimize(screen.data());
-            std::memcpy(saved.data(), screen.data(), bytes);
+            library_memcpy(saved.data(), screen.data(), bytes);
             benchmark::ClobberMemory();
         }
         const std::chrono::duration<double, std::nano> took = Clock::now() - start;

@@ -18,9 +18,17 @@ FarPtr pc_alloc(uint32_t bytes) {
     for (auto it = m.heap_free.begin(); it != m.heap_free.end(); ++it) {
         if (it->second < paras) continue;
         uint32_t start = it->first, left = it->second - paras;
-        m.heap_free.erase(it);
-        if (left) m.heap_free[start + paras] = left;
-        m.heap_used[start] = paras;
+        // The list entry moves on (the rest stays free, or the whole block is
+        // handed out) rather than being freed and allocated anew.
+        auto entry = m.heap_free.extract(it);
+        if (left) {
+            entry.key() = start + paras;
+            entry.mapped() = left;
+            m.heap_free.insert(std::move(entry));
+            m.heap_used[start] = paras;
+        } else {
+            m.heap_used.insert(std::move(entry));
+        }
         return FarPtr{uint16_t(start), 0};
     }
     return FarPtr{0, 0};
@@ -32,7 +40,7 @@ void pc_free(FarPtr block) {
     auto used = m.heap_used.find(block.seg);
     if (used == m.heap_used.end()) return;
     uint32_t start = used->first, paras = used->second;
-    m.heap_used.erase(used);
+    auto entry = m.heap_used.extract(used);
     // Join the free neighbours on both sides.
     auto next = m.heap_free.find(start + paras);
     if (next != m.heap_free.end()) {
@@ -47,5 +55,6 @@ void pc_free(FarPtr block) {
             return;
         }
     }
-    m.heap_free[start] = paras;
+    entry.mapped() = paras;
+    m.heap_free.insert(std::move(entry));
 }

@@ -45,27 +45,105 @@ inline uint8_t* base() {
 inline uint8_t load_byte(const uint8_t* p) { return __atomic_load_n(p, __ATOMIC_RELAXED); }
 inline void store_byte(uint8_t* p, uint8_t v) { __atomic_store_n(p, v, __ATOMIC_RELAXED); }
 
-// n bytes from PC memory at p into the host buffer dst; aligned 8-byte words
-// in the middle. The run must not pass the end of the memory.
-inline void load_run(const uint8_t* p, uint8_t* dst, size_t n) {
-    for (; n != 0 && (reinterpret_cast<uintptr_t>(p) & 7) != 0; --n) *dst++ = load_byte(p++);
-    for (; n >= 8; n -= 8, p += 8, dst += 8) {
-        const uint64_t w = __atomic_load_n(reinterpret_cast<const uint64_t*>(p), __ATOMIC_RELAXED);
-        std::memcpy(dst, &w, 8);
-    }
-    for (; n != 0; --n) *dst++ = load_byte(p++);
+// One relaxed atomic load or store of a T at p, which must be aligned to
+// sizeof(T); the host side is any byte address.
+template <typename T>
+inline void load_one(const uint8_t* p, uint8_t* dst) {
+    const T v = __atomic_load_n(reinterpret_cast<const T*>(p), __ATOMIC_RELAXED);
+    std::memcpy(dst, &v, sizeof(T));
 }
 
-// n bytes from the host buffer src into PC memory at p; aligned 8-byte words
-// in the middle. The run must not pass the end of the memory.
-inline void store_run(uint8_t* p, const uint8_t* src, size_t n) {
-    for (; n != 0 && (reinterpret_cast<uintptr_t>(p) & 7) != 0; --n) store_byte(p++, *src++);
-    for (; n >= 8; n -= 8, p += 8, src += 8) {
-        uint64_t w;
-        std::memcpy(&w, src, 8);
-        __atomic_store_n(reinterpret_cast<uint64_t*>(p), w, __ATOMIC_RELAXED);
+template <typename T>
+inline void store_one(uint8_t* p, const uint8_t* src) {
+    T v;
+    std::memcpy(&v, src, sizeof(T));
+    __atomic_store_n(reinterpret_cast<T*>(p), v, __ATOMIC_RELAXED);
+}
+
+// n bytes from PC memory at p into the host buffer dst, in the widest
+// aligned pieces: up to 1, 2 and 4 bytes to reach an 8-byte boundary, 8-byte
+// words, then 4, 2 and 1 for the rest. The run must not pass the end of the
+// memory.
+[[gnu::always_inline]] inline void load_run(const uint8_t* p, uint8_t* dst, size_t n) {
+    if (n < 8) {
+        for (; n != 0; --n) *dst++ = load_byte(p++);
+        return;
     }
-    for (; n != 0; --n) store_byte(p++, *src++);
+    if (reinterpret_cast<uintptr_t>(p) & 1) { load_one<uint8_t>(p, dst); p += 1; dst += 1; n -= 1; }
+    if (reinterpret_cast<uintptr_t>(p) & 2) { load_one<uint16_t>(p, dst); p += 2; dst += 2; n -= 2; }
+    if (reinterpret_cast<uintptr_t>(p) & 4) { load_one<uint32_t>(p, dst); p += 4; dst += 4; n -= 4; }
+    for (; n >= 8; n -= 8, p += 8, dst += 8) load_one<uint64_t>(p, dst);
+    if (n & 4) { load_one<uint32_t>(p, dst); p += 4; dst += 4; }
+    if (n & 2) { load_one<uint16_t>(p, dst); p += 2; dst += 2; }
+    if (n & 1) load_one<uint8_t>(p, dst);
+}
+
+// n bytes from the host buffer src into PC memory at p, in pieces as
+// load_run takes them. The run must not pass the end of the memory.
+[[gnu::always_inline]] inline void store_run(uint8_t* p, const uint8_t* src, size_t n) {
+    if (n < 8) {
+        for (; n != 0; --n) store_byte(p++, *src++);
+        return;
+    }
+    if (reinterpret_cast<uintptr_t>(p) & 1) { store_one<uint8_t>(p, src); p += 1; src += 1; n -= 1; }
+    if (reinterpret_cast<uintptr_t>(p) & 2) { store_one<uint16_t>(p, src); p += 2; src += 2; n -= 2; }
+    if (reinterpret_cast<uintptr_t>(p) & 4) { store_one<uint32_t>(p, src); p += 4; src += 4; n -= 4; }
+    for (; n >= 8; n -= 8, p += 8, src += 8) store_one<uint64_t>(p, src);
+    if (n & 4) { store_one<uint32_t>(p, src); p += 4; src += 4; }
+    if (n & 2) { store_one<uint16_t>(p, src); p += 2; src += 2; }
+    if (n & 1) store_one<uint8_t>(p, src);
+}
+
+// One halfword inside PC memory; both addresses even.
+inline void move_half(uint8_t* to, const uint8_t* from) {
+    __atomic_store_n(reinterpret_cast<uint16_t*>(to),
+                     __atomic_load_n(reinterpret_cast<const uint16_t*>(from), __ATOMIC_RELAXED),
+                     __ATOMIC_RELAXED);
+}
+
+// n bytes from PC memory at `from` to PC memory at `to`, the two runs apart
+// (no byte in both), neither passing the end of the memory: aligned 8-byte
+// words on both sides, the source words shifted into place when the runs
+// lie differently against an 8-byte boundary. A source word may take in a
+// few bytes beyond the run; they are only read.
+[[gnu::always_inline]] inline void move_run(uint8_t* to, const uint8_t* from, size_t n) {
+    if (n < 16) {
+        for (; n != 0; --n) store_byte(to++, load_byte(from++));
+        return;
+    }
+    // Up to an 8-byte boundary of `to`: by halfwords when the runs share their
+    // parity (cells are halfword-aligned on both sides), else by bytes.
+    const bool halves = ((reinterpret_cast<uintptr_t>(to) ^ reinterpret_cast<uintptr_t>(from)) & 1) == 0;
+    if (halves) {
+        if (reinterpret_cast<uintptr_t>(to) & 1) {
+            store_byte(to++, load_byte(from++));
+            --n;
+        }
+        for (; (reinterpret_cast<uintptr_t>(to) & 7) != 0; n -= 2, to += 2, from += 2)
+            move_half(to, from);
+    } else {
+        for (; (reinterpret_cast<uintptr_t>(to) & 7) != 0; --n) store_byte(to++, load_byte(from++));
+    }
+    const unsigned misalign = unsigned(reinterpret_cast<uintptr_t>(from) & 7);
+    auto* out = reinterpret_cast<uint64_t*>(to);
+    if (misalign == 0) {
+        const auto* in = reinterpret_cast<const uint64_t*>(from);
+        for (; n >= 8; n -= 8, from += 8)
+            __atomic_store_n(out++, __atomic_load_n(in++, __ATOMIC_RELAXED), __ATOMIC_RELAXED);
+    } else {
+        const unsigned shift = misalign * 8;
+        const auto* in = reinterpret_cast<const uint64_t*>(from - misalign);
+        uint64_t low = __atomic_load_n(in++, __ATOMIC_RELAXED);
+        for (; n >= 8; n -= 8, from += 8) {
+            const uint64_t high = __atomic_load_n(in++, __ATOMIC_RELAXED);
+            __atomic_store_n(out++, (low >> shift) | (high << (64 - shift)), __ATOMIC_RELAXED);
+            low = high;
+        }
+    }
+    to = reinterpret_cast<uint8_t*>(out);
+    if (halves)
+        for (; n >= 2; n -= 2, to += 2, from += 2) move_half(to, from);
+    for (; n != 0; --n) store_byte(to++, load_byte(from++));
 }
 
 // --- Bytes and words at linear addresses. ---
@@ -106,6 +184,10 @@ inline void copy_out(uint32_t linear, void* dst, size_t n) {
     uint8_t* const mem = base();
     auto* out = static_cast<uint8_t*>(dst);
     linear &= address_mask;
+    if (n <= size - linear) [[likely]] {
+        load_run(mem + linear, out, n);
+        return;
+    }
     while (n != 0) {
         const size_t run = n < size - linear ? n : size - linear;
         load_run(mem + linear, out, run);
@@ -121,6 +203,10 @@ inline void copy_in(uint32_t linear, const void* src, size_t n) {
     uint8_t* const mem = base();
     const auto* in = static_cast<const uint8_t*>(src);
     linear &= address_mask;
+    if (linear < rom_start && n <= rom_start - linear) [[likely]] {
+        store_run(mem + linear, in, n);
+        return;
+    }
     while (n != 0) {
         const size_t run = n < size - linear ? n : size - linear;
         if (linear < rom_start) {
@@ -133,9 +219,9 @@ inline void copy_in(uint32_t linear, const void* src, size_t n) {
     }
 }
 
-// Copies n bytes inside PC memory from `from` to `to`, as memmove does when
-// neither range wraps past FFFFFh; bytes that fall into the ROM are dropped.
-inline void copy(uint32_t to, uint32_t from, size_t n) {
+// copy for runs that overlap, wrap or reach the ROM: through a buffer on
+// the side, a chunk at a time, from the end when `to` lies above `from`.
+[[gnu::noinline]] inline void copy_through_buffer(uint32_t to, uint32_t from, size_t n) {
     constexpr size_t chunk = 512;
     uint8_t bounce[chunk];
     const bool backwards = (to & address_mask) > (from & address_mask);
@@ -146,6 +232,21 @@ inline void copy(uint32_t to, uint32_t from, size_t n) {
         copy_in(to + uint32_t(at), bounce, step);
         done += step;
     }
+}
+
+// Copies n bytes inside PC memory from `from` to `to`, as memmove does when
+// neither range wraps past FFFFFh; bytes that fall into the ROM are dropped.
+inline void copy(uint32_t to, uint32_t from, size_t n) {
+    to &= address_mask;
+    from &= address_mask;
+    // Two runs apart, below the ROM and short of the end: straight across.
+    if (n <= size - from && to < rom_start && n <= rom_start - to && (to + n <= from || from + n <= to))
+        [[likely]] {
+        uint8_t* const mem = base();
+        move_run(mem + to, mem + from, n);
+        return;
+    }
+    copy_through_buffer(to, from, n);
 }
 
 // Writes n copies of the byte from `linear` on; nothing in the ROM.

@@ -17,21 +17,7 @@ void scr_puts(const char* text) {
 
     // Consecutive cells, on past column 80 into the next row; the write
     // stops where video memory's window ends.
-    // Cells are built in a small run on the side and written a run at a time.
-    constexpr size_t run_cells = 80;
-    uint8_t run[run_cells * 2];
-    for (size_t i = 0; i < length;) {
-        const int32_t offset = first + int32_t(2 * i);
-        size_t n = 0;
-        while (i + n < length && n < run_cells && video::in_window(offset + int32_t(2 * n) + 1)) {
-            run[2 * n] = uint8_t(text[i + n]);
-            run[2 * n + 1] = attribute;
-            ++n;
-        }
-        if (n == 0) break;
-        video::poke_span(offset, run, int32_t(2 * n));
-        i += n;
-    }
+    video::write_text(first, text, length, attribute);
 
     if constexpr (!earlier_release) {
         if (mouse_present) mou_show(1);

@@ -7,8 +7,8 @@
 // it covers. A cell whose place lies outside the 32 KiB video window (above
 // row 1, or far past the screen) is neither read nor written back: the save
 // buffer holds a blank (20h, 07h) for it.
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "mouse.h"
 #include "screen.h"
@@ -49,60 +49,123 @@ int16_t refuse(int16_t code, const char* message) {
     return code;
 }
 
-// Copies every cell of the saved area between video memory and the buffer,
-// row by row, each row left to right, character then attribute. A row's
-// cells lie side by side in video memory and in the buffer, so each row
-// moves as one run.
+// The far pointer `bytes` on from p, normalised (segment carries the rest).
+FarPtr far_add(FarPtr p, uint32_t bytes) {
+    const uint32_t linear = pc_linear(p) + bytes;
+    return FarPtr{uint16_t((linear >> 4) & 0xFFFF), uint16_t(linear & 0x0F)};
+}
+
 enum class Copy { save, restore };
 
-void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
-    const int32_t width = int32_t(area.area_right) - area.area_left + 1;
-    if (width <= 0) return;
-    std::vector<uint8_t> row_bytes(size_t(width) * 2);
-    uint8_t* const bytes = row_bytes.data();
-    uint32_t at = pc_linear(buffer);
+// copy_area one byte after the other, for a video window that may share
+// memory with the buffer.
+void copy_area_by_bytes(const WindowRecord& area, FarPtr buffer, Copy direction) {
+    uint32_t at = 0;
     for (int32_t row = area.area_top; row <= area.area_bottom; ++row) {
+        for (int32_t col = area.area_left; col <= area.area_right; ++col) {
+            const int32_t offset = video::cell_offset(col, row);
+            const bool visible = video::in_window(offset) && video::in_window(offset + 1);
+            const FarPtr ch = far_add(buffer, at);
+            const FarPtr attr = far_add(buffer, at + 1);
+            if (direction == Copy::save) {
+                pc_pokeb(ch.seg, ch.off, visible ? video::peek(offset) : 0x20);
+                pc_pokeb(attr.seg, attr.off, visible ? video::peek(offset + 1) : 0x07);
+            } else if (visible) {
+                video::poke(offset, pc_peekb(ch.seg, ch.off));
+                video::poke(offset + 1, pc_peekb(attr.seg, attr.off));
+            }
+            at += 2;
+        }
+    }
+}
+
+// Copies every cell of the saved area between video memory and the buffer,
+// row by row, each row left to right, character then attribute. A row's
+// cells lie side by side in video memory and in the buffer, so a row moves
+// in runs of up to a screen width.
+void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
+    if (!video::window_apart()) return copy_area_by_bytes(area, buffer, direction);
+    constexpr int32_t run_cells = 80;
+    uint8_t run[run_cells * 2];
+    const int32_t width = int32_t(area.area_right) - area.area_left + 1;
+    uint32_t at = pc_linear(buffer);
+    for (int32_t row = area.area_top; row <= area.area_bottom && width > 0; ++row) {
         const int32_t first = video::cell_offset(area.area_left, row);
         const video::CellRun shown = video::visible_cells(first, width);
-        const int32_t shown_bytes = 2 * (shown.hi - shown.lo);
-        if (direction == Copy::save) {
-            // A cell outside the video window is saved as a blank.
-            for (int32_t k = 0; k < width; ++k) {
-                if (k >= shown.lo && k < shown.hi) continue;
-                bytes[2 * k] = 0x20;
-                bytes[2 * k + 1] = 0x07;
+        if (shown.lo == 0 && shown.hi == width) {
+            // The whole row is on view: straight between video memory and the buffer.
+            if (direction == Copy::save)
+                video::save_span(first, at, 2 * width);
+            else
+                video::restore_span(first, at, 2 * width);
+            at += uint32_t(width) * 2;
+            continue;
+        }
+        for (int32_t k = 0; k < width;) {
+            const int32_t n = width - k < run_cells ? width - k : run_cells;
+            // The cells k..k+n-1; those from lo to hi-1 lie inside the video window.
+            const int32_t lo = std::clamp(shown.lo, k, k + n);
+            const int32_t hi = std::clamp(shown.hi, lo, k + n);
+            const uint32_t run_at = at + uint32_t(2 * k);
+            if (direction == Copy::save) {
+                // A cell outside the video window is saved as a blank.
+                auto blank = [&](int32_t from, int32_t to) {
+                    for (int32_t j = from; j < to; ++j) {
+                        run[2 * (j - k)] = 0x20;
+                        run[2 * (j - k) + 1] = 0x07;
+                    }
+                };
+                blank(k, lo);
+                blank(hi, k + n);
+                video::peek_span(first + 2 * lo, run + 2 * (lo - k), 2 * (hi - lo));
+                pcmem::copy_in(run_at, run, size_t(n) * 2);
+            } else {
+                pcmem::copy_out(run_at + uint32_t(2 * (lo - k)), run, size_t(2 * (hi - lo)));
+                video::poke_span(first + 2 * lo, run, 2 * (hi - lo));
             }
-            video::peek_span(first + 2 * shown.lo, bytes + 2 * shown.lo, shown_bytes);
-            pcmem::copy_in(at, bytes, size_t(width) * 2);
-        } else {
-            pcmem::copy_out(at + uint32_t(2 * shown.lo), bytes, size_t(shown_bytes));
-            video::poke_span(first + 2 * shown.lo, bytes, shown_bytes);
+            k += n;
         }
         at += uint32_t(width) * 2;
     }
 }
 
-// Draws the frame one character at a time, each exactly as cur_goto and a
-// one-character scr_puts would (attribute rule per character, the write
-// left out past the video window), without the BIOS round trips: the
-// position is kept as the BIOS keeps the cursor, one byte per coordinate.
-// The pointer is already hidden by the caller. The BIOS cursor itself is not
-// moved; the caller places it afterwards.
+// Draws the frame and the title, each piece exactly as cur_goto and
+// scr_puts would (the attribute rule once per piece, the write left out past
+// the video window), without the BIOS round trips: the position is kept as
+// the BIOS keeps the cursor, one byte per coordinate. The caller has hidden
+// the pointer, and places the BIOS cursor afterwards. Frame pieces are
+// gathered into runs of neighbouring cells; flush() writes what is pending.
+// When the video window is not apart (what is drawn may land in the BIOS
+// data area) the pen goes through cur_goto and scr_puts themselves.
 class FramePen {
 public:
     // The cursor to (col, row), as cur_goto leaves it for cur_col and cur_row.
     void go(int16_t col, int16_t row) {
+        if (through_bios_) cur_goto(col, row);
         col_ = int32_t(uint8_t(col - 1)) + 1;
         row_ = int32_t(uint8_t(row - 1)) + 1;
     }
 
-    // The piece at the cursor, which stays where it is.
-    void put_here(char piece) const {
-        const int32_t offset = video::cell_offset(col_, row_);
+    // The NUL-terminated text of `length` characters at the cursor, which
+    // stays where it is.
+    void put_text(const char* text, size_t length) {
+        if (through_bios_) return scr_puts(text);
+        flush();
+        const int32_t first = video::cell_offset(col_, row_);
         const uint8_t attribute = attribute_rule(text_fg, text_bg);
+        video::write_text(first, text, length, attribute);
+    }
+
+    // The piece at the cursor, which stays where it is: put_text of one character.
+    void put_here(char piece) {
+        if (through_bios_) {
+            const char text[2] = {piece, '\0'};
+            return scr_puts(text);
+        }
+        const int32_t offset = video::cell_offset(col_, row_);
+        const uint8_t attribute = piece_attribute();
         if (!video::in_window(offset + 1)) return;
-        video::poke(offset, uint8_t(piece));
-        video::poke(offset + 1, attribute);
+        pending_.put(offset, uint8_t(piece), attribute);
     }
 
     // The piece at (col, row); the cursor stays on it.
@@ -111,9 +174,29 @@ public:
         put_here(piece);
     }
 
+    // Writes the pieces not yet written.
+    void flush() { pending_.flush(); }
+
+    // True when the pen draws through the BIOS cursor and scr_puts.
+    bool through_bios() const { return through_bios_; }
+
 private:
+    // attribute_rule for one more piece. Once the background is 7 or less a
+    // further call changes nothing and gives the same byte, so that byte is kept.
+    uint8_t piece_attribute() {
+        if (!settled_ || text_bg > 7) {
+            attribute_ = attribute_rule(text_fg, text_bg);
+            settled_ = text_bg <= 7;
+        }
+        return attribute_;
+    }
+
+    const bool through_bios_ = !video::window_apart();
     int32_t col_ = 1;
     int32_t row_ = 1;
+    bool settled_ = false;
+    uint8_t attribute_ = 0;
+    video::CellBatch pending_;
 };
 
 // Top or bottom frame line: corner at x1, the edge across the interior
@@ -124,6 +207,15 @@ void frame_line(FramePen& pen, int16_t row, int16_t x1, char first, char edge, c
     const int32_t edges = int32_t(win_right) - win_left + 1;
     for (int32_t i = 0; i < edges; ++i) pen.put(edge, int16_t(x1 + 1 + i), row);
     pen.put_here(last);
+}
+
+// Blanks the top window's interior in the current colours, the pointer
+// already hidden. The column win_right is the right frame line and is not
+// touched.
+void clear_interior() {
+    const uint8_t attribute = attribute_rule(text_fg, text_bg);
+    for (int32_t row = win_top; row <= win_bottom; ++row)
+        video::fill_cells(video::cell_offset(win_left, row), int32_t(win_right) - win_left, 0x20, attribute);
 }
 
 // Sets the attribute byte of the cell (col, row) to light grey on black.
@@ -158,10 +250,7 @@ void win_clear() {
     if constexpr (!earlier_release) {
         if (mouse_present) mou_show(0);
     }
-    const uint8_t attribute = attribute_rule(text_fg, text_bg);
-    // The column win_right is the right frame line and is not touched.
-    for (int32_t row = win_top; row <= win_bottom; ++row)
-        video::fill_cells(video::cell_offset(win_left, row), int32_t(win_right) - win_left, 0x20, attribute);
+    clear_interior();
     if constexpr (!earlier_release) {
         if (mouse_present) mou_show(1);
     }
@@ -224,12 +313,16 @@ int16_t win_open(const char* title, int16_t x1, int16_t y1, int16_t x2, int16_t 
             pen.put(frame.right, int16_t(x2 - 1), int16_t(row));
         }
         frame_line(pen, y2, x1, frame.bottom_left, frame.bottom, frame.bottom_right);
-        cur_goto(int16_t(win_left + 1), y1);
-        scr_puts(title);
+        pen.go(int16_t(win_left + 1), y1);
+        pen.put_text(title, std::strlen(title));  // after the pending pieces
+        pen.flush();
 
         text_fg = fg;
         text_bg = bg;
-        win_clear();
+        if (pen.through_bios())
+            win_clear();
+        else
+            clear_interior();
 
         if (uint8_t(shadow) == 1 && room_for_shadow) {
             for (int32_t col = int32_t(x1) + 1; col <= x2; ++col) shade(col, int32_t(y2) + 1);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core_checks.h"
 #include "quorvex.h"
@@ -355,6 +356,46 @@ TEST(WindowClear, BlanksTheInteriorButNotTheRightFrameColumn) {
     EXPECT_EQ(text_bg, 3);
     EXPECT_EQ(cur_col(), 60);
     EXPECT_EQ(last_cell, cell_ptr(0xB800, 7, 6, true));
+}
+
+// The 8000h bytes of the text video window at seg.
+std::vector<uint8_t> video_window(uint16_t seg) {
+    std::vector<uint8_t> bytes(0x8000);
+    for (uint32_t i = 0; i < bytes.size(); ++i) bytes[i] = pc_peekb(seg, uint16_t(i));
+    return bytes;
+}
+
+// A program may point video_seg at ordinary memory (here a block of its
+// own): the window is drawn there and taken back exactly as at B800h, and
+// last_cell ends on the same offset.
+TEST(WindowOpen, VideoSegmentInConventionalMemoryDrawsAsTheAdapterDoes) {
+    struct Drawn {
+        std::vector<uint8_t> open, closed, before;
+        FarPtr last_open, last_closed;
+    };
+    auto draw_at = [](uint16_t seg) {
+        start();
+        fill_pattern(seg);
+        video_seg = seg;
+        Drawn d;
+        d.before = video_window(seg);
+        cur_goto(4, 3);
+        EXPECT_EQ(win_open("Title", 70, 20, 95, 26, 14, 12, 1), 0);  // past the screen's edges too
+        d.open = video_window(seg);
+        d.last_open = last_cell;
+        EXPECT_EQ(win_close(win_count), 0);
+        d.closed = video_window(seg);
+        d.last_closed = last_cell;
+        return d;
+    };
+    const Drawn adapter = draw_at(0xB800);
+    const Drawn memory = draw_at(0x3000);
+    EXPECT_TRUE(memory.open == adapter.open);
+    EXPECT_TRUE(memory.closed == memory.before);
+    EXPECT_TRUE(adapter.closed == adapter.before);
+    EXPECT_EQ(memory.last_open.off, adapter.last_open.off);
+    EXPECT_EQ(memory.last_closed.off, adapter.last_closed.off);
+    EXPECT_EQ(memory.last_closed.seg, 0x3000);
 }
 
 TEST(WindowPointer, OpenAndCloseUnderTheShownPointer) {

@@ -93,6 +93,26 @@ TEST(BulkAccessInside, CopyMovesOverlappingRunsAsMemmove) {
     for (uint32_t i = 0; i < 0x300; ++i) ASSERT_EQ(peek_linear(0x30000 + i), pattern(0x30005 + i)) << i;
 }
 
+TEST(BulkAccessInside, CopyBetweenRunsOfEveryAlignment) {
+    pc_boot_headless();
+    for (uint32_t a = 0x50000; a < 0x50200; ++a) poke_linear(a, pattern(a));
+    for (uint32_t from_misalign = 0; from_misalign < 8; ++from_misalign) {
+        for (uint32_t to_misalign = 0; to_misalign < 8; ++to_misalign) {
+            for (size_t n : {size_t(3), size_t(15), size_t(16), size_t(42), size_t(161)}) {
+                const uint32_t from = 0x50000 + from_misalign;
+                const uint32_t to = 0x60000 + to_misalign;
+                for (uint32_t a = to - 1; a < to + n + 1; ++a) poke_linear(a, 0xEE);
+                pcmem::copy(to, from, n);
+                for (size_t i = 0; i < n; ++i)
+                    ASSERT_EQ(peek_linear(to + uint32_t(i)), pattern(from + uint32_t(i)))
+                        << "from +" << from_misalign << " to +" << to_misalign << " n " << n << " byte " << i;
+                EXPECT_EQ(peek_linear(to - 1), 0xEE) << "before the run";
+                EXPECT_EQ(peek_linear(to + uint32_t(n)), 0xEE) << "after the run";
+            }
+        }
+    }
+}
+
 TEST(BulkAccessInside, CopyAndFillLeaveTheRomAlone) {
     pc_boot_headless();
     const uint8_t model = peek_linear(0xFFFFE);
@@ -120,8 +140,24 @@ TEST(Snapshot, AnotherThreadCopiesWhileTheProgramWrites) {
             if (pcmem::snapshot(video, frame.data(), bytes)) copies.fetch_add(1);
         }
     });
-    for (int round = 0; round < 200 || copies.load() == 0; ++round)
+    // Pokes, and the video BIOS's own writers: scrolling, teletype, repeated characters.
+    for (int round = 0; round < 200 || copies.load() == 0; ++round) {
         for (uint32_t i = 0; i < bytes; ++i) pc_pokeb(0xB800, uint16_t(i), uint8_t(round + i));
+        Regs r{};
+        r.h.ah = 0x06;  // scroll the whole screen up one line
+        r.h.al = 1;
+        r.h.bh = 0x1E;
+        r.h.dh = 24;
+        r.h.dl = 79;
+        pc_int86(0x10, &r, &r);
+        r.h.ah = 0x0E;
+        r.h.al = 'x';
+        pc_int86(0x10, &r, &r);
+        r.h.ah = 0x09;
+        r.h.bl = 0x4F;
+        r.x.cx = 100;
+        pc_int86(0x10, &r, &r);
+    }
     stop.store(true);
     reader.join();
     EXPECT_GT(copies.load(), 0);

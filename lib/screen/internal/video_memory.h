@@ -9,6 +9,7 @@
 // reach the video BIOS or any other memory above it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "memory_access.h"
@@ -35,6 +36,16 @@ inline int32_t cell_offset(int32_t col, int32_t row) { return linear_offset(cell
 
 // True when the byte at this offset lies inside the text video window.
 inline bool in_window(int32_t offset) { return offset >= 0 && offset < window_bytes; }
+
+// True when the whole text video window lies among the adapters' addresses
+// (A0000h-EFFFFh), as it does at B800h and B000h. Then nothing written there
+// reaches the BIOS data area, a window's save buffer or anything else a
+// routine reads back while it draws, so runs of bytes may be moved at once.
+// A program that points video_seg elsewhere gets the byte-by-byte order.
+inline bool window_apart() {
+    const uint32_t start = uint32_t(video_seg) << 4;
+    return start >= 0xA0000 && start + uint32_t(window_bytes) <= pcmem::rom_start;
+}
 
 // Records the byte's place in last_cell, then writes it. The offset must lie
 // inside the window.
@@ -65,6 +76,24 @@ inline void poke_span(int32_t offset, const uint8_t* src, int32_t n) {
     last_cell = FarPtr{video_seg, uint16_t(offset + n - 1)};
 }
 
+// Copies the n bytes from offset on into PC memory at the linear address
+// `to`, as n peeks in a row would read them: last_cell ends on the last of
+// them. The bytes must lie inside the window.
+inline void save_span(int32_t offset, uint32_t to, int32_t n) {
+    if (n <= 0) return;
+    pcmem::copy(to, pc_linear(FarPtr{video_seg, uint16_t(offset)}), size_t(n));
+    last_cell = FarPtr{video_seg, uint16_t(offset + n - 1)};
+}
+
+// Copies n bytes of PC memory from the linear address `from` into video
+// memory from offset on, as n pokes in a row would: last_cell ends on the
+// last of them. The bytes must lie inside the window.
+inline void restore_span(int32_t offset, uint32_t from, int32_t n) {
+    if (n <= 0) return;
+    pcmem::copy(pc_linear(FarPtr{video_seg, uint16_t(offset)}), from, size_t(n));
+    last_cell = FarPtr{video_seg, uint16_t(offset + n - 1)};
+}
+
 // The cells k = lo..hi-1 of a run of count cells whose character byte lies
 // at first + 2k: those with both bytes inside the window (lo == hi: none).
 struct CellRun {
@@ -86,15 +115,70 @@ inline CellRun visible_cells(int32_t first, int32_t count) {
 // then attribute would.
 inline void fill_cells(int32_t first, int32_t count, uint8_t ch, uint8_t attribute) {
     constexpr int32_t chunk_cells = 80;
-    uint8_t cells[chunk_cells * 2];
-    for (int32_t k = 0; k < chunk_cells; ++k) {
-        cells[2 * k] = ch;
-        cells[2 * k + 1] = attribute;
-    }
+    uint16_t cells[chunk_cells];  // character in the low byte, as in video memory
     const CellRun run = visible_cells(first, count);
+    const int32_t filled = run.hi - run.lo < chunk_cells ? run.hi - run.lo : chunk_cells;
+    std::fill_n(cells, filled, uint16_t(ch | attribute << 8));
     for (int32_t k = run.lo; k < run.hi; k += chunk_cells) {
         const int32_t n = run.hi - k < chunk_cells ? run.hi - k : chunk_cells;
-        poke_span(first + 2 * k, cells, 2 * n);
+        poke_span(first + 2 * k, reinterpret_cast<const uint8_t*>(cells), 2 * n);
+    }
+}
+
+// Gathers cells written one by one and writes each unbroken run of
+// neighbouring cells at once, in the order they came: video memory and
+// last_cell end as the pokes of character then attribute for every cell
+// would leave them. Nothing is written before flush() or the end of the
+// batch, so a caller that reads video memory flushes first.
+class CellBatch {
+public:
+    CellBatch() = default;
+    CellBatch(const CellBatch&) = delete;
+    CellBatch& operator=(const CellBatch&) = delete;
+    ~CellBatch() { flush(); }
+
+    // The cell whose character byte lies at offset; both its bytes must lie
+    // inside the window.
+    void put(int32_t offset, uint8_t ch, uint8_t attribute) {
+        if (count_ != 0 && (offset != start_ + 2 * count_ || count_ == capacity)) flush();
+        if (count_ == 0) start_ = offset;
+        bytes_[2 * count_] = ch;
+        bytes_[2 * count_ + 1] = attribute;
+        ++count_;
+    }
+
+    // Writes the gathered cells.
+    void flush() {
+        poke_span(start_, bytes_, 2 * count_);
+        count_ = 0;
+    }
+
+private:
+    static constexpr int32_t capacity = 80;
+    int32_t start_ = 0;
+    int32_t count_ = 0;
+    uint8_t bytes_[capacity * 2];
+};
+
+// Writes `length` characters of text in one attribute into consecutive cells
+// from the offset `first` on, past column 80 into the next row, and stops
+// where a cell's attribute byte would leave the window: what scr_puts does
+// once it has the cursor's offset. last_cell ends on the last byte written.
+inline void write_text(int32_t first, const char* text, size_t length, uint8_t attribute) {
+    // Cells are built in a small run on the side and written a run at a time.
+    constexpr size_t run_cells = 80;
+    uint8_t run[run_cells * 2];
+    for (size_t i = 0; i < length;) {
+        const int32_t offset = first + int32_t(2 * i);
+        size_t n = 0;
+        while (i + n < length && n < run_cells && in_window(offset + int32_t(2 * n) + 1)) {
+            run[2 * n] = uint8_t(text[i + n]);
+            run[2 * n + 1] = attribute;
+            ++n;
+        }
+        if (n == 0) break;
+        poke_span(offset, run, int32_t(2 * n));
+        i += n;
     }
 }
 

@@ -11,10 +11,12 @@ program="$build/tests/spinner"
 
 start "$program"
 wait_for "Computing..."
-wait_for "Ticks: 0003"
+# The counter changes every 100 ms, faster than a loaded machine may look
+# at the pane: wait for any value from 3 on, and later from 10 on.
+wait_until "timed out waiting for a tick count of 3 or more" pane_has -E -- "Ticks: 00(0[3-9]|[1-9][0-9])"
 pane | grep -qF "Done." && fail "the window showed only after the computing"
 # The counter moves on while the program still computes.
-wait_for "Ticks: 0010"
+wait_until "timed out waiting for a tick count of 10 or more" pane_has -E -- "Ticks: 00[1-9][0-9]"
 pane | grep -qF "exit status" && fail "the counter showed only at the end"
 wait_for "Done."
 wait_for "exit status 0"

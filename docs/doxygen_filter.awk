@@ -5,7 +5,12 @@
 #   // lines before a declaration              -> its description, and that of
 #                                                 each declaration right below it
 #   code; // text                              -> that member's description
+#   #define NAME value // text                 -> the macro's description
 #   int a, b;  // text                         -> the text for a and for b
+# The DOS kit's headers (dos/include) keep to C comments, as C89 has them:
+# there a plain /* text */ is read as the // comment it stands for, whether
+# a comment line, a comment block over several lines or a comment ending a
+# line of code. Doxygen's own /** */ and /*! */ comments go as they are.
 # Lines are neither added nor removed, so warnings name the right line.
 # Doxygen calls it as `awk -f doxygen_filter.awk FILE`.
 function group_of(path,    n, parts) {
@@ -37,10 +42,59 @@ function split_declarators(line, text,    head, names, n, i, out, type) {
   }
   return out
 }
-BEGIN { opening = 1; group = ""; doc = ""; run = 0; complete = 1 }
+function trimmed(text) {
+  gsub(/^[ \t]+|[ \t]+$/, "", text)
+  return text
+}
+function as_line_comment(indent, text) {
+  text = trimmed(text)
+  gsub(/\\/, "&&", text)  # a '\n' in the text is no Doxygen command
+  return indent "//" (text == "" ? "" : " " text)
+}
+# The line with a plain C comment written as a // comment; other lines as
+# they are.
+function plain_comments(line,    at, text, code) {
+  if (in_c_comment) {
+    at = index(line, "*/")
+    text = at ? substr(line, 1, at - 1) : line
+    if (at) in_c_comment = 0
+    sub(/^[ \t]*\*( |$)/, "", text)  # a " * " margin
+    return as_line_comment(c_comment_indent, text)
+  }
+  if (in_doc_comment) {
+    if (index(line, "*/")) in_doc_comment = 0
+    return line
+  }
+  if (match(line, /^[ \t]*\/\*/)) {
+    code = substr(line, RSTART + RLENGTH)
+    if (code ~ /^[*!]/ && code !~ /^\*\//) {  # Doxygen's own
+      if (!index(code, "*/")) in_doc_comment = 1
+      return line
+    }
+    indent = substr(line, 1, RLENGTH - 2)
+    at = index(code, "*/")
+    if (!at) {
+      in_c_comment = 1
+      c_comment_indent = indent
+      return as_line_comment(indent, code)
+    }
+    if (trimmed(substr(code, at + 2)) != "") return line  # code after it
+    return as_line_comment(indent, substr(code, 1, at - 1))
+  }
+  # code /* text */ at the end of a line, the /* not inside a string
+  if (match(line, /\/\*[^*!<][^*]*(\*+[^*\/][^*]*)*\*\/[ \t]*$/)) {
+    code = substr(line, 1, RSTART - 1)
+    text = substr(line, RSTART + 2, RLENGTH - 2)
+    sub(/[ \t]*\*\/[ \t]*$/, "", text)
+    if (trimmed(code) != "" && gsub(/"/, "\"", code) % 2 == 0 && !index(text, "/*"))
+      return code "// " trimmed(text)
+  }
+  return line
+}
+BEGIN { in_c_comment = 0; in_doc_comment = 0; opening = 1; group = ""; doc = ""; run = 0; complete = 1 }
 FNR == 1 { group = group_of(FILENAME) }
 {
-  line = $0
+  line = group == "dos" ? plain_comments($0) : $0
   if (opening) {
     if (line ~ /^\/\/ ?/ && line !~ /^\/\/\//) {
       if (FNR == 1) print "/// \\file"
@@ -49,8 +103,13 @@ FNR == 1 { group = group_of(FILENAME) }
       next
     }
     opening = 0
-    # On the first line after the opening comment, so line numbers stay.
-    if (group != "") line = "/** \\addtogroup " group " */ /** @{ */ " line
+    open_group = group != ""
+  }
+  # On the first line after the opening comment, so line numbers stay; past
+  # an include guard, whose lines Doxygen reads only from the line's start.
+  if (open_group && line !~ /^[ \t]*#[ \t]*(if|define|endif)/) {
+    line = "/** \\addtogroup " group " */ /** @{ */ " line
+    open_group = 0
   }
   # "// --- Section ---" heads a group of declarations; it describes none.
   if (line ~ /^[ \t]*\/\/ ---/) { doc = ""; run = 0; in_comment = 0; print line; next }
@@ -71,7 +130,8 @@ FNR == 1 { group = group_of(FILENAME) }
   if (line ~ /^[ \t]*#/ && line !~ /^[ \t]*#[ \t]*define/) { print line; next }
 
   trailing = ""
-  if (match(line, /[;,{)][ \t]*\/\/ /)) {
+  if (match(line, /[;,{)][ \t]*\/\/ /) ||
+      (line ~ /^[ \t]*#[ \t]*define/ && match(line, /[^ \t][ \t]+\/\/ /))) {
     at = RSTART
     len = RLENGTH
     code = substr(line, 1, at)

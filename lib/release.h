@@ -34,6 +34,9 @@ inline constexpr bool earlier_release = QUORVEX_RELEASE == 100;
 #endif
 
 #ifndef QUORVEX_NORETURN
+// Marks a function that never returns to its caller (it ends the program or
+// restarts the PC): [[noreturn]] in C++, the GCC attribute in C. Defined
+// once, by whichever of release.h and pc.h comes first.
 #ifdef __cplusplus
 #define QUORVEX_NORETURN [[noreturn]]
 #else

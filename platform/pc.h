@@ -28,6 +28,9 @@
 #endif
 
 #ifndef QUORVEX_NORETURN
+// Marks a function that never returns to its caller (it ends the program or
+// restarts the PC): [[noreturn]] in C++, the GCC attribute in C. Defined
+// once, by whichever of release.h and pc.h comes first.
 #ifdef __cplusplus
 #define QUORVEX_NORETURN [[noreturn]]
 #else
@@ -50,8 +53,8 @@ typedef struct WordRegs {
 } WordRegs;
 
 // Flags-word bits the services set.
-#define PC_FLAG_CARRY 0x0001
-#define PC_FLAG_ZERO 0x0040
+#define PC_FLAG_CARRY 0x0001  // carry (bit 0): set by a service that failed (DOS, the disk verify)
+#define PC_FLAG_ZERO 0x0040   // zero (bit 6): e.g. no key waits (interrupt 16h functions 01h, 11h)
 
 // The byte halves of AX..DX: AL, AH, BL, BH, CL, CH, DL, DH.
 typedef struct ByteRegs {

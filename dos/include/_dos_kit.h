@@ -7,35 +7,41 @@
 
 /* Pointer sizes are one size here: a far pointer is a host pointer into the
    PC's memory (see MK_FP in dos.h). */
-#define far
-#define near
-#define huge
-#define _far
-#define _near
-#define _huge
-#define __far
-#define __near
-#define __huge
+#define far /* Turbo C: a 32-bit segment:offset pointer; here nothing, every pointer is one size */
+#define near /* Turbo C: a 16-bit offset in the data segment; here nothing */
+#define huge /* Turbo C: a normalised far pointer that crosses segments; here nothing */
+#define _far /* far, as Microsoft C spells it: nothing */
+#define _near /* near, as Microsoft C spells it: nothing */
+#define _huge /* huge, as Microsoft C spells it: nothing */
+#define __far /* far, as the later compilers spell it: nothing */
+#define __near /* near, as the later compilers spell it: nothing */
+#define __huge /* huge, as the later compilers spell it: nothing */
 /* Calling conventions are the host's. */
-#define cdecl
-#define _cdecl
-#define __cdecl
-#define pascal
-#define _pascal
-#define __pascal
+#define cdecl /* Turbo C: C calling convention; here the host's, nothing to say */
+#define _cdecl /* cdecl, as Microsoft C spells it: nothing */
+#define __cdecl /* cdecl, as the later compilers spell it: nothing */
+#define pascal /* Turbo C: Pascal calling convention (arguments left to right); here the host's */
+#define _pascal /* pascal, as Microsoft C spells it: the host's convention */
+#define __pascal /* pascal, as the later compilers spell it: the host's convention */
 
-/* An interrupt function cannot be entered by the emulated PC's hardware. */
+/* An interrupt function cannot be entered by the emulated PC's hardware.
+   Turbo C's `interrupt` made a function an interrupt handler (all registers
+   saved, IRET at the end); here a function declared with it stops the
+   compile with an error that names the porting guide's section "Interrupt
+   handlers", which says what to write instead. */
 #define interrupt                                                                      \
     _Pragma("GCC error \"interrupt functions cannot run on the emulated PC: see docs/porting.md (Interrupt handlers)\"")
-#define _interrupt interrupt
-#define __interrupt interrupt
+#define _interrupt interrupt /* interrupt, as Microsoft C spells it: refused as well */
+#define __interrupt interrupt /* interrupt, as the later compilers spell it: refused as well */
 
 #ifdef __cplusplus
+/* Opens the kit's declarations: C linkage in C++ (extern "C" {), nothing in C. */
 #define QUORVEX_DOS_BEGIN extern "C" {
+/* Closes what QUORVEX_DOS_BEGIN opened. */
 #define QUORVEX_DOS_END }
 #else
-#define QUORVEX_DOS_BEGIN
-#define QUORVEX_DOS_END
+#define QUORVEX_DOS_BEGIN /* opens the kit's declarations: in C nothing to open */
+#define QUORVEX_DOS_END /* closes what QUORVEX_DOS_BEGIN opened: in C nothing */
 #endif
 
 #endif

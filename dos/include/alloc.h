@@ -13,12 +13,15 @@ QUORVEX_DOS_BEGIN
 /* A block of nbytes in the PC's memory (a far pointer as MK_FP makes it,
    paragraph-aligned), or NULL when no block that large is free. */
 void far *farmalloc(unsigned long nbytes);
-/* farmalloc of nunits * unitsz bytes, all 0. */
+/* farmalloc of nunits * unitsz bytes, all 0; NULL when that is more than
+   conventional memory or no block that large is free. */
 void far *farcalloc(unsigned long nunits, unsigned long unitsz);
-/* Takes back a block farmalloc gave; NULL and other pointers are ignored. */
+/* Takes back a block farmalloc or farcalloc gave, so its memory can be
+   handed out again; NULL and other pointers are ignored. */
 void farfree(void far *block);
 /* The bytes free behind the highest block in use, up to the end of
-   conventional memory (A0000h). */
+   conventional memory (A0000h); free gaps below it are not counted, as with
+   Turbo C. */
 unsigned long farcoreleft(void);
 
 QUORVEX_DOS_END

@@ -8,26 +8,32 @@
 
 QUORVEX_DOS_BEGIN
 
-/* cmd 0: waits for a key and returns scan code * 256 + character. cmd 1:
+/* The keyboard BIOS (interrupt 16h, function cmd), as Turbo C's bioskey.
+   cmd 0: waits for a key and returns scan code * 256 + character. cmd 1:
    the next key without taking it, or 0 when none waits. cmd 2: the shift
-   state byte. 10h, 11h, 12h: the same through the extended functions. */
+   state byte. 10h, 11h, 12h: the same through the extended functions (10h
+   and 11h also give F11 and F12; 12h adds the keys held, byte 40:18h, as
+   the high byte). */
 int bioskey(int cmd);
-/* cmd 0: prints abyte on printer port (0 = LPT1); 1: initialises the port;
-   2: reads its status. Returns the status byte. */
+/* The printer BIOS (interrupt 17h), as Turbo C's biosprint. cmd 0: prints
+   abyte on printer port (0 = LPT1); 1: initialises the port; 2: reads its
+   status. Returns the status byte (AH): 80h not busy, 40h acknowledge,
+   20h out of paper, 10h selected, 08h I/O error, 01h time-out. 90h: the
+   byte was taken; 01h: no printer on that port (QUORVEX_LPT1..3 none). */
 int biosprint(int cmd, int abyte, int port);
 
-#define _KEYBRD_READ 0
-#define _KEYBRD_READY 1
-#define _KEYBRD_SHIFTSTATUS 2
-#define _NKEYBRD_READ 0x10
-#define _NKEYBRD_READY 0x11
-#define _NKEYBRD_SHIFTSTATUS 0x12
+#define _KEYBRD_READ 0 /* _bios_keybrd: wait for a key and take it */
+#define _KEYBRD_READY 1 /* _bios_keybrd: the next key without taking it, 0 when none waits */
+#define _KEYBRD_SHIFTSTATUS 2 /* _bios_keybrd: the shift state byte (40:17h) */
+#define _NKEYBRD_READ 0x10 /* _KEYBRD_READ through the extended keyboard function (F11, F12 too) */
+#define _NKEYBRD_READY 0x11 /* _KEYBRD_READY through the extended keyboard function */
+#define _NKEYBRD_SHIFTSTATUS 0x12 /* the extended shift state: byte 40:17h, and 40:18h above it */
 /* As bioskey(service), with Microsoft's names. */
 unsigned _bios_keybrd(unsigned service);
 
-#define _PRINTER_WRITE 0
-#define _PRINTER_INIT 1
-#define _PRINTER_STATUS 2
+#define _PRINTER_WRITE 0 /* _bios_printer: print the byte data */
+#define _PRINTER_INIT 1 /* _bios_printer: initialise the port */
+#define _PRINTER_STATUS 2 /* _bios_printer: read the port's status */
 /* As biosprint, with Microsoft's argument order; returns AX as the BIOS
    leaves it, the status in the high byte. */
 unsigned _bios_printer(unsigned service, unsigned printer, unsigned data);

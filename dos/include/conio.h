@@ -10,32 +10,37 @@
 
 QUORVEX_DOS_BEGIN
 
+/* The 16 colours of the PC's text attribute, as Turbo C names them: 0-7 for
+   foreground and background (textcolor, textbackground), 8-15 foreground
+   only, the bright ones (the intensity bit). */
 enum COLORS {
     BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
     DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
 };
-#define BLINK 128
+#define BLINK 128 /* added to a foreground colour for textcolor: the blink bit (80h) of the attribute */
 
 /* Cursor shapes for _setcursortype. */
-#define _NOCURSOR 0
-#define _SOLIDCURSOR 1
-#define _NORMALCURSOR 2
+#define _NOCURSOR 0 /* no cursor (BIOS cursor shape 2000h) */
+#define _SOLIDCURSOR 1 /* a full block cursor */
+#define _NORMALCURSOR 2 /* the underline cursor the PC boots with */
 
 /* What gettextinfo reports. */
 struct text_info {
-    unsigned char winleft, wintop, winright, winbottom;
-    unsigned char attribute, normattr;
-    unsigned char currmode;
-    unsigned char screenheight, screenwidth;
-    unsigned char curx, cury;
+    unsigned char winleft, wintop, winright, winbottom; /* the text window's corners, screen coordinates (1-based) */
+    unsigned char attribute, normattr; /* the text attribute now, and the one found at the start (normvideo) */
+    unsigned char currmode; /* the BIOS video mode (3 colour, 7 monochrome) */
+    unsigned char screenheight, screenwidth; /* the screen's rows and columns */
+    unsigned char curx, cury; /* the cursor's column and row in the window (1-based) */
 };
 
-/* 1 when a key waits (a key given back with ungetch counts). */
+/* 1 when a key waits (a key given back with ungetch counts), else 0, through
+   DOS function 0Bh; the key stays in the buffer for getch. */
 int kbhit(void);
-/* Waits for a key and returns its character without echo; an extended key
-   gives 0, then its scan code at the next call. */
+/* Waits for a key and returns its character without echo (DOS function 07h,
+   so Ctrl+C is a key like any other); an extended key gives 0, then its scan
+   code at the next call. */
 int getch(void);
-/* getch, then the character is written as putch writes it. */
+/* getch, then the character is written as putch writes it; returns it. */
 int getche(void);
 /* Gives ch back: the next getch returns it. Returns ch, or EOF (-1) when a
    character was given back already. */
@@ -47,8 +52,8 @@ int ungetch(int ch);
    the text goes on at the left edge of the next row, and past the bottom the
    window scrolls up one row. Returns ch. */
 int putch(int ch);
-/* Writes the string as putch does; returns the last character written (0
-   for an empty string). */
+/* Writes the string as putch does (no '\n' translation); returns the last
+   character written (0 for an empty string). */
 int cputs(const char *str);
 /* printf into the window through cputs (no '\n' translation); returns the
    number of characters written. */
@@ -65,37 +70,55 @@ char *cgets(char *str);
 
 /* Moves the cursor to (x, y) of the window; a place outside it is ignored. */
 void gotoxy(int x, int y);
-/* The cursor's column / row in the window. */
+/* The cursor's column in the window (1 at its left edge). */
 int wherex(void);
+/* The cursor's row in the window (1 at its top row). */
 int wherey(void);
 /* Blanks the window in the current attribute; the cursor goes to (1, 1). */
 void clrscr(void);
 /* Blanks from the cursor to the right edge of the window; the cursor stays. */
 void clreol(void);
-/* Inserts a blank row at the cursor's row (the rows below move down) /
-   deletes the cursor's row (the rows below move up), in the window. */
+/* Inserts a blank row, in the text attribute, at the cursor's row of the
+   window: the rows below move down and the window's last row is lost. The
+   cursor stays. */
 void insline(void);
+/* Deletes the cursor's row of the window: the rows below move up and the
+   last row of the window is blanked in the text attribute. The cursor
+   stays. */
 void delline(void);
 
 /* The attribute of what is written next: the foreground (0-15, BLINK
-   added for blinking), the background (0-7), or both at once. */
+   added for blinking), the background (0-7), or both at once. textcolor
+   sets the foreground and blink bits and keeps the background; what is on
+   the screen already keeps its colours. */
 void textcolor(int newcolor);
+/* Sets the background (0-7, the attribute's bits 4-6) of what is written
+   next and keeps its foreground and blink. */
 void textbackground(int newcolor);
+/* Sets the whole attribute of what is written next: foreground in bits 0-3,
+   background in 4-6, blink in bit 7 (textattr(YELLOW + (BLUE << 4))). */
 void textattr(int newattr);
-/* Bright / dim foreground, and the attribute found at the start. */
+/* Bright foreground: sets the intensity bit (08h) of the text attribute. */
 void highvideo(void);
+/* Dim foreground: clears the intensity bit of the text attribute. */
 void lowvideo(void);
+/* The text attribute found at the start: the one of the cell under the
+   cursor when the console was first used. */
 void normvideo(void);
-/* Cursor shape: _NOCURSOR, _SOLIDCURSOR or _NORMALCURSOR. */
+/* Cursor shape: _NOCURSOR, _SOLIDCURSOR or _NORMALCURSOR (any other value
+   is taken as _NORMALCURSOR), set through the video BIOS (function 01h) in
+   the scan lines of the colour or monochrome adapter. */
 void _setcursortype(int cur_t);
 /* The text window, in screen coordinates; a window that does not fit the
    screen is ignored. The cursor goes to its (1, 1). */
 void window(int left, int top, int right, int bottom);
-/* The window, attributes, screen size and cursor. */
+/* Fills *r with the window, attributes, video mode, screen size and cursor
+   (see struct text_info). */
 void gettextinfo(struct text_info *r);
 
-/* I/O ports, as in <dos.h>. */
+/* I/O ports, as in <dos.h>: the byte of port (0-255). */
 int inp(unsigned port);
+/* Writes the low byte of value to port and returns that byte. */
 int outp(unsigned port, int value);
 
 QUORVEX_DOS_END

@@ -20,19 +20,25 @@ QUORVEX_DOS_BEGIN
    cflag (1 when the service set carry) and flags (bit 0 carry, bit 6 zero,
    as the service left them). A word is 16 bits, as on the PC. */
 struct WORDREGS {
-    unsigned short ax, bx, cx, dx, si, di, cflag, flags;
+    unsigned short ax, bx, cx, dx, si, di, cflag, flags; /* the word of that name, as above */
 };
 /* The byte halves of AX..DX. */
 struct BYTEREGS {
-    unsigned char al, ah, bl, bh, cl, ch, dl, dh;
+    unsigned char al, ah, bl, bh, cl, ch, dl, dh; /* the byte register of that name (al: low byte of AX) */
 };
+/* One register block of an interrupt call, as Turbo C declares it: the word
+   registers and the byte halves of AX..DX share their storage, so r.h.ah = 1
+   sets the high byte of r.x.ax (the host is little-endian, as the PC). It is
+   the PC's own register block (same layout), so int86 passes it unchanged. */
 union REGS {
-    struct WORDREGS x;
-    struct BYTEREGS h;
+    struct WORDREGS x; /* the registers as words: r.x.ax, r.x.cflag, ... */
+    struct BYTEREGS h; /* the byte halves: r.h.al, r.h.ah, ... */
 };
-/* Segment registers: ES and DS go to the service and come back from it. */
+/* Segment registers: ES and DS go to the service and come back from it
+   (int86x, intdosx); CS and SS are what segread reports, the PC's calls do
+   not take them. */
 struct SREGS {
-    unsigned short es, cs, ss, ds;
+    unsigned short es, cs, ss, ds; /* the segment register of that name */
 };
 
 /* Raises software interrupt intno with *inregs and stores what comes back
@@ -42,43 +48,56 @@ struct SREGS {
 int int86(int intno, union REGS *inregs, union REGS *outregs);
 /* As int86, with ES and DS taken from *segregs and stored back there. */
 int int86x(int intno, union REGS *inregs, union REGS *outregs, struct SREGS *segregs);
-/* int86 / int86x of interrupt 21h. */
+/* int86 of interrupt 21h, DOS: AH selects the function. Returns the AX
+   that comes back; DOS functions that fail set x.cflag. */
 int intdos(union REGS *inregs, union REGS *outregs);
+/* int86x of interrupt 21h: as intdos, with ES and DS taken from *segregs
+   and stored back there (for functions with a buffer at DS:DX). */
 int intdosx(union REGS *inregs, union REGS *outregs, struct SREGS *segregs);
-/* The segment registers the program runs with: CS the code segment, DS, ES
-   and SS the data segment the PC gives a call without segments. */
+/* Fills *segp with the segment registers the program runs with: CS the code
+   segment, DS, ES and SS the data segment the PC gives a call without
+   segments. Nothing else changes. */
 void segread(struct SREGS *segp);
 
 /* The pseudo-registers: one register block that geninterrupt hands to the
    interrupt and fills with what comes back. They are variables, not the CPU's
-   registers, so a value stays until the program changes it. */
+   registers, so a value stays until the program changes it.
+   quorvex_pseudo_regs is that block; a program names it through _AX ...
+   _DH. */
 extern union REGS quorvex_pseudo_regs;
-#define _AX quorvex_pseudo_regs.x.ax
-#define _BX quorvex_pseudo_regs.x.bx
-#define _CX quorvex_pseudo_regs.x.cx
-#define _DX quorvex_pseudo_regs.x.dx
-#define _SI quorvex_pseudo_regs.x.si
-#define _DI quorvex_pseudo_regs.x.di
-#define _FLAGS quorvex_pseudo_regs.x.flags
-#define _AL quorvex_pseudo_regs.h.al
-#define _AH quorvex_pseudo_regs.h.ah
-#define _BL quorvex_pseudo_regs.h.bl
-#define _BH quorvex_pseudo_regs.h.bh
-#define _CL quorvex_pseudo_regs.h.cl
-#define _CH quorvex_pseudo_regs.h.ch
-#define _DL quorvex_pseudo_regs.h.dl
-#define _DH quorvex_pseudo_regs.h.dh
-/* Raises interrupt intno with the pseudo-registers. */
+#define _AX quorvex_pseudo_regs.x.ax /* pseudo-register AX (Turbo C's _AX), a field of quorvex_pseudo_regs */
+#define _BX quorvex_pseudo_regs.x.bx /* pseudo-register BX */
+#define _CX quorvex_pseudo_regs.x.cx /* pseudo-register CX */
+#define _DX quorvex_pseudo_regs.x.dx /* pseudo-register DX */
+#define _SI quorvex_pseudo_regs.x.si /* pseudo-register SI */
+#define _DI quorvex_pseudo_regs.x.di /* pseudo-register DI */
+#define _FLAGS quorvex_pseudo_regs.x.flags /* the flags word geninterrupt got back (bit 0 carry, bit 6 zero) */
+#define _AL quorvex_pseudo_regs.h.al /* pseudo-register AL, the low byte of _AX */
+#define _AH quorvex_pseudo_regs.h.ah /* pseudo-register AH, the high byte of _AX */
+#define _BL quorvex_pseudo_regs.h.bl /* pseudo-register BL, the low byte of _BX */
+#define _BH quorvex_pseudo_regs.h.bh /* pseudo-register BH, the high byte of _BX */
+#define _CL quorvex_pseudo_regs.h.cl /* pseudo-register CL, the low byte of _CX */
+#define _CH quorvex_pseudo_regs.h.ch /* pseudo-register CH, the high byte of _CX */
+#define _DL quorvex_pseudo_regs.h.dl /* pseudo-register DL, the low byte of _DX */
+#define _DH quorvex_pseudo_regs.h.dh /* pseudo-register DH, the high byte of _DX */
+/* Raises interrupt intno with the pseudo-registers: _AX ... _DI go in, and
+   what the service leaves comes back in them and in _FLAGS (Turbo C's
+   geninterrupt). A service the PC does not emulate leaves them as they
+   were. */
 void geninterrupt(int intno);
 
 /* Hardware interrupt vectors are the PC's own: a program's routine cannot be
-   entered from them. */
+   entered from them. Turbo C's setvect set vector intno to handler; here a
+   use of it stops the compile with an error naming the porting guide's
+   section "Interrupt handlers". */
 #define setvect(intno, handler)                                                        \
     _Pragma("GCC error \"setvect: interrupt vectors cannot be set on the emulated PC: see docs/porting.md (Interrupt handlers)\"") 0
+/* Turbo C's getvect read vector intno; here a use of it stops the compile
+   with an error naming the porting guide's section "Interrupt handlers". */
 #define getvect(intno)                                                                 \
     _Pragma("GCC error \"getvect: interrupt vectors cannot be read on the emulated PC: see docs/porting.md (Interrupt handlers)\"") 0
-#define _dos_setvect(intno, handler) setvect(intno, handler)
-#define _dos_getvect(intno) getvect(intno)
+#define _dos_setvect(intno, handler) setvect(intno, handler) /* setvect, as Microsoft C names it: refused at compile time */
+#define _dos_getvect(intno) getvect(intno) /* getvect, as Microsoft C names it: refused at compile time */
 
 /* Far pointers. MK_FP gives a pointer into the PC's memory at the linear
    address (seg * 16 + off) mod 100000h; it reads and writes that memory (a
@@ -87,12 +106,22 @@ void geninterrupt(int intno);
    and the 64 KiB after it, which are the first 64 KiB again. FP_SEG and
    FP_OFF of such a pointer give it back normalised: segment = linear / 16,
    offset = linear % 16. */
+/* The PC's memory as the host sees it: its byte 0 is linear address 00000h,
+   followed by the 1 MiB and the mirror of its first 64 KiB. The far-pointer
+   macros build on it; a program has no need to call it. */
 unsigned char *quorvex_dos_memory(void);
+/* Turbo C's MK_FP: the far pointer to seg:off, a void pointer into the PC's
+   memory at (seg * 16 + off) mod 100000h. */
 #define MK_FP(seg, off)                                                                 \
     ((void *)(quorvex_dos_memory() +                                                  \
               ((((unsigned long)(unsigned short)(seg) << 4) + (unsigned short)(off)) & 0xFFFFFUL)))
+/* The segment of far pointer fp, normalised: linear address / 16. fp must
+   point into the PC's memory (MK_FP, farmalloc); of a host pointer the
+   result means nothing. */
 #define FP_SEG(fp)                                                                      \
     ((unsigned short)((unsigned long)((const unsigned char *)(fp) - quorvex_dos_memory()) >> 4))
+/* The offset of far pointer fp, normalised: linear address mod 16 (0-15),
+   so MK_FP(FP_SEG(fp), FP_OFF(fp)) is fp again. */
 #define FP_OFF(fp)                                                                      \
     ((unsigned short)((unsigned long)((const unsigned char *)(fp) - quorvex_dos_memory()) & 15))
 
@@ -100,63 +129,93 @@ unsigned char *quorvex_dos_memory(void);
    compilers' int was 16 bits; see the guide). Writes into the ROM (F0000h and
    up) are ignored. */
 int peek(unsigned seg, unsigned off);
+/* The byte at seg:off of the PC's memory (Turbo C's peekb), e.g. peekb(0x40,
+   0x49) the video mode. */
 char peekb(unsigned seg, unsigned off);
+/* Stores the low 16 bits of value as the word at seg:off, low byte first;
+   an offset of FFFFh wraps within the segment. A store into the ROM is
+   ignored. */
 void poke(unsigned seg, unsigned off, int value);
+/* Stores value as the byte at seg:off; a store into the ROM is ignored. */
 void pokeb(unsigned seg, unsigned off, char value);
 
 /* I/O ports: 42h, 43h (timer channel 2) and 61h (speaker gate) are there;
-   others read FFh and ignore writes. */
+   others read FFh and ignore writes. inportb reads the byte of port (Turbo
+   C's inportb, an x86 IN AL). */
 unsigned char inportb(unsigned port);
+/* Writes value to port (Turbo C's outportb, an x86 OUT of AL). */
 void outportb(unsigned port, unsigned char value);
+/* inportb as Microsoft C names it: the byte of port, as an int 0-255. */
 int inp(unsigned port);
+/* outportb as Microsoft C names it: writes the low byte of value to port and
+   returns that byte. */
 int outp(unsigned port, int value);
 /* A word from port and port + 1 (low byte first), as an x86 in/out of AX. */
 int inport(int portid);
+/* Writes the low 16 bits of value: the low byte to portid, the high byte to
+   portid + 1. */
 void outport(int portid, int value);
 
 /* The PC raises no hardware interrupt a program could take, so there is
    nothing to mask: disable and enable do nothing. */
-#define disable() ((void)0)
-#define enable() ((void)0)
+#define disable() ((void)0) /* Turbo C: CLI, masks interrupts; here nothing */
+#define enable() ((void)0) /* Turbo C: STI, lets interrupts in again; here nothing */
 
-/* Waits at least ms milliseconds on the PC's clock. */
+/* Waits at least ms milliseconds on the PC's clock (virtual on the headless
+   host). Keys and mouse events that arrive meanwhile are taken in and wait
+   in their buffers. */
 void delay(unsigned ms);
-/* The speaker sounds at hz (timer channel 2) until nosound. */
+/* The speaker sounds at hz (timer channel 2 in square-wave mode with divisor
+   1193180 / hz, the gate at port 61h opened) until nosound; hz below 19 is
+   taken as 19, the lowest the 16-bit divisor reaches. */
 void sound(unsigned hz);
+/* Silences the speaker: closes the gate (port 61h bits 0 and 1); the timer
+   keeps its divisor. */
 void nosound(void);
 
-/* The local date and time (DOS functions 2Ah and 2Ch). */
+/* The local date and time (DOS functions 2Ah and 2Ch). struct date is the
+   date as getdate fills it in (Turbo C). */
 struct date {
-    int da_year;
-    char da_day;
-    char da_mon;
+    int da_year; /* the year, e.g. 1991 (CX of DOS function 2Ah) */
+    char da_day; /* the day of the month, 1-31 */
+    char da_mon; /* the month, 1 January ... 12 December */
 };
+/* The time of day as gettime fills it in (Turbo C's struct time). */
 struct time {
-    unsigned char ti_min;
-    unsigned char ti_hour;
-    unsigned char ti_hund;
-    unsigned char ti_sec;
+    unsigned char ti_min; /* minutes, 0-59 */
+    unsigned char ti_hour; /* hours, 0-23 */
+    unsigned char ti_hund; /* hundredths of a second, 0-99 */
+    unsigned char ti_sec; /* seconds, 0-59 */
 };
 /* glibc's <time.h> has a getdate of its own (with _GNU_SOURCE, which g++
    always defines), so the kit's is quorvex_getdate behind the DOS name. */
 void quorvex_getdate(struct date *datep);
+/* Turbo C's getdate: fills *datep with today's date, the host's local date
+   through DOS function 2Ah. */
 #define getdate(datep) quorvex_getdate(datep)
+/* Fills *timep with the time of day, the host's local time through DOS
+   function 2Ch. */
 void gettime(struct time *timep);
 
-/* The same in Microsoft C's form. */
+/* The same in Microsoft C's form: the date as _dos_getdate fills it in. */
 struct dosdate_t {
-    unsigned char day;
-    unsigned char month;
-    unsigned short year;
+    unsigned char day; /* the day of the month, 1-31 */
+    unsigned char month; /* the month, 1-12 */
+    unsigned short year; /* the year, e.g. 1991 */
     unsigned char dayofweek; /* 0 Sunday */
 };
+/* The time of day as _dos_gettime fills it in (Microsoft C). */
 struct dostime_t {
-    unsigned char hour;
-    unsigned char minute;
-    unsigned char second;
-    unsigned char hsecond;
+    unsigned char hour; /* hours, 0-23 */
+    unsigned char minute; /* minutes, 0-59 */
+    unsigned char second; /* seconds, 0-59 */
+    unsigned char hsecond; /* hundredths of a second, 0-99 */
 };
+/* Fills *datep with today's date and weekday through DOS function 2Ah
+   (Microsoft C's _dos_getdate). */
 void _dos_getdate(struct dosdate_t *datep);
+/* Fills *timep with the time of day through DOS function 2Ch (Microsoft C's
+   _dos_gettime). */
 void _dos_gettime(struct dostime_t *timep);
 
 QUORVEX_DOS_END

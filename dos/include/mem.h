@@ -15,9 +15,12 @@ QUORVEX_DOS_BEGIN
    the first (an overlap copies as a forward loop does). ROM bytes are not
    written. */
 void movedata(unsigned srcseg, unsigned srcoff, unsigned dstseg, unsigned dstoff, size_t n);
-/* memmove with Borland's argument order: from src to dest. */
+/* memmove with Borland's argument order: copies length bytes from src to
+   dest, right when they overlap. Host memory as any pointer; for the PC's
+   memory pass pointers made by MK_FP. */
 void movmem(const void *src, void *dest, unsigned length);
-/* memset with Borland's argument order. */
+/* memset with Borland's argument order: sets length bytes from dest on to
+   value. */
 void setmem(void *dest, unsigned length, char value);
 
 QUORVEX_DOS_END

@@ -46,8 +46,8 @@ struct VideoFrame {
 // the PC presents a frame.
 struct ScreenSource {
     const uint8_t* memory = nullptr;  // the PC's 1 MiB: video memory and the BIOS data area
-    int cols = 80;                    // the adapter's text geometry, fixed at boot
-    int rows = 25;
+    int cols = 80;                    // the adapter's text geometry, fixed at boot: columns
+    int rows = 25;                    // and rows (25, 43 or 50)
     bool mono = false;                // mode 7 at B000h
     // Called on the host's drawing thread before each look at the screen
     // (null: nothing). It must be safe to call from any thread.

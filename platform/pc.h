@@ -18,25 +18,7 @@
 #include <stdint.h>
 #endif
 
-#ifndef QUORVEX_C_ENTRY
-#ifdef __cplusplus
-#define QUORVEX_C_ENTRY(name)
-#else
-// The C declaration of a library function names its C-linkage entry.
-#define QUORVEX_C_ENTRY(name) __asm__("quorvex_" #name)
-#endif
-#endif
-
-#ifndef QUORVEX_NORETURN
-// Marks a function that never returns to its caller (it ends the program or
-// restarts the PC): [[noreturn]] in C++, the GCC attribute in C. Defined
-// once, by whichever of release.h and pc.h comes first.
-#ifdef __cplusplus
-#define QUORVEX_NORETURN [[noreturn]]
-#else
-#define QUORVEX_NORETURN __attribute__((noreturn))
-#endif
-#endif
+#include "c_binding.h"
 
 #ifdef __cplusplus
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,

@@ -1,7 +1,7 @@
 // Writes a counter into video memory (row 1, columns 1-6) every 7 ms for
 // three seconds while it spins, never calling the PC otherwise, and writes
 // "value microseconds" for each write (CLOCK_MONOTONIC, after its last
-// byte) to the file named by QUORVEX_LIVE_LOG.
+// byte) to the file named by LIVE_WRITE_LOG.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,7 +20,7 @@ int64_t now_us() {
 }  // namespace
 
 int main() {
-    const char* log_path = std::getenv("QUORVEX_LIVE_LOG");
+    const char* log_path = std::getenv("LIVE_WRITE_LOG");
     scr_init();
     scr_clear();
     std::vector<int64_t> written;

@@ -205,7 +205,7 @@ void live_writes() {
     const std::string log = std::string(P_tmpdir) + "/quorvex-live-" + std::to_string(getpid());
     std::vector<std::pair<int, int64_t>> shown;  // (value, first time on the terminal)
     {
-        Session s({QUORVEX_LIVE_WRITE}, {"QUORVEX_LIVE_LOG=" + log});
+        Session s({QUORVEX_LIVE_WRITE}, {"LIVE_WRITE_LOG=" + log});
         int best = -1;
         s.pump_until(now_us() + 8000000, [&](int64_t t) {
             std::string text = s.model().row_text(0).substr(0, 6);

@@ -42,7 +42,7 @@ Outcome compile(const std::string& body) {
             << "void call(char* buffer) {\n    (void)buffer;\n    " << body << ";\n}\n";
     }
     const std::string src = QUORVEX_SOURCE_DIR;
-    const std::string command = "'" + build_compiler() + "' -std=c++20 -fsyntax-only -I'" + src + "/lib' -I'" +
+    const std::string command = "'" + build_compiler() + "' -std=c++20 -fsyntax-only -I'" + src + "/lib' -I'" + src + "/platform' -I'" +
                                 src + "/lib/menu' '" + file + "' 2>&1";
     Outcome outcome{0, ""};
     if (FILE* pipe = popen(command.c_str(), "r")) {

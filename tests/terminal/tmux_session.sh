@@ -22,12 +22,12 @@ tm() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
     tm kill-server 2>/dev/null || true
     rm -rf "$work"
-    # Under ThreadSanitizer the reports go to files (QUORVEX_TSAN_LOG is
+    # Under ThreadSanitizer the reports go to files (TSAN_REPORT_LOG is
     # their log_path), not into the pane: any report fails the test.
-    if [ -n "${QUORVEX_TSAN_LOG:-}" ] && compgen -G "$QUORVEX_TSAN_LOG.*" >/dev/null; then
+    if [ -n "${TSAN_REPORT_LOG:-}" ] && compgen -G "$TSAN_REPORT_LOG.*" >/dev/null; then
         echo "FAIL: ThreadSanitizer reports:"
-        cat "$QUORVEX_TSAN_LOG".*
-        rm -f "$QUORVEX_TSAN_LOG".*
+        cat "$TSAN_REPORT_LOG".*
+        rm -f "$TSAN_REPORT_LOG".*
         exit 1
     fi
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what building and testing need when it is missing (Debian or
 # Ubuntu, as root or with sudo that asks no password): the compiler, CMake,
-# Ninja, GoogleTest, tmux for the terminal tests, libpng, zlib and the
-# console fonts for the screen pictures, Doxygen for the reference, and
-# pkg-config for the package tests. Prints what it installs; does nothing
+# Ninja, GoogleTest, the ncurses headers, tmux for the terminal tests,
+# libpng, zlib and the
+# console fonts for the screen pictures, Doxygen for the reference,
+# pkg-config for the package tests, and Xvfb, xterm, kitty (with Mesa's
+# software renderer) and xdotool for the tests in real terminal emulators. Prints what it installs; does nothing
 # when all is there.
 set -euo pipefail
 
@@ -20,9 +22,16 @@ need pkg-config command -v pkg-config
 need tmux command -v tmux
 need doxygen command -v doxygen
 need libgtest-dev test -e /usr/include/gtest/gtest.h
+need libncurses-dev test -e /usr/include/ncurses.h
 need libpng-dev test -e /usr/include/png.h
 need zlib1g-dev test -e /usr/include/zlib.h
 need console-setup-linux test -e /usr/share/consolefonts/FullGreek-VGA16.psf.gz
+need xvfb command -v Xvfb
+need xterm command -v xterm
+need kitty command -v kitty
+need xdotool command -v xdotool
+need x11-utils command -v xdpyinfo
+need libgl1-mesa-dri dpkg -s libgl1-mesa-dri
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

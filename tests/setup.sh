@@ -2,11 +2,11 @@
 # Installs what building and testing need when it is missing (Debian or
 # Ubuntu, as root or with sudo that asks no password): the compiler, CMake,
 # Ninja, GoogleTest, the ncurses headers, tmux for the terminal tests,
-# libpng, zlib and the
-# console fonts for the screen pictures, Doxygen for the reference,
-# pkg-config for the package tests, and Xvfb, xterm, kitty (with Mesa's
-# software renderer) and xdotool for the tests in real terminal emulators. Prints what it installs; does nothing
-# when all is there.
+# libpng, zlib and the console fonts for the screen pictures, Doxygen for
+# the reference, pkg-config for the package tests, and Xvfb, xterm, kitty
+# (with Mesa's software renderer) and xdotool for the tests in real
+# terminal emulators. Prints what it installs; does nothing when all is
+# there.
 set -euo pipefail
 
 missing=()

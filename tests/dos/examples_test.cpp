@@ -11,6 +11,7 @@
 
 #include "demo_process.h"
 #include "headless.h"
+#include "pc.h"
 
 extern "C" int bildschm_main(void);
 extern "C" int konsole_main(void);
@@ -94,6 +95,11 @@ TEST(DosExamples, DosgotoPrintsAtItsOwnCursor) {
     PcSettings settings;
     settings.standard_output = StdoutKind::console;  // as a program booted from its settings
     HeadlessHost& host = pc_boot_headless(settings);
+    Regs r{};
+    r.h.ah = 0x06;  // the screen blanked in yellow on blue first
+    r.h.bh = 0x1E;
+    r.x.dx = 0x184F;
+    pc_int86(0x10, &r, &r);
     host.type("abc");
     const int status = dosgoto_main();
     const std::string hello = cells(host, 10, 3, 13), key = cells(host, 10, 5, 7);
@@ -106,10 +112,10 @@ TEST(DosExamples, DosgotoPrintsAtItsOwnCursor) {
     EXPECT_EQ(before, std::string(9, ' '));
     EXPECT_EQ(hello, "Hallo von DOS");
     EXPECT_EQ(after, "  ");
-    EXPECT_EQ(hello_attr, 0x07);
+    EXPECT_EQ(hello_attr, 0x1E);
     EXPECT_EQ(row4, ' ') << "the line feed writes nothing";
     EXPECT_EQ(key, "Taste a");  // read with int 21h 08h: no echo of its own
-    EXPECT_EQ(key_attr, 0x07);
+    EXPECT_EQ(key_attr, 0x1E);
     EXPECT_EQ(echo, 'b');  // getche over int 21h 01h
     EXPECT_EQ(put, 'b');   // int 21h 02h
 }

@@ -27,13 +27,15 @@ wait_for "first line"
 [ "$(row 1)" = "first line" ] || fail "the text is not at the start cell: '$(row 1)'"
 press x
 # printf and write(1) before 3 seconds of computing without calling the PC:
-# the render thread takes them onto the screen while the program computes.
+# the render thread takes them onto the screen while the program computes,
+# a line's start still in stdout's buffer too.
 seen_before "second line" "done computing"
 seen_before "third line" "done computing"
+seen_before "please wait" "done computing"
 [ "$(row 2)" = "second line" ] || fail "row 2 is '$(row 2)'"
 [ "$(row 3)" = "third line" ] || fail "row 3 is '$(row 3)'"
 wait_for "done computing"
-[ "$(row 4)" = "done computing" ] || fail "row 4 is '$(row 4)'"
+[ "$(row 4)" = "please wait done computing" ] || fail "row 4 is '$(row 4)'"
 press x
 wait_for "exit status 0"
 expect_terminal_restored

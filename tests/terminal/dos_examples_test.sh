@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The programs written for DOS (examples/dos) in a real terminal (tmux,
-# 80 x 25): what they draw into video memory and through the console
-# routines shows in the pane, keys reach int 16h, DOS and getch, and each
+# 80 x 25): what they draw into video memory, through the console
+# routines and with printf shows in the pane, keys reach int 16h, DOS and getch, and each
 # ends with status 0 and the terminal restored.
 name=dos_examples
 set -euo pipefail

@@ -642,6 +642,9 @@ void TerminalHost::watch_screen(const ScreenSource& source) {
 
 void TerminalHost::write_out(const std::string& bytes) {
     if (output_broken_) return;
+    // Once a crash or a signal gave the terminal back, the program's
+    // bytes (a frame the render thread was drawing) stay away from it.
+    if (!terminal_output_begin()) return;
     bytes_ += bytes.size();
     const char* p = bytes.data();
     size_t left = bytes.size();
@@ -655,11 +658,12 @@ void TerminalHost::write_out(const std::string& bytes) {
                 continue;
             }
             output_broken_ = true;  // the terminal has gone
-            return;
+            break;
         }
         p += w;
         left -= size_t(w);
     }
+    terminal_output_end();
 }
 
 void TerminalHost::rest(int64_t timeout_us) {

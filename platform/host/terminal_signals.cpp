@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 #include "dos_console_output.h"
@@ -25,6 +26,8 @@ struct Bytes {
 
 // 0: not armed, 1: the program has the terminal, 2: handed back.
 std::atomic<int> armed{0};
+// Writes of the program's bytes to the terminal in progress.
+std::atomic<int> writing{0};
 std::atomic<bool> resize_seen{false};
 std::atomic<bool> resumed_seen{false};
 int tty_in = -1;   // modes
@@ -69,6 +72,16 @@ void poke_wake() {
         char c = 1;
         ssize_t ignored = ::write(wake, &c, 1);
         (void)ignored;
+    }
+}
+
+// A write in progress on another thread ends before the restore bytes go
+// out. Bounded: the write may be on this very thread, which a signal
+// interrupted. Async-signal-safe.
+void wait_for_writers() {
+    for (int i = 0; i < 100 && writing.load() > 0; ++i) {
+        timespec ts{0, 1000000};
+        nanosleep(&ts, nullptr);
     }
 }
 
@@ -207,9 +220,25 @@ void terminal_resume_update(std::string_view resume) {
 
 void terminal_restore_now() {
     int expected = 1;
-    if (armed.compare_exchange_strong(expected, 2)) give_back();
+    if (armed.compare_exchange_strong(expected, 2)) {
+        wait_for_writers();
+        give_back();
+    }
     console_output_release();  // the real standard output and error come back with the terminal
 }
+
+bool terminal_output_begin() {
+    // Counted before the look at `armed`: a give-back either sees this
+    // write in progress or is seen by it.
+    writing.fetch_add(1);
+    if (armed.load() == 2) {
+        writing.fetch_sub(1);
+        return false;
+    }
+    return true;
+}
+
+void terminal_output_end() { writing.fetch_sub(1); }
 
 void terminal_restore_disarm() {
     for (int sig = 1; sig < max_signal; ++sig) put_back(sig);

@@ -36,6 +36,15 @@ void terminal_resume_update(std::string_view resume);
 // mode, at most once per arm. Safe in a signal handler and from any thread.
 void terminal_restore_now();
 
+// Bracket one write of the program's bytes to the terminal (any thread).
+// terminal_output_begin returns false, and nothing may be written, once the
+// terminal has been given back; when it returns true, terminal_output_end
+// must follow. A give-back from another thread (a crash on the program's
+// thread while the render thread draws) waits up to 100 ms for a write in
+// progress to end, so that no frame lands on the restored terminal.
+bool terminal_output_begin();
+void terminal_output_end();
+
 // After terminal_restore_now on a normal end: puts back the signal
 // handlers that were there before arm.
 void terminal_restore_disarm();

@@ -1,17 +1,22 @@
 // The programs of examples/dos, written for DOS and compiled unchanged: each
-// runs in this process on a headless PC (its main under another name) with
-// the screen checked cell by cell, attributes included, and as a program of
-// its own with a script and a screen dump.
+// runs in this process on a headless PC (its main under another name, and
+// dosgoto's own gotoxy and getche too) with the screen checked cell by cell,
+// attributes included, and as a program of its own with a script and a
+// screen dump.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "demo_process.h"
 #include "headless.h"
+#include "pc.h"
 
 extern "C" int bildschm_main(void);
 extern "C" int konsole_main(void);
 extern "C" int menue_main(void);
+extern "C" int dosgoto_main(void);
 
 namespace {
 
@@ -83,23 +88,56 @@ TEST(DosExamples, MenueUsesTheLibraryFromC) {
     EXPECT_EQ(host.attr_at(30, 10), 0x17);  // the window is gone: the filled screen shows
 }
 
+// dosgoto includes only <stdio.h> and <dos.h>: its printf reaches the
+// screen as DOS console output, at the cursor its own int 10h gotoxy set,
+// in the attribute the cells had (the teletype keeps it).
+TEST(DosExamples, DosgotoPrintsAtItsOwnCursor) {
+    PcSettings settings;
+    settings.standard_output = StdoutKind::console;  // as a program booted from its settings
+    HeadlessHost& host = pc_boot_headless(settings);
+    Regs r{};
+    r.h.ah = 0x06;  // the screen blanked in yellow on blue first
+    r.h.bh = 0x1E;
+    r.x.dx = 0x184F;
+    pc_int86(0x10, &r, &r);
+    host.type("abc");
+    const int status = dosgoto_main();
+    const std::string hello = cells(host, 10, 3, 13), key = cells(host, 10, 5, 7);
+    const std::string before = cells(host, 1, 3, 9), after = cells(host, 23, 3, 2);
+    const int echo = host.char_at(10, 6), put = host.char_at(10, 7);
+    const int hello_attr = host.attr_at(10, 3), key_attr = host.attr_at(16, 5);
+    const int row4 = host.char_at(1, 4);
+    pc_boot_headless();  // standard output back before anything is reported
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(before, std::string(9, ' '));
+    EXPECT_EQ(hello, "Hallo von DOS");
+    EXPECT_EQ(after, "  ");
+    EXPECT_EQ(hello_attr, 0x1E);
+    EXPECT_EQ(row4, ' ') << "the line feed writes nothing";
+    EXPECT_EQ(key, "Taste a");  // read with int 21h 08h: no echo of its own
+    EXPECT_EQ(key_attr, 0x1E);
+    EXPECT_EQ(echo, 'b');  // getche over int 21h 01h
+    EXPECT_EQ(put, 'b');   // int 21h 02h
+}
+
 struct ProcessCase {
     const char* name;
     const char* script;
-    int row;
-    const char* text;
+    std::vector<std::pair<int, const char*>> rows;  // row (1-based), the text it starts with
 };
 
 void PrintTo(const ProcessCase& c, std::ostream* os) { *os << c.name; }
 
 const ProcessCase process_cases[] = {
-    {"bildschm", "wait 100\ntype xy\nkey Esc\n", 10, "         ║  xy                                 2 ║"},
-    {"konsole", "type q\nkey Enter\n", 9, "    Taste: q (113) x=8 y=6"},
+    {"bildschm", "wait 100\ntype xy\nkey Esc\n", {{10, "         ║  xy                                 2 ║"}}},
+    {"konsole", "type q\nkey Enter\n", {{9, "    Taste: q (113) x=8 y=6"}}},
     // Its own gotoxy (int 10h) and getche (int 21h 01h) replace the kit's;
-    // printf goes to standard output until DOS console output carries it
-    // onto the screen, so the screen shows what went through DOS.
-    {"dosgoto", "type abc\n", 7, "         b"},
-    {"menue", "key Enter\nkey Down\nkey Enter\ntype x\n", 20, "Wahl 12"},
+    // printf lands at the cursor gotoxy set (standard output is the console).
+    {"dosgoto",
+     "type abc\n",
+     {{3, "         Hallo von DOS  "}, {4, "          "}, {5, "         Taste a  "}, {6, "         b "},
+      {7, "         b "}}},
+    {"menue", "key Enter\nkey Down\nkey Enter\ntype x\n", {{20, "Wahl 12"}}},
 };
 
 class DosExampleProgram : public ::testing::TestWithParam<ProcessCase> {};
@@ -109,14 +147,16 @@ TEST_P(DosExampleProgram, RunsHeadless) {
     demo_process::Result r = demo_process::run(program(c.name), c.script);
     EXPECT_EQ(r.exit_code, 0) << r.output;
     const std::string screen = r.dump("final");
-    std::string row;
-    size_t at = 0;
-    for (int i = 1; i <= c.row; ++i) {
-        size_t end = screen.find('\n', at);
-        row = screen.substr(at, end - at);
-        at = end + 1;
+    for (const auto& [row, text] : c.rows) {
+        std::string line;
+        size_t at = 0;
+        for (int i = 1; i <= row && at <= screen.size(); ++i) {
+            size_t end = screen.find('\n', at);
+            line = screen.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? screen.size() + 1 : end + 1;
+        }
+        EXPECT_EQ(line.substr(0, std::string(text).size()), text) << "row " << row << "\n" << screen;
     }
-    EXPECT_EQ(row.substr(0, std::string(c.text).size()), c.text) << screen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, DosExampleProgram, ::testing::ValuesIn(process_cases),

@@ -11,7 +11,8 @@
 //   printer    a line, then a byte to LPT1
 //   overflow   (sanitizer builds) a line, then a read of a freed heap block
 //   undefined  (sanitizer builds) a line, then a signed overflow
-//   spin       a line, a wait for a key, a line, computing without calling the PC, a wait
+//   spin       a line, a wait for a key, lines and a line's start, computing
+//              without calling the PC, the line's end, a wait
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +129,7 @@ int main() {
         wait_key();
         std::printf("second line\n");
         write_raw("third line\n");
+        std::printf("please wait ");  // no newline: still in stdout's buffer
         // Computes for 3 seconds without calling the PC.
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         volatile unsigned long sum = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The programs written for DOS (examples/dos) in a real terminal (tmux,
-# 80 x 25): what they draw into video memory and through the console
-# routines shows in the pane, keys reach int 16h, DOS and getch, and each
+# 80 x 25): what they draw into video memory, through the console
+# routines and with printf shows in the pane, keys reach int 16h, DOS and getch, and each
 # ends with status 0 and the terminal restored.
 name=dos_examples
 set -euo pipefail
@@ -12,6 +12,8 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=${BASH_SOURCE[0
 for p in bildschm konsole dosgoto menue; do
     [ -x "$build/examples/dos_$p" ] || fail "missing $build/examples/dos_$p"
 done
+
+row_is() { [ "$(row "$1")" = "$2" ]; }  # ROW TEXT: the whole row, trailing blanks left out
 
 stop() {  # ends the pane's session, so the next program starts afresh
     tm kill-server 2>/dev/null || true
@@ -49,16 +51,22 @@ wait_for "exit status 0"
 expect_terminal_restored
 stop
 
-# dosgoto: its own gotoxy and getche over the BIOS and DOS.
+# dosgoto: its own gotoxy over int 10h, printf, and getche over DOS. Its
+# printf is DOS console output: it lands at the cursor gotoxy set.
 start "$build/examples/dos_dosgoto"
-sleep 0.3
+wait_for "Hallo von DOS"
+[ "$(row 3)" = "         Hallo von DOS" ] || fail "row 3: '$(row 3)'"
+[ "$(row 4)" = "" ] || fail "row 4: '$(row 4)'"
 press a
-sleep 0.2
+wait_for "Taste a"
+[ "$(row 5)" = "         Taste a" ] || fail "row 5: '$(row 5)'"
 press b
-wait_until "the echo of b is not at column 10" bash -c "tmux -L $socket capture-pane -p -t t | grep -q '^         b'"
+wait_until "the echo of b is not at column 10 of row 6" row_is 6 "         b"
+wait_until "the b of int 21h 02h is not at column 10 of row 7" row_is 7 "         b"
 press c
 wait_for "exit status 0"
 expect_terminal_restored
+[ "$(row 3)" = "         Hallo von DOS" ] || fail "the program's screen is gone: row 3 '$(row 3)'"
 stop
 
 # menue: the library's menu bar and window from C, and int86 of its own.

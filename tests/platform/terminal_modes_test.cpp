@@ -122,6 +122,9 @@ public:
                 job_ = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             }
+            // Once the program has closed the terminal, reads fail at once:
+            // give the leader time to pass the status on.
+            usleep(10000);
         }
         return -1;
     }

@@ -51,7 +51,8 @@ pressed=$(now_ms)
 press x
 seen_before "far store" "computed"
 took=$(($(now_ms) - pressed))
-[ "$took" -lt 1000 ] || fail "the far store took $took ms to show"
+# (Generous for a loaded machine under ThreadSanitizer; the bench measures the delay.)
+[ "$took" -lt 2000 ] || fail "the far store took $took ms to show"
 [ "$(row 2)" = "far store" ] || fail "row 2 is '$(row 2)'"
 wait_for "computed"
 press x

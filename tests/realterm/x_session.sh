@@ -62,9 +62,12 @@ wait_log() {
 # The terminal's window, once it is mapped; then it gets the focus.
 focus_terminal() {
     local pid=$1 wid=""
-    for _ in $(seq 100); do
+    # Up to 30 s: a loaded machine (a sanitizer build, two cores) may take
+    # long to start a terminal.
+    for _ in $(seq 300); do
         wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
         [ -n "$wid" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "the terminal ended before its window appeared"
         sleep 0.1
     done
     [ -n "$wid" ] || fail "the terminal's window did not appear"

@@ -187,17 +187,11 @@ public:
         }
         if (count <= 0) return;
         go(int16_t(col + count - 1), row);
+        // Column and row are 1 or more, so the run starts at or after the
+        // window's start: put_here leaves out only the cells past its end.
         const int32_t first = video::cell_offset(col, row_);
-        for (int32_t k = 0; k < count;) {
-            if (!video::in_window(first + 2 * k + 1)) {
-                ++k;  // put_here leaves out a cell past the window
-                continue;
-            }
-            int32_t end = k + 1;
-            while (end < count && video::in_window(first + 2 * end + 1)) ++end;
-            pending_.put_run(first + 2 * k, uint8_t(piece), attribute_, end - k);
-            k = end;
-        }
+        const video::CellRun shown = video::visible_cells(first, count);
+        pending_.put_run(first + 2 * shown.lo, uint8_t(piece), attribute_, shown.hi - shown.lo);
     }
 
     // Writes the pieces not yet written.

@@ -25,7 +25,13 @@ FarPtr pc_alloc(uint32_t bytes) {
             entry.key() = start + paras;
             entry.mapped() = left;
             m.heap_free.insert(std::move(entry));
-            m.heap_used[start] = paras;
+            if (m.heap_spare.empty()) {
+                m.heap_used[start] = paras;
+            } else {
+                m.heap_spare.key() = start;
+                m.heap_spare.mapped() = paras;
+                m.heap_used.insert(std::move(m.heap_spare));
+            }
         } else {
             m.heap_used.insert(std::move(entry));
         }
@@ -45,7 +51,7 @@ void pc_free(FarPtr block) {
     auto next = m.heap_free.find(start + paras);
     if (next != m.heap_free.end()) {
         paras += next->second;
-        m.heap_free.erase(next);
+        m.heap_spare = m.heap_free.extract(next);
     }
     auto prev = m.heap_free.lower_bound(start);
     if (prev != m.heap_free.begin()) {

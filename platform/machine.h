@@ -76,6 +76,9 @@ struct Machine {
     // Kept here, outside the PC's memory, so no program write can corrupt them.
     std::map<uint32_t, uint32_t> heap_free;
     std::map<uint32_t, uint32_t> heap_used;
+    // A list entry pc_free took out of heap_free, kept for the next pc_alloc
+    // that needs one, so opening and closing a window allocates no host memory.
+    std::map<uint32_t, uint32_t>::node_type heap_spare;
 
     std::unique_ptr<MouseDriver> mouse;
 

@@ -174,6 +174,26 @@ public:
         put_here(piece);
     }
 
+    // The piece in the count cells from (col, row) rightwards, as put() for
+    // each of them in turn would: the cursor ends on the last. Once the
+    // attribute has settled and the columns stay within one byte's range
+    // (no cursor wrap), the cells lie side by side and go in as runs.
+    void put_across(char piece, int16_t col, int16_t row, int32_t count) {
+        const bool side_by_side = !through_bios_ && settled_ && text_bg <= 7 && col >= 1 &&
+                                  int32_t(col) + count - 1 <= 256;
+        if (!side_by_side) {
+            for (int32_t i = 0; i < count; ++i) put(piece, int16_t(col + i), row);
+            return;
+        }
+        if (count <= 0) return;
+        go(int16_t(col + count - 1), row);
+        // Column and row are 1 or more, so the run starts at or after the
+        // window's start: put_here leaves out only the cells past its end.
+        const int32_t first = video::cell_offset(col, row_);
+        const video::CellRun shown = video::visible_cells(first, count);
+        pending_.put_run(first + 2 * shown.lo, uint8_t(piece), attribute_, shown.hi - shown.lo);
+    }
+
     // Writes the pieces not yet written.
     void flush() { pending_.flush(); }
 
@@ -205,7 +225,7 @@ private:
 void frame_line(FramePen& pen, int16_t row, int16_t x1, char first, char edge, char last) {
     pen.put(first, x1, row);
     const int32_t edges = int32_t(win_right) - win_left + 1;
-    for (int32_t i = 0; i < edges; ++i) pen.put(edge, int16_t(x1 + 1 + i), row);
+    pen.put_across(edge, int16_t(x1 + 1), row, edges);
     pen.put_here(last);
 }
 

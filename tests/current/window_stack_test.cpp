@@ -373,29 +373,44 @@ TEST(WindowOpen, VideoSegmentInConventionalMemoryDrawsAsTheAdapterDoes) {
         std::vector<uint8_t> open, closed, before;
         FarPtr last_open, last_closed;
     };
-    auto draw_at = [](uint16_t seg) {
-        start();
-        fill_pattern(seg);
-        video_seg = seg;
-        Drawn d;
-        d.before = video_window(seg);
-        cur_goto(4, 3);
-        EXPECT_EQ(win_open("Title", 70, 20, 95, 26, 14, 12, 1), 0);  // past the screen's edges too
-        d.open = video_window(seg);
-        d.last_open = last_cell;
-        EXPECT_EQ(win_close(win_count), 0);
-        d.closed = video_window(seg);
-        d.last_closed = last_cell;
-        return d;
+    struct Case {
+        const char* name;
+        int16_t x1, y1, x2, y2, fg, bg;
+        bool restores;  // false: pieces land outside the saved area and stay
     };
-    const Drawn adapter = draw_at(0xB800);
-    const Drawn memory = draw_at(0x3000);
-    EXPECT_TRUE(memory.open == adapter.open);
-    EXPECT_TRUE(memory.closed == memory.before);
-    EXPECT_TRUE(adapter.closed == adapter.before);
-    EXPECT_EQ(memory.last_open.off, adapter.last_open.off);
-    EXPECT_EQ(memory.last_closed.off, adapter.last_closed.off);
-    EXPECT_EQ(memory.last_closed.seg, 0x3000);
+    const Case cases[] = {
+        {"past the screen's edges", 70, 20, 95, 26, 14, 12, true},
+        {"bottom edge past the end of the video window", 50, 200, 90, 205, 15, 1, true},
+        {"columns past 256 wrap the cursor", 240, 3, 270, 8, 7, 1, false},
+        {"frame background far above 7, brought down piece by piece", 10, 4, 30, 9, 200, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw_at = [&c](uint16_t seg) {
+            start();
+            fill_pattern(seg);
+            video_seg = seg;
+            Drawn d;
+            d.before = video_window(seg);
+            cur_goto(4, 3);
+            EXPECT_EQ(win_open("Title", c.x1, c.y1, c.x2, c.y2, c.fg, c.bg, 1), 0);
+            d.open = video_window(seg);
+            d.last_open = last_cell;
+            EXPECT_EQ(win_close(win_count), 0);
+            d.closed = video_window(seg);
+            d.last_closed = last_cell;
+            return d;
+        };
+        const Drawn adapter = draw_at(0xB800);
+        const Drawn memory = draw_at(0x3000);
+        EXPECT_TRUE(memory.open == adapter.open);
+        EXPECT_FALSE(adapter.open == adapter.before);
+        EXPECT_TRUE(memory.closed == adapter.closed);
+        EXPECT_EQ(adapter.closed == adapter.before, c.restores);
+        EXPECT_EQ(memory.last_open.off, adapter.last_open.off);
+        EXPECT_EQ(memory.last_closed.off, adapter.last_closed.off);
+        EXPECT_EQ(memory.last_closed.seg, 0x3000);
+    }
 }
 
 TEST(WindowPointer, OpenAndCloseUnderTheShownPointer) {

@@ -147,6 +147,24 @@ public:
         ++count_;
     }
 
+    // n cells of the same character and attribute, the first at offset and
+    // each next one 2 bytes on: as n calls of put() would take them. Every
+    // one of them must lie inside the window.
+    void put_run(int32_t offset, uint8_t ch, uint8_t attribute, int32_t n) {
+        while (n > 0) {
+            if (count_ != 0 && (offset != start_ + 2 * count_ || count_ == capacity)) flush();
+            if (count_ == 0) start_ = offset;
+            const int32_t take = n < capacity - count_ ? n : capacity - count_;
+            for (int32_t j = count_; j < count_ + take; ++j) {
+                bytes_[2 * j] = ch;
+                bytes_[2 * j + 1] = attribute;
+            }
+            count_ += take;
+            offset += 2 * take;
+            n -= take;
+        }
+    }
+
     // Writes the gathered cells.
     void flush() {
         poke_span(start_, bytes_, 2 * count_);

@@ -30,15 +30,7 @@ bool pcmem::snapshot(uint32_t linear, void* dst, size_t n) {
     std::lock_guard<std::mutex> hold(snapshot_lock);
     uint8_t* const mem = memory_base;
     if (mem == nullptr) return false;
-    auto* out = static_cast<uint8_t*>(dst);
-    linear &= address_mask;
-    while (n != 0) {
-        const size_t run = n < size - linear ? n : size - linear;
-        load_run(mem + linear, out, run);
-        out += run;
-        n -= run;
-        linear = 0;
-    }
+    copy_out_of(mem, linear, dst, n);
     return true;
 }
 

@@ -179,9 +179,9 @@ inline void write_word(FarPtr p, uint16_t value) {
 
 // --- Bulk moves. Linear addresses run on past FFFFFh into 00000h. ---
 
-// Copies n bytes of PC memory from `linear` on into the host buffer dst.
-inline void copy_out(uint32_t linear, void* dst, size_t n) {
-    uint8_t* const mem = base();
+// Copies n bytes of the memory at mem from `linear` on into the host buffer
+// dst, wrapping at 1 MiB.
+inline void copy_out_of(const uint8_t* mem, uint32_t linear, void* dst, size_t n) {
     auto* out = static_cast<uint8_t*>(dst);
     linear &= address_mask;
     if (n <= size - linear) [[likely]] {
@@ -196,6 +196,9 @@ inline void copy_out(uint32_t linear, void* dst, size_t n) {
         linear = 0;
     }
 }
+
+// Copies n bytes of PC memory from `linear` on into the host buffer dst.
+inline void copy_out(uint32_t linear, void* dst, size_t n) { copy_out_of(base(), linear, dst, n); }
 
 // Copies n bytes of the host buffer src into PC memory from `linear` on; the
 // bytes that fall into the ROM are dropped.

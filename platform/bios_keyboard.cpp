@@ -28,28 +28,6 @@ uint16_t next_slot(Machine& m, uint16_t at) {
 // punctuation keys and the keypad operators) are stored with character F0h.
 bool enhanced_marked(uint16_t key) { return (key & 0xFF) == 0xF0 && (key >> 8) != 0; }
 
-// What functions 00h and 01h make of the next keys: a key only the extended
-// functions deliver (scan code above 84h: F11, F12, Ctrl+cursor keys and the
-// like, or marked with F0h) is taken out of the buffer and dropped; keypad
-// Enter and keypad / (scan code E0h) get the scan codes of their main keys,
-// 1Ch and 35h; the E0h character of a grey key becomes 00h. False when no key
-// is left.
-bool next_standard_key(uint16_t& key) {
-    while (keyboard_buffer_peek(key)) {
-        if ((key >> 8) == 0xE0) {
-            uint8_t ch = uint8_t(key);
-            key = uint16_t((ch == 0x0D || ch == 0x0A ? 0x1C00 : 0x3500) | ch);
-            return true;
-        }
-        if ((key >> 8) > 0x84 || enhanced_marked(key)) {
-            keyboard_buffer_take(key);
-            continue;
-        }
-        if ((key & 0xFF) == 0xE0 && (key >> 8) != 0) key &= 0xFF00;
-        return true;
-    }
-    return false;
-}
 
 // What functions 10h and 11h make of a key: every key as stored, with the
 // F0h mark of an enhanced key turned into character 00h.
@@ -71,6 +49,29 @@ void wait_for_key(const char* what) {
 }
 
 }  // namespace
+
+// What functions 00h and 01h make of the next keys: a key only the extended
+// functions deliver (scan code above 84h: F11, F12, Ctrl+cursor keys and the
+// like, or marked with F0h) is taken out of the buffer and dropped; keypad
+// Enter and keypad / (scan code E0h) get the scan codes of their main keys,
+// 1Ch and 35h; the E0h character of a grey key becomes 00h. False when no key
+// is left.
+bool keyboard_standard_key(uint16_t& key) {
+    while (keyboard_buffer_peek(key)) {
+        if ((key >> 8) == 0xE0) {
+            uint8_t ch = uint8_t(key);
+            key = uint16_t((ch == 0x0D || ch == 0x0A ? 0x1C00 : 0x3500) | ch);
+            return true;
+        }
+        if ((key >> 8) > 0x84 || enhanced_marked(key)) {
+            keyboard_buffer_take(key);
+            continue;
+        }
+        if ((key & 0xFF) == 0xE0 && (key >> 8) != 0) key &= 0xFF00;
+        return true;
+    }
+    return false;
+}
 
 void keyboard_boot(Machine& m) {
     set_word(m, bda::kbd_buffer_start_ptr, bda::kbd_buffer);
@@ -114,7 +115,7 @@ void bios_keyboard(Regs& r, SegRegs&) {
     case 0x00:  // wait for a key: AH scan code, AL character (00h for extended keys)
         for (;;) {
             wait_for_key("a key (int 16h function 00h)");
-            if (next_standard_key(key)) break;
+            if (keyboard_standard_key(key)) break;
         }
         {
             uint16_t stored;
@@ -133,7 +134,7 @@ void bios_keyboard(Regs& r, SegRegs&) {
     {
         bool standard = r.h.ah == 0x01;
         interrupt_point(false);
-        if (standard ? next_standard_key(key) : keyboard_buffer_peek(key)) {
+        if (standard ? keyboard_standard_key(key) : keyboard_buffer_peek(key)) {
             r.x.ax = standard ? key : extended_key(key);
             r.x.flags &= uint16_t(~PC_FLAG_ZERO);
         } else {

@@ -21,6 +21,32 @@ constexpr uint16_t access_denied = 5;
 
 constexpr size_t max_path = 128;  // DOS paths are at most 67 characters
 
+
+// The next console character without waiting, or false when none is there:
+// an extended key comes as 00h and its scan code at the next read; keys only
+// the extended BIOS functions know are dropped, as the BIOS's own functions
+// drop them.
+bool console_take(Machine& m, uint8_t& ch) {
+    if (m.dos_pending_scan >= 0) {
+        ch = uint8_t(m.dos_pending_scan);
+        m.dos_pending_scan = -1;
+        return true;
+    }
+    uint16_t key, stored;
+    if (!keyboard_standard_key(key)) return false;
+    keyboard_buffer_take(stored);
+    ch = uint8_t(key);
+    if (ch == 0) m.dos_pending_scan = key >> 8;
+    return true;
+}
+
+// True when a console character waits (function 0Bh), without taking it.
+bool console_ready(Machine& m) {
+    if (m.dos_pending_scan >= 0) return true;
+    uint16_t key;
+    return keyboard_standard_key(key);
+}
+
 void console_io(Regs& r) {
     Machine& m = machine();
     if (r.h.dl != 0xFF) {  // output DL
@@ -36,52 +62,12 @@ void console_io(Regs& r) {
         return;
     }
     interrupt_point(false);
-    uint16_t key;
-    while (keyboard_buffer_peek(key)) {
-        keyboard_buffer_take(key);
-        // Keys only the extended BIOS functions know: scan code above 84h,
-        // or an enhanced key marked with character F0h.
-        if ((key >> 8) > 0x84 || ((key & 0xFF) == 0xF0 && (key >> 8) != 0)) continue;
-        uint8_t ch = uint8_t(key);
-        if (ch == 0xE0 && (key >> 8) != 0) ch = 0;  // grey key
-        if (ch == 0) m.dos_pending_scan = key >> 8;
+    if (uint8_t ch; console_take(m, ch)) {
         r.h.al = ch;
         return;
     }
     r.h.al = 0;
     m.host->idle("console input (int 21h function 06h)");
-}
-
-// The next console character without waiting, or false when none is there:
-// an extended key comes as 00h and its scan code at the next read; keys only
-// the extended BIOS functions know are dropped, as the BIOS's own functions
-// drop them.
-bool console_take(Machine& m, uint8_t& ch) {
-    if (m.dos_pending_scan >= 0) {
-        ch = uint8_t(m.dos_pending_scan);
-        m.dos_pending_scan = -1;
-        return true;
-    }
-    uint16_t key;
-    while (keyboard_buffer_take(key)) {
-        if ((key >> 8) > 0x84) continue;
-        ch = uint8_t(key);
-        if (ch == 0xE0 && (key >> 8) != 0) ch = 0;  // grey key
-        if (ch == 0) m.dos_pending_scan = key >> 8;
-        return true;
-    }
-    return false;
-}
-
-// True when a console character waits (function 0Bh), without taking it.
-bool console_ready(Machine& m) {
-    if (m.dos_pending_scan >= 0) return true;
-    uint16_t key;
-    while (keyboard_buffer_peek(key)) {
-        if ((key >> 8) <= 0x84) return true;
-        keyboard_buffer_take(key);
-    }
-    return false;
 }
 
 // Waits for the next console character (functions 01h, 07h, 08h, 0Ah). A

@@ -185,6 +185,11 @@ bool keyboard_buffer_put(uint16_t key);
 bool keyboard_buffer_take(uint16_t& key);
 // Looks at the next key without taking it; false when the buffer is empty.
 bool keyboard_buffer_peek(uint16_t& key);
+// The next key as functions 00h/01h (and DOS, which reads through them) see
+// it, left in the buffer: keys only the extended functions deliver are taken
+// out and dropped, keypad Enter and / get their main keys' scan codes, the
+// E0h character of a grey key becomes 00h. False when no key is left.
+bool keyboard_standard_key(uint16_t& key);
 
 // Video: writes a character at the cursor the way the teletype function does.
 void video_teletype(uint8_t ch);

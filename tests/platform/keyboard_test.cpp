@@ -92,6 +92,24 @@ TEST(KeyboardBuffer, EnhancedMarkAndKeypadScanCodes) {
     EXPECT_EQ(kbd(0x00), 0x1C0A) << "Ctrl+keypad Enter";
 }
 
+// DOS reads the console through functions 00h/01h: its status and its reads
+// skip what those skip and see keypad keys as they do.
+TEST(KeyboardBuffer, DosConsoleSeesKeysAsFunction00h) {
+    pc_boot_headless();
+    auto dos = [](uint8_t ah) {
+        Regs r{};
+        r.h.ah = ah;
+        pc_int86(0x21, &r, &r);
+        return r.h.al;
+    };
+    kbd(0x05, 0x1CF0);  // Alt+Enter, enhanced only
+    EXPECT_EQ(dos(0x0B), 0x00) << "nothing for the console";
+    for (uint16_t key : {0x01F0, 0xE00D, 0x8600, 0x1E61}) kbd(0x05, key);
+    EXPECT_EQ(dos(0x0B), 0xFF);
+    EXPECT_EQ(dos(0x07), 0x0D) << "Alt+Esc skipped, keypad Enter";
+    EXPECT_EQ(dos(0x08), 'a') << "F12 skipped";
+}
+
 TEST(KeyboardBuffer, HostKeysIntoAFullBufferAreDropped) {
     HeadlessHost& host = pc_boot_headless();
     for (int i = 0; i < 15; ++i) kbd(0x05, uint16_t(0x0200 | ('0' + i % 10)));

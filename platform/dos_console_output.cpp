@@ -382,8 +382,6 @@ void console_output_start() {
     if (__fbufsize(stdout) != 1 && !__flbf(stdout)) std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 }
 
-bool console_output_active() { return state.load() == 1; }
-
 bool console_output_pump_locked(Machine& m) {
     bool changed = false;
     if (state.load() == 1) {

@@ -18,9 +18,6 @@ struct Machine;
 // they were).
 void console_output_start();
 
-// True while fds 1 and 2 go to the console.
-bool console_output_active();
-
 // Moves pending console bytes onto the screen of `m` and ends a beep that
 // has sounded long enough. Caller holds the PC lock. Returns whether the
 // screen changed. Does nothing (false) when the console is not taken.

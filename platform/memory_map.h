@@ -23,8 +23,6 @@ public:
     // but does not wrap). Aborts when no memory can be had at all.
     void reset();
 
-    uint8_t& operator[](uint32_t at) { return bytes_[at]; }
-    const uint8_t& operator[](uint32_t at) const { return bytes_[at]; }
     uint8_t* data() { return bytes_; }
 
 private:

@@ -20,6 +20,7 @@
 #include "headless_devices.h"
 #include "keymap.h"
 #include "machine.h"
+#include "screen_dump.h"
 #include "screen_png.h"
 
 namespace {
@@ -391,17 +392,10 @@ void HeadlessHost::shutdown(const VideoFrame& last_frame) {
         }
     }
     if (st.settings.screen_dump.empty()) return;
-    errno = 0;
-    std::ofstream out(st.settings.screen_dump, std::ios::binary | std::ios::trunc);
-    int error = out ? 0 : errno;
-    if (out) {
-        out << render(last_frame);
-        out.close();
-        if (!out) error = errno ? errno : EIO;
-    }
-    if (!out) {
+    const std::string problem = write_screen_dump(render(last_frame), st.settings.screen_dump);
+    if (!problem.empty()) {
         pc_report("quorvex headless: QUORVEX_SCREEN_DUMP=%s cannot be written: %s\n",
-                  st.settings.screen_dump.c_str(), std::strerror(error));
+                  st.settings.screen_dump.c_str(), problem.c_str());
         st.shutdown_status = 2;
     }
 }

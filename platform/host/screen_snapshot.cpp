@@ -8,19 +8,14 @@
 
 namespace {
 
-constexpr uint32_t memory_size = 0x100000;
-constexpr uint32_t colour_video = 0xB8000;
-constexpr uint32_t mono_video = 0xB0000;
+constexpr uint32_t colour_video = uint32_t(0xB800) << 4;
+constexpr uint32_t mono_video = uint32_t(0xB000) << 4;
 constexpr uint32_t bda_base = uint32_t(bda::segment) << 4;
 
 // Every read of the PC's memory from the drawing thread is a relaxed atomic
 // load, as every store of the program's side is (memory_access.h).
 uint8_t load_byte(const uint8_t* memory, uint32_t linear) {
-    return pcmem::load_byte(memory + (linear & (memory_size - 1)));
-}
-
-void load_bytes(const uint8_t* memory, uint32_t linear, uint8_t* out, size_t n) {
-    pcmem::load_run(memory + linear, out, n);
+    return pcmem::load_byte(memory + (linear & pcmem::address_mask));
 }
 
 uint16_t load_word(const uint8_t* memory, uint32_t linear) {
@@ -35,11 +30,11 @@ void snapshot_screen(const ScreenSource& source, ScreenImage& image) {
     const uint32_t bytes = uint32_t(rows) * 80 * 2;
     const uint32_t base = source.mono ? mono_video : colour_video;
     uint32_t start = base + load_word(memory, bda_base + bda::video_page_start);
-    if (start + bytes > memory_size) start = base;  // as current_frame() does
+    if (start + bytes > pcmem::size) start = base;  // as current_frame() does
     image.cols = std::clamp(source.cols, 0, 80);
     image.rows = rows;
     image.cells.resize(bytes);
-    load_bytes(memory, start, image.cells.data(), bytes);
+    pcmem::copy_out_of(memory, start, image.cells.data(), bytes);
     const uint16_t cursor = load_word(memory, bda_base + bda::cursor_pos);
     image.cursor_col = cursor & 0xFF;
     image.cursor_row = cursor >> 8;

@@ -23,6 +23,7 @@
 #include "cp437.h"
 #include "headless.h"
 #include "keymap.h"
+#include "screen_dump.h"
 #include "machine.h"
 #include "screen_png.h"
 
@@ -159,15 +160,8 @@ void run_line(HeadlessHost& host, std::string_view line, std::string_view where)
         std::string file = file_argument(line, "dump");
         HeadlessHost* h = &host;
         host.checkpoint([h, file, where = std::string(where)] {
-            errno = 0;
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            int error = out ? 0 : errno;
-            if (out) {
-                out << h->screen_text();
-                out.close();
-                if (!out) error = errno ? errno : EIO;
-            }
-            if (!out) h->stop(2, where + ": the dump step cannot write " + file + ": " + std::strerror(error));
+            const std::string problem = write_screen_dump(h->screen_text(), file);
+            if (!problem.empty()) h->stop(2, where + ": the dump step cannot write " + file + ": " + problem);
         });
     } else if (step == "png") {
         std::string file = file_argument(line, "png");

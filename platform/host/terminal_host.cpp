@@ -147,6 +147,9 @@ private:
     bool queue_empty();
     // The render thread: looks at video memory on its own clock and draws
     // what changed (frame pacing and the typeahead hold in here).
+    // Copies the screen from video memory (draw_mutex_ held); when it differs
+    // from the image, it becomes the image, to be drawn. Returns whether it did.
+    bool take_snapshot();
     void render_loop();
     // Wakes the render thread for a look at the screen now.
     void render_hint();
@@ -554,6 +557,15 @@ void TerminalHost::draw_if_due(bool force) {
     if (dirty_ && (force || now >= next_frame_us_)) draw(now);
 }
 
+bool TerminalHost::take_snapshot() {
+    snapshot_screen(source_, scratch_);
+    if (have_image_ && scratch_ == image_) return false;
+    std::swap(image_, scratch_);
+    have_image_ = true;
+    dirty_ = true;
+    return true;
+}
+
 void TerminalHost::render_loop() {
     int64_t last_change_us = monotonic_us();
     int64_t wait_us = 0;
@@ -572,13 +584,7 @@ void TerminalHost::render_loop() {
         std::lock_guard<std::mutex> lock(draw_mutex_);
         take_terminal_changes();
         int64_t now = monotonic_us();
-        snapshot_screen(source_, scratch_);
-        if (!have_image_ || !(scratch_ == image_)) {
-            std::swap(image_, scratch_);
-            have_image_ = true;
-            dirty_ = true;
-            last_change_us = now;
-        }
+        if (take_snapshot()) last_change_us = now;
         if (dirty_) {
             // An answer to input (a change while input waits for its frame,
             // or within a frame interval after the program took input) is
@@ -789,14 +795,7 @@ void TerminalHost::restart() {
     render_stop();
     {
         std::lock_guard<std::mutex> lock(draw_mutex_);
-        if (live) {
-            snapshot_screen(source_, scratch_);
-            if (!have_image_ || !(scratch_ == image_)) {
-                std::swap(image_, scratch_);
-                have_image_ = true;
-                dirty_ = true;
-            }
-        }
+        if (live) take_snapshot();
         if (dirty_) draw(monotonic_us());
     }
     wait_for_key_releases();

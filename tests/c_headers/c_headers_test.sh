@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 includes=(-I"$src/lib" -I"$src/platform" -I"$src/platform/host")
 for d in "$src"/lib/*/; do includes+=(-I"$d"); done
 
-c_headers=(lib/quorvex.h lib/release.h platform/c_binding.h platform/pc.h lib/screen/screen.h lib/window/window.h
+c_headers=(lib/quorvex.h lib/release.h platform/c_binding.h platform/pc.h lib/input/keys.h lib/screen/screen.h lib/window/window.h
   lib/input/keyboard.h lib/input/input.h lib/menu/menu.h lib/mouse/mouse.h lib/printer/printer.h
   lib/util/util.h)
 cxx_only=(platform/settings.h platform/host/host.h platform/host/headless.h)

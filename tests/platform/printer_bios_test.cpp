@@ -12,17 +12,9 @@
 
 #include "headless.h"
 #include "pc.h"
+#include "printer_bios.h"
 
 namespace {
-
-uint8_t printer(uint8_t ah, uint16_t port, uint8_t al = 0) {
-    Regs r{};
-    r.h.ah = ah;
-    r.h.al = al;
-    r.x.dx = port;
-    pc_int86(0x17, &r, &r);
-    return r.h.ah;
-}
 
 std::string temp_path(const char* name) {
     return (::testing::TempDir() + "quorvex_" + std::to_string(getpid()) + "_") + name;

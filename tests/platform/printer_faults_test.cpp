@@ -18,20 +18,12 @@
 #include "headless.h"
 #include "pc.h"
 #include "printer_command.h"
+#include "printer_bios.h"
 
 namespace {
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
-
-uint8_t printer(uint8_t ah, uint16_t port, uint8_t al = 0) {
-    Regs r{};
-    r.h.ah = ah;
-    r.h.al = al;
-    r.x.dx = port;
-    pc_int86(0x17, &r, &r);
-    return r.h.ah;
-}
 
 // A status that says the byte was taken: not busy, or busy without an error bit.
 bool taken(uint8_t status) { return (status & 0x49) == 0; }

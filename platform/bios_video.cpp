@@ -1,6 +1,10 @@
-// Video BIOS, interrupt 10h: a colour adapter in text mode 3 (B800h) or a
-// monochrome adapter in mode 7 (B000h), 80 columns, 25, 43 or 50 rows. Page 0
-// is the one shown; the cursor of every page is kept in the BIOS data area.
+// Video BIOS, interrupt 10h: a colour adapter (VGA, or EGA with the EGA
+// display setting) in text modes 0 and 1 (40 x 25) or 2 and 3 (80 columns;
+// 25 rows, or 28, 43 or 50 after a font load) at B800h, or a monochrome
+// adapter in mode 7 (B000h, 80 x 25). Page 0 is the one shown; the cursor of
+// every page is kept in the BIOS data area.
+#include <algorithm>
+
 #include "bios_data_area.h"
 #include "machine.h"
 #include "memory_access.h"
@@ -17,9 +21,10 @@ uint32_t video_base(const Machine& m) {
 }
 
 // Linear address of the character byte of the cell (row, col) of the shown
-// page; row stride 80 cells. The attribute byte follows it.
+// page; rows lie m.stride cells apart (40 in a 40-column mode). The
+// attribute byte follows it.
 uint32_t cell(const Machine& m, int row, int col) {
-    return video_base(m) + uint32_t((row * 80 + col) * 2);
+    return video_base(m) + uint32_t((row * m.stride + col) * 2);
 }
 
 bool on_screen(const Machine& m, int row, int col) {
@@ -92,39 +97,102 @@ void write_repeated(Machine& m, int page, uint8_t ch, uint8_t attr, bool with_at
 }
 
 bool video_mode_supported(const Machine& m, uint8_t mode) {
-    return m.mono_adapter ? mode == 7 : mode == 2 || mode == 3;
+    return m.mono_adapter ? mode == 7 : mode <= 3;
+}
+
+bool is_ega(const Machine& m) { return m.settings.display == DisplayKind::ega_mono; }
+bool is_vga(const Machine& m) { return !m.mono_adapter && !is_ega(m); }
+
+// The page size the BIOS records: the text of one screen rounded up to 2 KiB
+// (4096 bytes at 80 x 25, 2048 at 40 x 25, 8192 at 80 x 43 and 80 x 50).
+uint16_t page_bytes(const Machine& m) {
+    const uint32_t bytes = uint32_t(m.stride) * uint32_t(m.rows) * 2;
+    return uint16_t((bytes + 2047) / 2048 * 2048);
+}
+
+// Records the geometry where the library, the program and the host read it.
+void publish_geometry(Machine& m) {
+    set_bda_word(bda::video_cols, uint16_t(m.cols));
+    set_bda_byte(bda::video_rows_minus_1, uint8_t(m.rows - 1));
+    set_bda_word(bda::video_page_size, page_bytes(m));
+    TextGeometry g;
+    g.cols = m.cols;
+    g.rows = m.rows;
+    g.stride = m.stride;
+    g.wide = m.wide;
+    g.mono = m.mono_adapter;
+    m.geometry.store(g.packed(), std::memory_order_release);
+}
+
+// Scan lines per character of a mode set: the monochrome adapter's 14, on
+// the colour adapter what the vertical resolution gives the ROM font
+// (200 lines: 8 x 8, 350: 8 x 14, 400: 8 x 16).
+int mode_char_height(const Machine& m) {
+    if (m.mono_adapter) return 14;
+    return m.scan_lines == 200 ? 8 : m.scan_lines == 350 ? 14 : 16;
 }
 
 void set_mode(Machine& m, uint8_t al) {
     uint8_t mode = al & 0x7F;
-    // Each adapter has only its own text modes: 80-column text 2 (shades of
-    // grey on a composite monitor, colour here) and 3 on the colour adapter,
-    // 7 on the monochrome one. Any other mode is ignored as an adapter
-    // without it ignores it.
+    // Each adapter has only its own text modes: 40-column text 0 (grey on
+    // a composite monitor, colour here) and 1, 80-column text 2 and 3 on
+    // the colour adapter, 7 on the monochrome one. Any other mode is
+    // ignored as an adapter without it ignores it.
     if (!video_mode_supported(m, mode)) return;
+    m.wide = mode <= 1;
+    m.cols = m.wide ? 40 : m.text_cols;
+    m.stride = m.wide ? 40 : 80;
+    m.rows = m.text_rows;
     set_bda_byte(bda::video_mode, mode);
-    set_bda_word(bda::video_cols, uint16_t(m.cols));
-    set_bda_byte(bda::video_rows_minus_1, uint8_t(m.rows - 1));
+    set_bda_word(bda::video_page_start, 0);
+    set_bda_byte(bda::active_page, 0);
+    set_bda_word(bda::char_height, uint16_t(mode_char_height(m)));
+    publish_geometry(m);
     for (int p = 0; p < 8; ++p) set_cursor(p, 0, 0);
     set_bda_byte(bda::cursor_start_line, m.mono_adapter ? 0x0B : 0x06);
     set_bda_byte(bda::cursor_end_line, m.mono_adapter ? 0x0C : 0x07);
-    if (!(al & 0x80)) blank_rows(m, 0, m.rows - 1, 0, 79, 0x07);  // bit 7: keep the screen
+    if (!(al & 0x80)) blank_rows(m, 0, m.rows - 1, 0, m.cols - 1, 0x07);  // bit 7: keep the screen
+}
+
+// Function 11h, AL = 11h/12h/14h: loads the ROM font of this many scan
+// lines and sets the rows to what fit the vertical resolution (400 lines on
+// the VGA: 28, 50 and 25 rows; 350 on the EGA: 25 and 43, and no 8 x 16
+// font). Video memory and the cursor stay; the cursor shape becomes the
+// usual underline.
+void load_font(Machine& m, int height) {
+    if (m.mono_adapter) return;  // the monochrome adapter has one font in ROM
+    if (height == 16 && !is_vga(m)) return;
+    const uint8_t mode = bda_byte(bda::video_mode);
+    if (mode > 3) return;
+    const int lines = m.scan_lines == 200 ? 400 : m.scan_lines;  // 200-line text is doubled
+    m.rows = std::clamp(lines / height, 1, 50);
+    set_bda_word(bda::char_height, uint16_t(height));
+    publish_geometry(m);
+    set_bda_byte(bda::cursor_start_line, 0x06);
+    set_bda_byte(bda::cursor_end_line, 0x07);
 }
 
 }  // namespace
 
 void video_boot(Machine& m) {
     m.mono_adapter = m.settings.display == DisplayKind::mono;
+    m.scan_lines = is_ega(m) ? 350 : 400;
     int cols = m.settings.cols ? m.settings.cols : m.host->boot_cols();
     int rows = m.settings.rows ? m.settings.rows : m.host->boot_rows();
-    m.cols = cols < 1 ? 1 : cols > 80 ? 80 : cols;
-    m.rows = rows < 1 ? 1 : rows > 50 ? 50 : rows;
-    set_bda_word(bda::video_page_size, uint16_t(m.rows <= 25 ? 4096 : 80 * m.rows * 2));
-    set_bda_word(bda::video_page_start, 0);
-    set_bda_byte(bda::active_page, 0);
+    cols = std::clamp(cols, 1, 80);
+    rows = std::clamp(rows, 1, 50);
+    // A mode set gives 25 rows (fewer when the host has fewer); a PC that
+    // boots with more has loaded the 8 x 8 font (the monochrome adapter,
+    // which has none, is given the rows all the same).
+    m.text_cols = cols;
+    m.text_rows = std::min(rows, 25);
     set_bda_word(bda::crtc_port, m.mono_adapter ? 0x3B4 : 0x3D4);
-    set_bda_word(bda::char_height, m.mono_adapter ? 14 : m.rows > 25 ? 8 : 16);
     set_mode(m, m.mono_adapter ? 7 : 3);
+    if (rows > 25) {
+        m.rows = rows;
+        set_bda_word(bda::char_height, m.mono_adapter ? 14 : 8);
+        publish_geometry(m);
+    }
 }
 
 void video_teletype(uint8_t ch) {
@@ -207,13 +275,40 @@ void bios_video(Regs& r, SegRegs&) {
         r.h.ah = uint8_t(bda_word(bda::video_cols));
         r.h.bh = bda_byte(bda::active_page);
         break;
-    case 0x12:  // BL = 10h: EGA information; the monochrome adapter has no EGA BIOS
-        if (r.h.bl == 0x10 && !m.mono_adapter) {
-            r.h.bh = m.settings.display == DisplayKind::ega_mono ? 1 : 0;  // 0 colour, 1 mono
+    case 0x11:  // character generator
+        switch (r.h.al) {
+        case 0x11: load_font(m, 14); break;  // ROM 8 x 14 font, rows recalculated
+        case 0x12: load_font(m, 8); break;   // ROM 8 x 8 font
+        case 0x14: load_font(m, 16); break;  // ROM 8 x 16 font (VGA)
+        case 0x30:  // font information: CX scan lines per character, DL rows - 1
+            if (m.mono_adapter) break;
+            r.x.cx = bda_word(bda::char_height);
+            r.h.dl = bda_byte(bda::video_rows_minus_1);
+            break;
+        default: break;  // user fonts and the graphics fonts: not emulated
+        }
+        break;
+    case 0x12:  // alternate select: BL says which
+        if (m.mono_adapter) break;  // the monochrome adapter has no EGA BIOS
+        if (r.h.bl == 0x10) {  // EGA information
+            r.h.bh = is_ega(m) ? 1 : 0;  // 0 colour, 1 mono
             r.h.bl = 3;     // 256 KiB of video memory
             r.h.ch = 0;     // feature bits
             r.h.cl = 0x09;  // switch settings: enhanced colour display
+        } else if (r.h.bl == 0x30 && is_vga(m) && r.h.al <= 2) {
+            // Vertical resolution of the next text mode set: 200, 350, 400 lines.
+            static constexpr int lines[] = {200, 350, 400};
+            m.scan_lines = lines[r.h.al];
+            r.h.al = 0x12;  // done
         }
+        break;
+    case 0x1A:  // display combination (VGA): AL = 00h reads, 01h writes
+        if (!is_vga(m) || r.h.al > 1) break;
+        if (r.h.al == 0) {
+            r.h.bl = 0x08;  // VGA with an analogue colour display
+            r.h.bh = 0x00;  // no second display
+        }
+        r.h.al = 0x1A;  // supported
         break;
     default:  // not emulated: registers unchanged
         break;

@@ -175,9 +175,7 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     }
     ScreenSource screen;
     screen.memory = m->memory.data();
-    screen.cols = m->cols;
-    screen.rows = m->rows;
-    screen.mono = m->mono_adapter;
+    screen.geometry = &m->geometry;
     // What the program wrote to standard output goes onto the PC's screen
     // before the host looks at it, also while the program computes.
     screen.before_frame = [] { console_pump(); };
@@ -218,9 +216,11 @@ VideoFrame current_frame() {
     // Handed out as a pointer for the program's thread (see machine.h).
     const uint8_t* memory = pcmem::base();
     f.cells = memory + ((base + page_start) & pcmem::address_mask);
-    if (base + page_start + uint32_t(80 * m.rows * 2) > layout::memory_size) f.cells = memory + base;
+    if (base + page_start + uint32_t(m.stride * m.rows * 2) > layout::memory_size) f.cells = memory + base;
     f.cols = m.cols;
     f.rows = m.rows;
+    f.stride = m.stride;
+    f.wide = m.wide;
     uint16_t cursor = pc_peekw(bda::segment, bda::cursor_pos);
     f.cursor_col = cursor & 0xFF;
     f.cursor_row = cursor >> 8;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -55,6 +56,14 @@ struct Machine {
     bool mono_adapter = false;  // mode 7 at B000h
     int cols = 80;
     int rows = 25;
+    int stride = 80;            // cells per row in video memory: 40 in modes 0 and 1
+    bool wide = false;          // a 40-column mode (0 or 1)
+    int text_cols = 80;         // the monitor's widest text: 80, or fewer on a narrow terminal
+    int text_rows = 25;         // the rows a mode set gives: 25, or fewer on a short terminal
+    int scan_lines = 400;       // the next mode set's vertical resolution (int 10h 12h BL = 30h)
+    // The geometry above for a host's drawing thread (TextGeometry::packed),
+    // stored at every mode set and font load.
+    std::atomic<uint32_t> geometry{TextGeometry{}.packed()};
 
     // DOS console input: the scan code of an extended key whose 00h has been delivered.
     int dos_pending_scan = -1;

@@ -50,7 +50,7 @@ struct Step {
 std::string render(const VideoFrame& f) {
     std::string out;
     for (int r = 0; r < f.rows; ++r) {
-        for (int c = 0; c < f.cols; ++c) out += cp437_to_utf8(f.cells[(r * 80 + c) * 2]);
+        for (int c = 0; c < f.cols; ++c) out += cp437_to_utf8(f.cells[(r * f.stride + c) * 2]);
         out += '\n';
     }
     return out;
@@ -234,13 +234,13 @@ void HeadlessHost::set_stop_handler(std::function<void(int status, const std::st
 uint8_t HeadlessHost::char_at(int col, int row) const {
     VideoFrame f = current_frame();
     if (col < 1 || col > f.cols || row < 1 || row > f.rows) return 0;
-    return f.cells[((row - 1) * 80 + (col - 1)) * 2];
+    return f.cells[((row - 1) * f.stride + (col - 1)) * 2];
 }
 
 uint8_t HeadlessHost::attr_at(int col, int row) const {
     VideoFrame f = current_frame();
     if (col < 1 || col > f.cols || row < 1 || row > f.rows) return 0;
-    return f.cells[((row - 1) * 80 + (col - 1)) * 2 + 1];
+    return f.cells[((row - 1) * f.stride + (col - 1)) * 2 + 1];
 }
 
 std::string HeadlessHost::row_text(int row) const {

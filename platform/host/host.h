@@ -7,6 +7,7 @@
 #error "this header is C++ only; a C program needs only quorvex.h (the PC boots from the QUORVEX_* settings)"
 #endif
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -29,11 +30,42 @@ struct InputEvent {
     uint8_t buttons = 0;  // mouse: bit 0 left, bit 1 right, bit 2 middle
 };
 
+// The text geometry of the adapter's current mode, as a host shows it. It
+// changes when the program sets a mode (int 10h 00h) or loads a font
+// (int 10h 11h): read it with every frame.
+struct TextGeometry {
+    int cols = 80;      // columns shown (1-80)
+    int rows = 25;      // rows shown (1-50): 25, or 28, 43 or 50 after a font load
+    int stride = 80;    // cells from one row to the next in video memory:
+                        // 40 in the 40-column modes 0 and 1, else 80
+    bool wide = false;  // 40-column mode: every cell as wide as two cells of
+                        // an 80-column mode (the 40 cells span the screen)
+    bool mono = false;  // mode 7 at B000h: attribute bits select underline/intensity
+
+    // One word for an atomic store: cols, rows and stride in bytes 0-2,
+    // wide and mono in bits 24 and 25.
+    uint32_t packed() const {
+        return uint32_t(cols & 0xFF) | uint32_t(rows & 0xFF) << 8 | uint32_t(stride & 0xFF) << 16 |
+               (wide ? 1u << 24 : 0u) | (mono ? 1u << 25 : 0u);
+    }
+    static TextGeometry unpacked(uint32_t w) {
+        TextGeometry g;
+        g.cols = int(w & 0xFF);
+        g.rows = int(w >> 8 & 0xFF);
+        g.stride = int(w >> 16 & 0xFF);
+        g.wide = (w >> 24 & 1) != 0;
+        g.mono = (w >> 25 & 1) != 0;
+        return g;
+    }
+};
+
 // The text screen as the host should show it.
 struct VideoFrame {
-    const uint8_t* cells = nullptr;  // character, attribute; 80 cells per row
+    const uint8_t* cells = nullptr;  // character, attribute; `stride` cells per row
     int cols = 80;             // columns shown (at most 80)
     int rows = 25;             // rows shown
+    int stride = 80;           // cells per row in `cells`: 40 in a 40-column mode, else 80
+    bool wide = false;         // 40-column mode: each cell twice as wide (see TextGeometry)
     int cursor_col = 0;       // 0-based; outside cols x rows means not visible
     int cursor_row = 0;        // 0-based
     uint8_t cursor_start = 6;  // scan lines; start with bit 5 set (20h) or start above 0Fh hides it
@@ -46,9 +78,10 @@ struct VideoFrame {
 // the PC presents a frame.
 struct ScreenSource {
     const uint8_t* memory = nullptr;  // the PC's 1 MiB: video memory and the BIOS data area
-    int cols = 80;                    // the adapter's text geometry, fixed at boot: columns
-    int rows = 25;                    // and rows (25, 43 or 50)
-    bool mono = false;                // mode 7 at B000h
+    // The adapter's current geometry (TextGeometry::packed), stored by the
+    // video BIOS at every mode set and font load; load it before each look.
+    // Null: 80 x 25 on the colour adapter.
+    const std::atomic<uint32_t>* geometry = nullptr;
     // Called on the host's drawing thread before each look at the screen
     // (null: nothing). It must be safe to call from any thread.
     void (*before_frame)() = nullptr;

@@ -14,7 +14,8 @@
 bool screen_png_supported();
 
 // The frame as 24-bit pixels, 3 bytes (R, G, B) each, row by row: width
-// cols x 8, height rows x 16. Empty when pictures are not supported.
+// cols x 8 (cols x 16 in a 40-column mode, every glyph column doubled, so
+// 40 x 25 is 640 pixels wide as 80 x 25 is), height rows x 16. Empty when pictures are not supported.
 std::vector<uint8_t> screen_pixels(const VideoFrame& frame);
 
 // Writes the frame as a PNG file (replacing it). Returns an empty string, or

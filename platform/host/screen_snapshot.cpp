@@ -26,19 +26,31 @@ uint16_t load_word(const uint8_t* memory, uint32_t linear) {
 
 void snapshot_screen(const ScreenSource& source, ScreenImage& image) {
     const uint8_t* memory = source.memory;
-    const int rows = std::clamp(source.rows, 1, 50);
-    const uint32_t bytes = uint32_t(rows) * 80 * 2;
-    const uint32_t base = source.mono ? mono_video : colour_video;
+    const TextGeometry g = source.geometry ? TextGeometry::unpacked(source.geometry->load(std::memory_order_acquire))
+                                           : TextGeometry{};
+    const int rows = std::clamp(g.rows, 1, 50);
+    const int stride = std::clamp(g.stride, 1, 80);
+    const uint32_t bytes = uint32_t(rows) * uint32_t(stride) * 2;
+    const uint32_t base = g.mono ? mono_video : colour_video;
     uint32_t start = base + load_word(memory, bda_base + bda::video_page_start);
     if (start + bytes > pcmem::size) start = base;  // as current_frame() does
-    image.cols = std::clamp(source.cols, 0, 80);
+    image.cols = std::clamp(g.cols, 0, 80);
     image.rows = rows;
-    image.cells.resize(bytes);
-    pcmem::copy_out_of(memory, start, image.cells.data(), bytes);
+    image.cells.resize(size_t(rows) * 80 * 2);
+    if (stride == 80) {
+        pcmem::copy_out_of(memory, start, image.cells.data(), bytes);
+    } else {
+        // Rows of a narrower stride spread out to 80 cells each.
+        std::fill(image.cells.begin(), image.cells.end(), uint8_t(0));
+        for (int r = 0; r < rows; ++r)
+            pcmem::copy_out_of(memory, start + uint32_t(r * stride * 2), &image.cells[size_t(r) * 160],
+                               size_t(stride) * 2);
+    }
     const uint16_t cursor = load_word(memory, bda_base + bda::cursor_pos);
     image.cursor_col = cursor & 0xFF;
     image.cursor_row = cursor >> 8;
-    image.mono = source.mono;
+    image.mono = g.mono;
+    image.wide = g.wide;
     image.cursor = cursor_look(load_byte(memory, bda_base + bda::cursor_start_line),
-                               load_byte(memory, bda_base + bda::cursor_end_line), source.mono);
+                               load_byte(memory, bda_base + bda::cursor_end_line), g.mono);
 }

@@ -8,7 +8,10 @@
 #include "host.h"
 #include "terminal_output.h"
 
-// Fills image from source: the active page of video memory (80 cells per
-// row, source.rows rows), the cursor of page 0 and its shape. Leaves the
-// PC's memory alone. source.memory must not be null.
+// Fills image from source: the geometry the adapter has now
+// (source.geometry: columns, rows, the stride of video memory and whether a
+// 40-column mode shows its cells wide), the active page of video memory,
+// the cursor of page 0 and its shape. The image holds 80 cells per row
+// whatever the stride. Leaves the PC's memory alone. source.memory must not
+// be null.
 void snapshot_screen(const ScreenSource& source, ScreenImage& image);

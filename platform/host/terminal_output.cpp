@@ -23,20 +23,34 @@ CursorLook cursor_look(uint8_t start, uint8_t end, bool mono) {
 void ScreenImage::take(const VideoFrame& frame) {
     cols = std::clamp(frame.cols, 0, stride);
     rows = std::max(frame.rows, 0);
-    size_t bytes = size_t(rows) * stride * 2;
-    cells.resize(bytes);
-    if (frame.cells && bytes) std::memcpy(cells.data(), frame.cells, bytes);
+    const int from_stride = std::clamp(frame.stride, 1, stride);
+    cells.assign(size_t(rows) * stride * 2, 0);
+    if (frame.cells) {
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(&cells[size_t(r) * stride * 2], frame.cells + size_t(r) * from_stride * 2,
+                        size_t(from_stride) * 2);
+    }
     cursor_col = frame.cursor_col;
     cursor_row = frame.cursor_row;
     mono = frame.mono;
+    wide = frame.wide;
     cursor = cursor_look(frame.cursor_start, frame.cursor_end, frame.mono);
 }
 
 bool ScreenImage::same_as(const VideoFrame& frame) const {
     if (std::clamp(frame.cols, 0, stride) != cols || std::max(frame.rows, 0) != rows) return false;
-    if (frame.cursor_col != cursor_col || frame.cursor_row != cursor_row || frame.mono != mono) return false;
+    if (frame.cursor_col != cursor_col || frame.cursor_row != cursor_row || frame.mono != mono ||
+        frame.wide != wide)
+        return false;
     if (cursor_look(frame.cursor_start, frame.cursor_end, frame.mono) != cursor) return false;
-    return cells.empty() || (frame.cells && std::memcmp(cells.data(), frame.cells, cells.size()) == 0);
+    if (cells.empty()) return true;
+    if (!frame.cells) return false;
+    const int from_stride = std::clamp(frame.stride, 1, stride);
+    for (int r = 0; r < rows; ++r)
+        if (std::memcmp(&cells[size_t(r) * stride * 2], frame.cells + size_t(r) * from_stride * 2,
+                        size_t(from_stride) * 2) != 0)
+            return false;
+    return true;
 }
 
 void TerminalRenderer::set_terminal_size(int cols, int rows) {

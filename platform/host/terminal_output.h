@@ -27,13 +27,17 @@ CursorLook cursor_look(uint8_t start, uint8_t end, bool mono);
 struct ScreenImage {
     int cols = 0;
     int rows = 0;
-    std::vector<uint8_t> cells;  // character, attribute; 80 cells per row
+    // Character, attribute; 80 cells per row whatever the mode's stride
+    // (a 40-column mode fills the first 40 of each row).
+    std::vector<uint8_t> cells;
     int cursor_col = 0;          // 0-based
     int cursor_row = 0;
     CursorLook cursor = CursorLook::hidden;
     bool mono = false;
+    bool wide = false;           // a 40-column mode: each cell twice as wide
 
-    // Copies the frame (rows x 80 cells) and its cursor.
+    // Copies the frame (rows x frame.stride cells, laid out 80 to a row) and
+    // its cursor.
     void take(const VideoFrame& frame);
 
     // True when take(frame) would leave this image as it is.

@@ -15,8 +15,10 @@ public:
     explicit MouseDriver(const PcSettings& settings);
 
     // Interrupt 33h with the CPU registers in r and the segment registers in
-    // s (ES:DX carries the event routine of function 0Ch). Functions that are
-    // not emulated leave r as it was.
+    // s (ES:DX carries the event routine of functions 0Ch and 14h, and the
+    // state buffer of 16h and 17h; 14h and 1Fh answer in ES). Functions
+    // 00h-0Fh, 10h, 13h-17h, 1Ah, 1Bh, 1Dh-21h, 24h, 26h and 2Ah answer as a
+    // Microsoft driver of version 6 and later; the others leave r as it was.
     void service(Regs& r, SegRegs& s);
 
     // The host reports the mouse at the 0-based text cell (col, row) with

@@ -190,6 +190,23 @@ TEST_F(ScreenPng, PictureCoversEveryRowOfTallerScreens) {
     EXPECT_EQ(lines_in(p, 80, 50, 0xFFFF55), "################");
 }
 
+TEST_F(ScreenPng, FortyColumnsAreAsWideAsEightyWithEveryGlyphDoubled) {
+    pc_boot_headless();
+    Regs r{};
+    r.x.ax = 0x0001;  // 40 x 25 colour
+    pc_int86(0x10, &r, &r);
+    cursor(1, 1, 0x20, 0);
+    // Rows of 40 cells: the cell (40, 25) lies 24 x 80 + 39 x 2 bytes in.
+    pc_pokeb(0xB800, 24 * 80 + 78, 0xDD);  // left half block
+    pc_pokeb(0xB800, 24 * 80 + 79, 0x0E);
+    Picture p = snap();
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 400);
+    // The left 4 glyph columns, doubled: pixels 624-631 yellow, 632-639 black.
+    for (int x = 624; x < 640; ++x)
+        EXPECT_EQ(p.at(x, 24 * 16 + 5), x < 632 ? 0xFFFF55u : 0x000000u) << "x " << x;
+}
+
 TEST_F(ScreenPng, UnwritableFileIsReported) {
     pc_boot_headless();
     std::string problem = write_screen_png(current_frame(), "/nonexistent-folder/screen.png");

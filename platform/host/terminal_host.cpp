@@ -36,6 +36,7 @@
 #include "screen_snapshot.h"
 #include "terminal_input.h"
 #include "terminal_output.h"
+#include "terminal_view.h"
 #include "terminal_signals.h"
 
 namespace {
@@ -199,6 +200,9 @@ private:
     std::mutex draw_mutex_;
     TerminalRenderer renderer_;
     ScreenImage image_;   // the screen as last taken (snapshot or present)
+    ScreenImage view_;    // image_ as the terminal shows it (terminal_view)
+    // The screen last drawn was a 40-column one: a terminal column is half a cell.
+    std::atomic<bool> shown_wide_{false};
     ScreenImage scratch_;  // the render thread's next snapshot
     bool have_image_ = false;
     bool dirty_ = false;  // image_ holds a frame not yet drawn
@@ -470,7 +474,9 @@ void TerminalHost::reader_loop() {
 void TerminalHost::queue_events(const std::vector<InputEvent>& events) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (const InputEvent& e : events) {
+        const bool wide = shown_wide_.load();
+        for (InputEvent e : events) {
+            if (e.kind == InputEvent::Kind::mouse) e.col = int16_t(pc_column_of(e.col, wide));
             // Moves with the same buttons that the program has not taken yet
             // collapse into the latest one; every button change is kept, and
             // shift changes in a row collapse into the last.
@@ -532,7 +538,9 @@ void TerminalHost::draw(int64_t taken_us) {
         terminal_restore_update(restore_string());
     }
     out_.clear();
-    renderer_.render(image_, out_);
+    terminal_view(image_, term_cols_, term_rows_, view_);
+    shown_wide_.store(image_.wide);
+    renderer_.render(view_, out_);
     if (out_.empty()) return;
     write_out(out_);
     const int64_t now = monotonic_us();

@@ -67,9 +67,9 @@ void terminal_view(const ScreenImage& image, int term_cols, int term_rows, Scree
     if ((view.cols <= term_cols && view.rows <= term_rows) || term_rows < 1 || view.rows < 1) return;
     const int row = std::min(view.rows, term_rows) - 1;
     const int width = std::min(view.cols, term_cols);
-    const std::string notice = " The program's screen (" + size_text(image.cols, image.rows) +
-                               ") needs a terminal of " + size_text(view.cols, view.rows) + "; this one is " +
-                               size_text(term_cols, term_rows) + ": enlarge it ";
+    // Short, sizes first, so that a narrow terminal still shows them.
+    const std::string notice = " Screen cut: it needs " + size_text(view.cols, view.rows) + ", the terminal is " +
+                               size_text(term_cols, term_rows) + " ";
     for (int c = 0; c < width; ++c) {
         uint8_t* cell = &view.cells[size_t(row * stride + c) * 2];
         cell[0] = c < int(notice.size()) ? uint8_t(notice[size_t(c)]) : uint8_t(' ');

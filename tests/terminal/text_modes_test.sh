@@ -25,10 +25,10 @@ expect_terminal_restored
 tm kill-server 2>/dev/null || true
 start "$program" font8
 wait_for "MODE 80x50"
-wait_for "needs a terminal of 80x50; this one is 80x25"
-pane | sed -n 25p | grep -qF "The program's screen (80x50)" || fail "the notice is not on the last row"
+wait_for "Screen cut: it needs 80x50, the terminal is 80x25"
+pane | sed -n 25p | grep -qF "Screen cut" || fail "the notice is not on the last row"
 tm resize-window -t t -x 80 -y 50
-wait_gone "needs a terminal"
+wait_gone "Screen cut"
 wait_until "row 50 is not shown" bash -c '[ "$(tmux -L '"$socket"' -f /dev/null capture-pane -p -t t | sed -n 50p)" = B ]'
 press Escape
 wait_for "exit status 0"

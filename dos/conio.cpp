@@ -80,7 +80,10 @@ void scroll(bool up, int lines, int left, int top, int right, int bottom) {
 void put_cell(int x, int y, uint8_t ch, uint8_t attr) {
     if (x < 1 || y < 1 || x > 80 || y > 50) return;
     const uint16_t seg = mono() ? 0xB000 : 0xB800;
-    const uint16_t off = uint16_t(pc_peekw(bda, 0x4E) + ((y - 1) * 80 + (x - 1)) * 2);
+    // Rows lie 40 cells apart in the 40-column modes 0 and 1, 80 in the others.
+    const int stride = pc_peekb(bda, 0x49) <= 1 ? 40 : 80;
+    if (x > stride) return;
+    const uint16_t off = uint16_t(pc_peekw(bda, 0x4E) + ((y - 1) * stride + (x - 1)) * 2);
     pc_pokeb(seg, off, ch);
     pc_pokeb(seg, uint16_t(off + 1), attr);
 }

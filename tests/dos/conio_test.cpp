@@ -123,3 +123,22 @@ TEST_F(Conio, CursorShapes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 40-column mode set through the BIOS before the console is first used:
+// conio writes into the mode's rows of 40 cells and wraps at column 40.
+TEST_F(Conio, FortyColumnModeRowsAndWrap) {
+    Regs r{};
+    r.x.ax = 0x0001;
+    pc_int86(0x10, &r, &r);
+    gotoxy(39, 2);
+    cputs("ABC");
+    EXPECT_EQ(text(39, 2, 2), "AB");
+    EXPECT_EQ(text(1, 3, 1), "C");
+    EXPECT_EQ(pc_peekb(0xB800, 80 + 38 * 2), 'A') << "row 2 starts 80 bytes in";
+    EXPECT_EQ(wherex(), 2);
+    EXPECT_EQ(wherey(), 3);
+}
+
+}  // namespace

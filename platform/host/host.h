@@ -48,6 +48,7 @@ struct TextGeometry {
         return uint32_t(cols & 0xFF) | uint32_t(rows & 0xFF) << 8 | uint32_t(stride & 0xFF) << 16 |
                (wide ? 1u << 24 : 0u) | (mono ? 1u << 25 : 0u);
     }
+    // The geometry a packed() word holds.
     static TextGeometry unpacked(uint32_t w) {
         TextGeometry g;
         g.cols = int(w & 0xFF);

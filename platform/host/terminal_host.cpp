@@ -258,7 +258,11 @@ private:
 
 TerminalHost::TerminalHost(const PcSettings& settings)
     : alt_screen_(settings.alt_screen),
-      caps_(caps_from_environment(std::getenv("TERM"), std::getenv("COLORTERM"))),
+      caps_([] {
+          TerminalCaps caps = caps_from_environment(std::getenv("TERM"), std::getenv("COLORTERM"));
+          caps.charset = charset_from_locale();  // a terminal without UTF-8 gets line drawing and ASCII
+          return caps;
+      }()),
       renderer_(caps_) {
     if (!terminal_available()) {
         throw std::runtime_error(

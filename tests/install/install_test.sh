@@ -78,6 +78,15 @@ for program in "$work/cmake/dos_program" "$work/dos_pc" "$work/c_cmake/dos_progr
   [ "$out" = "cell=DO attr=4F key=k wherex=5 windows=0" ]
 done
 
+# The installed examples build with their Makefile against the prefix.
+cp -r "$work/prefix/share/doc/quorvex/examples" "$work/examples"
+PKG_CONFIG_PATH="$pcdir" make -s -C "$work/examples" >/dev/null
+printf 'key Esc\n' >"$work/esc"
+QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/esc" "$work/examples/menus/menus" >/dev/null
+for program in forms/forms dos/bildschm dos/konsole dos/dosgoto dos/menue; do
+  [ -x "$work/examples/$program" ] || { echo "the examples' Makefile made no $program" >&2; exit 1; }
+done
+
 [ -f "$work/prefix/share/man/man3/quorvex.3" ] || { echo "no manual page" >&2; exit 1; }
 if command -v doxygen >/dev/null; then
   [ -f "$work/prefix/share/doc/quorvex/html/index.html" ] || { echo "no reference" >&2; exit 1; }

@@ -26,7 +26,7 @@ if(DOXYGEN_FOUND)
   # The settings table of the README, also a page of its own.
   add_custom_command(OUTPUT ${docs_dir}/settings.md
     COMMAND ${CMAKE_COMMAND} -E make_directory ${docs_dir}
-    COMMAND awk "/^## Settings/ { print \"# Settings {#settings}\"; on = 1; next } /^## / { on = 0 } on"
+    COMMAND awk "/^## Settings/ { print \"# Settings of the PC {#settings}\"; on = 1; next } /^## / { on = 0 } on"
             ${PROJECT_SOURCE_DIR}/README.md > ${docs_dir}/settings.md
     DEPENDS ${PROJECT_SOURCE_DIR}/README.md VERBATIM)
   foreach(kind docs docs_check)

@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # A program's include path: the build tree's include/, laid out as installed.
 includes=(-I"$build/include")
 
-c_headers=(lib/quorvex.h lib/release.h platform/c_binding.h platform/pc.h lib/input/keys.h lib/screen/screen.h lib/window/window.h
+c_headers=(lib/quorvex.h lib/release.h lib/colours.h platform/c_binding.h platform/pc.h lib/input/keys.h lib/screen/screen.h lib/window/window.h
   lib/input/keyboard.h lib/input/input.h lib/menu/menu.h lib/mouse/mouse.h lib/printer/printer.h
   lib/util/util.h)
 cxx_only=(platform/settings.h platform/host/host.h platform/host/headless.h)
@@ -116,6 +116,22 @@ printf '#include <dos.h>\n#include <bios.h>\n#include <mem.h>\n#include <alloc.h
 printf '#include <conio.h>\n%s\n' \
   'double int86, intdos, peekb, pokeb, delay, sound, nosound, bioskey, farmalloc, movedata, segread;' >"$work/names.c"
 "$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/names.c" || fail "<conio.h> takes names of <dos.h>"
+
+# The colour names live beside conio.h's BLACK...WHITE, with the same
+# values, in both languages.
+cat >"$work/colours.c" <<'PROG'
+#include <conio.h>
+#include <quorvex.h>
+typedef char same_values[((int)COLOUR_WHITE == (int)WHITE && (int)COLOUR_BROWN == (int)BROWN &&
+                          (int)COLOUR_BLUE == (int)BLUE && (int)COLOUR_LIGHTGRAY == (int)LIGHTGRAY &&
+                          (int)COLOUR_DARKGRAY == (int)DARKGRAY && (int)COLOUR_YELLOW == (int)YELLOW) ? 1 : -1];
+int colour_user(void) { textcolor(WHITE); return win_open(" ", 1, 1, 20, 5, COLOUR_WHITE, COLOUR_BLUE, 0); }
+PROG
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" "${includes[@]}" -fsyntax-only "$work/colours.c" ||
+  fail "colours.h beside conio.h in C"
+cp "$work/colours.c" "$work/colours.cpp"
+"$cxx" -std=c++17 -Wall -Wextra -Werror -I"$src/dos/include" "${includes[@]}" -fsyntax-only "$work/colours.cpp" ||
+  fail "colours.h beside conio.h in C++"
 
 # Interrupt routines and vectors stop the compile with the guide's name.
 for use in 'void interrupt tick(void) {}' 'void f(void) { setvect(8, 0); }' 'void f(void) { (void)getvect(8); }'; do

@@ -56,6 +56,7 @@ installed=1
 "${sudo[@]}" dpkg -i "$deb" >/dev/null
 files=$(dpkg -L "$package")
 for expected in /usr/include/quorvex.h /usr/include/quorvex/menu.h /usr/share/man/man3/quorvex.3.gz \
+  /usr/share/man/man3/quorvex-window.3.gz /usr/share/man/man3/win_open.3.gz /usr/share/man/man7/quorvex-settings.7.gz \
   /usr/share/doc/libquorvex-dev/copyright /usr/share/doc/libquorvex-dev/changelog.gz \
   /usr/share/doc/quorvex/examples/Makefile; do
   grep -qx "$expected" <<<"$files" || { echo "the package lacks $expected" >&2; exit 1; }

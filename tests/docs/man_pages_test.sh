@@ -9,6 +9,8 @@
 set -euo pipefail
 src=$1 build=$2 cc=$3 cxx=$4
 shift 4
+libs=()
+for lib in "$@"; do [ -n "$lib" ] && libs+=("$lib"); done  # an empty one: a build without libpng
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -45,11 +47,11 @@ for page in "$src"/docs/man/*.[0-9]; do
       cp "$block" "$work/prog.c"
       if [ "${name%.*}" = quorvex-dos ]; then
         "$cc" -std=c99 -Wall -Wextra -Werror -Wno-main -I"$src/dos/include" -I"$build/include/quorvex" -I"$build/include" \
-          -o "$work/prog" "$work/prog.c" "$libdir/libquorvex_dos.a" "$libdir/libquorvex.a" "$@" -lstdc++ -lm ||
+          -o "$work/prog" "$work/prog.c" "$libdir/libquorvex_dos.a" "$libdir/libquorvex.a" "${libs[@]}" -lstdc++ -lm ||
           fail "$(basename "$block") does not compile"
       else
         "$cc" -std=c99 -pedantic -Wall -Wextra -Werror -I"$build/include" \
-          -o "$work/prog" "$work/prog.c" "$libdir/libquorvex.a" "$@" -lstdc++ -lm ||
+          -o "$work/prog" "$work/prog.c" "$libdir/libquorvex.a" "${libs[@]}" -lstdc++ -lm ||
           fail "$(basename "$block") does not compile"
       fi
       status=0

@@ -2,7 +2,8 @@
 # Installs what building and testing need when it is missing (Debian or
 # Ubuntu, as root or with sudo that asks no password): the compiler, CMake,
 # Ninja, GoogleTest, the ncurses headers, tmux for the terminal tests,
-# libpng for the screen pictures, Doxygen for the reference, pkg-config,
+# libpng for the screen pictures, zlib and the console fonts to check the
+# PC's font against them, Doxygen for the reference, pkg-config,
 # make and lintian for the package tests, and Xvfb, xterm, kitty
 # (with Mesa's software renderer) and xdotool for the tests in real
 # terminal emulators. Prints what it installs; does nothing when all is
@@ -26,6 +27,8 @@ need doxygen command -v doxygen
 need libgtest-dev test -e /usr/include/gtest/gtest.h
 need libncurses-dev test -e /usr/include/ncurses.h
 need libpng-dev test -e /usr/include/png.h
+need zlib1g-dev test -e /usr/include/zlib.h
+need console-setup-linux test -e /usr/share/consolefonts/FullGreek-VGA16.psf.gz
 need xvfb command -v Xvfb
 need xterm command -v xterm
 need kitty command -v kitty

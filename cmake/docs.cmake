@@ -2,8 +2,7 @@
 # to build/docs/html; `docs_check` makes it with every warning an error (an
 # undocumented public declaration is one), as CI runs it. `cmake --install`
 # puts it under share/doc/quorvex when it has been built (or builds it there
-# and then when Doxygen is found), and the quorvex(3) manual page under
-# share/man/man3.
+# and then when Doxygen is found), and the manual pages under share/man.
 find_package(Doxygen QUIET)
 # The installed headers (lib/, platform/pc.h, the hosts ...) and the pages.
 set(QUORVEX_DOCS_SOURCES)
@@ -26,7 +25,7 @@ if(DOXYGEN_FOUND)
   # The settings table of the README, also a page of its own.
   add_custom_command(OUTPUT ${docs_dir}/settings.md
     COMMAND ${CMAKE_COMMAND} -E make_directory ${docs_dir}
-    COMMAND awk "/^## Settings/ { print \"# Settings {#settings}\"; on = 1; next } /^## / { on = 0 } on"
+    COMMAND awk "/^## Settings/ { print \"# Settings of the PC {#settings}\"; on = 1; next } /^## / { on = 0 } on"
             ${PROJECT_SOURCE_DIR}/README.md > ${docs_dir}/settings.md
     DEPENDS ${PROJECT_SOURCE_DIR}/README.md VERBATIM)
   foreach(kind docs docs_check)
@@ -66,4 +65,26 @@ else()
   add_custom_target(docs COMMAND ${CMAKE_COMMAND} -E echo "docs: Doxygen is missing (package doxygen)"
     COMMAND ${CMAKE_COMMAND} -E false)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/docs/quorvex.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+# The manual pages (docs/man), laid out in build/man as installed, with a
+# link for every other name a page's NAME line lists, so that `man
+# win_open` finds quorvex-window(3).
+file(GLOB QUORVEX_MAN_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/*.[0-9])
+set(man_dir ${PROJECT_BINARY_DIR}/man)
+file(REMOVE_RECURSE ${man_dir})
+foreach(page ${QUORVEX_MAN_PAGES})
+  get_filename_component(name ${page} NAME)
+  get_filename_component(base ${page} NAME_WE)
+  string(REGEX MATCH "[0-9]$" section ${name})
+  configure_file(${page} ${man_dir}/man${section}/${name} COPYONLY)
+  file(READ ${page} text)
+  string(REGEX MATCH "\\.SH NAME\n([^\n]*)" line "${text}")
+  string(REGEX REPLACE " \\\\- .*" "" names "${CMAKE_MATCH_1}")
+  string(REPLACE "\\-" "-" names "${names}")
+  string(REPLACE ", " ";" names "${names}")
+  foreach(other ${names})
+    if(NOT other STREQUAL base)
+      file(CREATE_LINK ${name} ${man_dir}/man${section}/${other}.${section} SYMBOLIC)
+    endif()
+  endforeach()
+endforeach()
+install(DIRECTORY ${man_dir}/ DESTINATION ${CMAKE_INSTALL_MANDIR})

@@ -1,6 +1,9 @@
 # `uninstall` removes what `cmake --install` put down, and `cpack -G DEB`
 # makes a Debian package of the same files (headers, both libraries, the
-# CMake and pkg-config files, the reference and the manual page).
+# CMake and pkg-config files, the reference, the manual pages and the
+# examples), as a distribution takes it: copyright and changelog in
+# /usr/share/doc/libquorvex-dev, manual pages and changelog compressed, the
+# static libraries without debug information, a maintainer that is given.
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${PROJECT_BINARY_DIR}/uninstall.cmake @ONLY)
 add_custom_target(uninstall
@@ -8,19 +11,77 @@ add_custom_target(uninstall
   COMMENT "Removing the files listed in install_manifest.txt"
   VERBATIM)
 
+# The package's maintainer, "Name <address>": by default from the
+# variables the Debian tools read (DEBFULLNAME and DEBEMAIL, or NAME and
+# EMAIL); cpack refuses to make a package without one.
+set(maintainer "")
+if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+elseif(DEFINED ENV{EMAIL} AND NOT "$ENV{EMAIL}" STREQUAL "")
+  set(maintainer "$ENV{NAME} <$ENV{EMAIL}>")
+endif()
+string(STRIP "${maintainer}" maintainer)
+set(QUORVEX_PACKAGE_MAINTAINER "${maintainer}" CACHE STRING
+  "Maintainer of the Debian package, \"Name <address>\" (default: DEBFULLNAME <DEBEMAIL>)")
+
+set(QUORVEX_PACKAGE_NAME libquorvex-dev)
+set(QUORVEX_PACKAGE_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${QUORVEX_PACKAGE_NAME})
+
+# Copyright: the project's own notice, then the font's licence (its glyphs
+# are compiled into the libraries).
+file(READ ${PROJECT_SOURCE_DIR}/docs/copyright quorvex_copyright)
+file(READ ${PROJECT_SOURCE_DIR}/platform/host/cp437_font_8x16.LICENSE font_licence)
+file(WRITE ${PROJECT_BINARY_DIR}/package/copyright "${quorvex_copyright}\n${font_licence}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/docs/copyright ${PROJECT_SOURCE_DIR}/platform/host/cp437_font_8x16.LICENSE)
+# The changelog, in Debian's form; its entries are signed by the maintainer.
+set(QUORVEX_CHANGELOG_SIGNATURE "${QUORVEX_PACKAGE_MAINTAINER}")
+if(QUORVEX_CHANGELOG_SIGNATURE STREQUAL "")
+  set(QUORVEX_CHANGELOG_SIGNATURE "QUORVEX developers <(maintainer not set)>")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/docs/changelog.in ${PROJECT_BINARY_DIR}/package/changelog @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/package/copyright ${PROJECT_BINARY_DIR}/package/changelog
+  DESTINATION ${QUORVEX_PACKAGE_DOCDIR})
+
+# The examples, with a Makefile that builds them against the installed
+# library (pkg-config).
+install(FILES ${PROJECT_SOURCE_DIR}/examples/installed.mk DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples RENAME Makefile)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/forms/forms.cpp DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/forms)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/menus/menus.cpp DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/menus)
+file(GLOB dos_examples ${PROJECT_SOURCE_DIR}/examples/dos/*.c)
+install(FILES ${dos_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/dos)
+
 set(CPACK_PACKAGE_NAME quorvex)
 set(CPACK_PACKAGE_VENDOR "QUORVEX")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION} (releases 2.10 and 1.00)")
-set(CPACK_PACKAGE_CONTACT "QUORVEX developers <quorvex@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text-mode user interface library for DOS programs on Linux")
+set(CPACK_PACKAGE_DESCRIPTION "QUORVEX gives programs written for DOS PCs framed, shadowed windows
+drawn straight into text video memory, keyboard input with a field
+editor, menu bars with pull-downs and selection lists driven by keys and
+mouse, line printing with printer dialogs, date, time and tones. The
+library runs on its own small emulated PC (memory, BIOS, DOS and mouse
+driver services) and shows it in a terminal, or runs it headless for
+tests.
+.
+This package holds the static libraries of releases 2.10 and 1.00, their
+C and C++ headers, the DOS porting kit (dos.h, conio.h, bios.h, mem.h,
+alloc.h), CMake and pkg-config files, manual pages, the API reference and
+example programs.")
+set(CPACK_PACKAGE_CONTACT "${QUORVEX_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_PACKAGE_NAME libquorvex-dev)
+set(CPACK_DEBIAN_PACKAGE_NAME ${QUORVEX_PACKAGE_NAME})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE_DEFAULT amd64)
 # Static libraries: what they link against has to be there to build with them.
 if(QUORVEX_SCREEN_PNG)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng-dev")
 endif()
+# Before the files are packed: the maintainer checked, debug information
+# stripped from the libraries, manual pages and changelog compressed.
+set(QUORVEX_STRIP "${CMAKE_STRIP}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/package_prepare.cmake.in ${PROJECT_BINARY_DIR}/package_prepare.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/package_prepare.cmake)
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -111,8 +111,21 @@ FNR == 1 { group = group_of(FILENAME) }
     line = "/** \\addtogroup " group " */ /** @{ */ " line
     open_group = 0
   }
-  # "// --- Section ---" heads a group of declarations; it describes none.
-  if (line ~ /^[ \t]*\/\/ ---/) { doc = ""; run = 0; in_comment = 0; print line; next }
+  # "// --- Section ---" heads a group of declarations; it describes none,
+  # nor do the comment lines it runs on to, up to the one ending in "---"
+  # (or the first line that is no comment).
+  if (in_section && line ~ /^[ \t]*\/\//) {
+    if (line ~ /---[ \t]*$/) in_section = 0
+    print line
+    next
+  }
+  in_section = 0
+  if (line ~ /^[ \t]*\/\/ ---/) {
+    doc = ""; run = 0; in_comment = 0
+    if (line !~ /---.*---[ \t]*$/) in_section = 1
+    print line
+    next
+  }
   if (line ~ /^[ \t]*\/\/[^\/!]/ || line ~ /^[ \t]*\/\/$/) {
     text = line
     sub(/^[ \t]*\/\/ ?/, "", text)

@@ -1,6 +1,7 @@
 // QUORVEX: the whole library interface.
 #pragma once
 
+#include "colours.h"
 #include "input.h"
 #include "keyboard.h"
 #include "keys.h"

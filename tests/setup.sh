@@ -2,8 +2,9 @@
 # Installs what building and testing need when it is missing (Debian or
 # Ubuntu, as root or with sudo that asks no password): the compiler, CMake,
 # Ninja, GoogleTest, the ncurses headers, tmux for the terminal tests,
-# libpng, zlib and the console fonts for the screen pictures, Doxygen for
-# the reference, pkg-config for the package tests, and Xvfb, xterm, kitty
+# libpng for the screen pictures, zlib and the console fonts to check the
+# PC's font against them, Doxygen for the reference, pkg-config,
+# make and lintian for the package tests, and Xvfb, xterm, kitty
 # (with Mesa's software renderer) and xdotool for the tests in real
 # terminal emulators. Prints what it installs; does nothing when all is
 # there.
@@ -19,6 +20,8 @@ need cmake command -v cmake
 need ninja-build command -v ninja
 need g++ command -v g++
 need pkg-config command -v pkg-config
+need lintian command -v lintian
+need make command -v make
 need tmux command -v tmux
 need doxygen command -v doxygen
 need libgtest-dev test -e /usr/include/gtest/gtest.h

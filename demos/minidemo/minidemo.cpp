@@ -2,7 +2,7 @@
 // "HALLO" beside the pointer, which waits for a key and closes again; Esc
 // ends the program. All drawing happens in the mouse event routine; the main
 // program only reads keys.
-#include "quorvex.h"
+#include <quorvex.h>
 
 namespace {
 

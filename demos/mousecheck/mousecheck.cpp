@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "quorvex.h"
+#include <quorvex.h>
 
 namespace {
 

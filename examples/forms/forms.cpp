@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "quorvex.h"
+#include <quorvex.h>
 
 namespace {
 

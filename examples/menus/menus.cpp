@@ -7,7 +7,7 @@
 // highlight it and again to choose it.
 #include <cstdio>
 
-#include "quorvex.h"
+#include <quorvex.h>
 
 namespace {
 

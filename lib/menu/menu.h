@@ -7,6 +7,15 @@
 // Every argument but the last must be a string and the last must be NULL or
 // nullptr; in C++ anything else does not compile. In C they are plain
 // variadic functions, as they were in C: the list is not checked.
+//
+// The menu colours menu_bar_fg/bg, menu_sel_fg/bg and menu_pull_fg/bg all
+// start at 0, black on black, and the library never sets them: a program
+// sets them before its first menu_run, or the pull-downs and the highlight
+// are black on black. menu_bar_setup draws the bar in its own fg and bg and
+// leaves them alone; set menu_bar_fg and menu_bar_bg to the same colours.
+// For example: menu_bar_fg = COLOUR_BLACK, menu_bar_bg = COLOUR_LIGHTGRAY,
+// menu_sel_fg = COLOUR_WHITE, menu_sel_bg = COLOUR_RED, menu_pull_fg =
+// COLOUR_BLACK, menu_pull_bg = COLOUR_CYAN.
 #pragma once
 
 #ifdef __cplusplus
@@ -35,9 +44,22 @@ extern uint8_t menu_pull_width;      // longest item of the last opened pull-dow
 extern int16_t menu_item;            // highlighted item of the pull-down, 1-based
 extern int16_t menu_item_count;      // items of the last opened pull-down
 extern uint8_t menu_mouse_state;     // status code of the last click: 2, 3 or 9
-extern int16_t menu_bar_fg, menu_bar_bg;    // title not highlighted
-extern int16_t menu_sel_fg, menu_sel_bg;    // highlighted title and item
-extern int16_t menu_pull_fg, menu_pull_bg;  // pull-down window and its items
+
+// --- The menu colours (PC colours 0-15, named in <quorvex/colours.h>) ---
+
+// Foreground of a bar title that is not highlighted (the menu loop paints
+// a title back in it when the highlight moves on). Starts at 0.
+extern int16_t menu_bar_fg;
+// Background of a bar title that is not highlighted. Starts at 0.
+extern int16_t menu_bar_bg;
+// Foreground of the highlighted bar title and pull-down item. Starts at 0.
+extern int16_t menu_sel_fg;
+// Background of the highlighted bar title and pull-down item. Starts at 0.
+extern int16_t menu_sel_bg;
+// Foreground of a pull-down window, its frame and its items. Starts at 0.
+extern int16_t menu_pull_fg;
+// Background of a pull-down window and its items. Starts at 0.
+extern int16_t menu_pull_bg;
 
 // Handle of the window the last pull-down opened, 0 when win_open refused it
 // (too many windows, no memory). The menu loop closes a pull-down only when
@@ -114,6 +136,8 @@ int16_t menu_bar_setup(int16_t fg, int16_t bg, const char* title, Rest... rest) 
 // MENU_NEXT, at most 100 entries) are stored at the first call only while
 // the bar has two or more titles (1.00: at every call) and must stay valid.
 // With a mouse (2.10) it installs menu_mouse_handler, which stays installed.
+// The titles and pull-downs take menu_bar_fg/bg, menu_sel_fg/bg and
+// menu_pull_fg/bg, which the program sets first (they start at 0).
 // Returns (entry + 1) * 10 + item for items 1-9, (entry + 1) * 100 + item
 // from 10 on, 0 for Esc on the bar; no pull-down is left open.
 template <class... Rest>

@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "terminal_charset.h"
+
 // What the terminal can show, as its TERM and COLORTERM announce it.
 struct TerminalCaps {
     bool truecolour = false;     // 24-bit SGR colours (COLORTERM=truecolor or 24bit)
     bool linux_console = false;  // TERM=linux: bright through bold, cursor shape through "CSI ? n c"
+    TerminalCharset charset = TerminalCharset::utf8;  // what the terminal's text takes (its locale)
 };
 
 // Reads the capabilities from the values of TERM and COLORTERM (either may

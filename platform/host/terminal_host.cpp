@@ -38,6 +38,7 @@
 #include "terminal_output.h"
 #include "terminal_view.h"
 #include "terminal_signals.h"
+#include "terminal_size_notice.h"
 
 namespace {
 
@@ -230,6 +231,9 @@ private:
     // mouse event routine) may have changed the screen since.
     bool delivered_since_present_ = false;
     int restore_row_ = 0;  // exit_row() as the restore string has it
+    // A terminal smaller than the PC's screen, said once on standard error
+    // when the terminal is given back (the first such notice is kept).
+    std::string size_notice_;
     bool finished_ = false;
     bool kitty_pushed_ = false;  // the kitty keyboard flags are pushed
     std::atomic<bool> kitty_answered_{false};  // reader thread -> program thread
@@ -262,7 +266,11 @@ private:
 
 TerminalHost::TerminalHost(const PcSettings& settings)
     : alt_screen_(settings.alt_screen),
-      caps_(caps_from_environment(std::getenv("TERM"), std::getenv("COLORTERM"))),
+      caps_([] {
+          TerminalCaps caps = caps_from_environment(std::getenv("TERM"), std::getenv("COLORTERM"));
+          caps.charset = charset_from_locale();  // a terminal without UTF-8 gets line drawing and ASCII
+          return caps;
+      }()),
       renderer_(caps_) {
     if (!terminal_available()) {
         throw std::runtime_error(
@@ -300,6 +308,7 @@ TerminalHost::TerminalHost(const PcSettings& settings)
     } else {
         boot_cols_ = std::min(term_cols_, 80);
         boot_rows_ = std::min(term_rows_, 25);
+        if (size_known) size_notice_ = smaller_boot_notice(term_cols_, term_rows_);
     }
     renderer_.set_terminal_size(term_cols_, term_rows_);
 
@@ -382,6 +391,7 @@ void TerminalHost::take_keyboard_answer() {
 
 std::string TerminalHost::restore_string() const {
     std::string s = "\x18\x1b[0m";  // CAN ends a sequence a signal may have cut short
+    if (caps_.charset != TerminalCharset::utf8) s += '\x0f';  // out of the line drawing set
     if (kitty_pushed_) s += kitty_pop;
     s += keyboard_restore;
     if (!alt_screen_) {
@@ -533,6 +543,7 @@ bool TerminalHost::take_terminal_changes() {
 void TerminalHost::draw(int64_t taken_us) {
     dirty_ = false;
     if (!have_image_) return;
+    if (size_notice_.empty()) size_notice_ = cut_screen_notice(term_cols_, term_rows_, image_.cols, image_.rows);
     if (int row = exit_row(); row != restore_row_) {
         restore_row_ = row;
         terminal_restore_update(restore_string());
@@ -836,6 +847,10 @@ void TerminalHost::finish() {
     }
     terminal_restore_now();
     terminal_restore_disarm();
+    if (!size_notice_.empty()) {
+        ssize_t ignored = ::write(2, size_notice_.data(), size_notice_.size());
+        (void)ignored;
+    }
     if (const char* path = std::getenv("QUORVEX_TERMINAL_STATS"); path && *path) {
         if (FILE* f = std::fopen(path, "a")) {
             std::fprintf(f,

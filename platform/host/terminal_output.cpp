@@ -134,7 +134,8 @@ void TerminalRenderer::move_to(int col, int row, const ScreenImage& image, std::
         for (int c = from; c < col; ++c) {
             const uint8_t* cell = &shown_[size_t(row * stride + c) * 2];
             if (!(style_for_attribute(cell[1], image.mono) == style_)) return;
-            reprint += cp437_to_utf8(cell[0]);
+            if (!glyph_in_current_set(cell[0])) return;
+            append_glyph(cell[0], reprint);
         }
         consider(std::move(reprint));
     };
@@ -159,6 +160,7 @@ void TerminalRenderer::render(const ScreenImage& image, std::string& out) {
     if (!known_) {
         // Clear with the default colours, then draw every cell.
         out += "\x1b[0m\x1b[H\x1b[2J";
+        start_charset(out);
         style_known_ = false;  // the terminal's default colours, not a PC colour
         at_col_ = at_row_ = 0;
         cursor_visible_ = true;  // unknown: hidden below when it is not wanted
@@ -223,7 +225,7 @@ void TerminalRenderer::render(const ScreenImage& image, std::string& out) {
             // foreground rather than changing colours for nothing.
             if (!(style_known_ && blank_cell(cell, image.mono) && style_.bg == st.bg && !style_.underline))
                 set_style(st, out);
-            out += cp437_to_utf8(cell[0]);
+            append_glyph(cell[0], out);
             shown_[i] = cell[0];
             shown_[i + 1] = cell[1];
             // Autowrap is off: at the last column the cursor stays put.
@@ -231,6 +233,8 @@ void TerminalRenderer::render(const ScreenImage& image, std::string& out) {
             else ++at_col_;
         }
     }
+
+    end_charset(out);
 
     const bool visible = image.cursor != CursorLook::hidden && image.cursor_col >= 0 &&
                          image.cursor_col < cols && image.cursor_row >= 0 && image.cursor_row < rows;

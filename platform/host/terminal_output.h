@@ -79,6 +79,16 @@ private:
     void move_to(int col, int row, const ScreenImage& image, std::string& out);
     // Changes the terminal's SGR state to st.
     void set_style(const CellStyle& st, std::string& out);
+    // The glyph of code page 437 byte b in the terminal's charset (on a
+    // terminal without UTF-8 with the line drawing set shifted in or out
+    // as it needs); glyph_in_current_set says whether it needs no shift.
+    void append_glyph(uint8_t b, std::string& out);
+    bool glyph_in_current_set(uint8_t b) const;
+    // On a terminal without UTF-8: the line drawing set made G1 and G0
+    // shifted in (after a clear), and G0 shifted in again at the end of a
+    // render, so the terminal is never left drawing lines.
+    void start_charset(std::string& out);
+    void end_charset(std::string& out);
 
     TerminalCaps caps_;
     int term_cols_ = 80;
@@ -94,4 +104,5 @@ private:
     bool style_known_ = false;
     bool cursor_visible_ = false;
     CursorLook shape_ = CursorLook::hidden;  // hidden: not yet set
+    bool line_drawing_ = false;               // G1, the DEC special graphics, shifted in
 };

@@ -11,17 +11,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-includes=(-I"$src/lib" -I"$src/platform" -I"$src/platform/host")
-for d in "$src"/lib/*/; do includes+=(-I"$d"); done
+# A program's include path: the build tree's include/, laid out as installed.
+includes=(-I"$build/include")
 
-c_headers=(lib/quorvex.h lib/release.h platform/c_binding.h platform/pc.h lib/input/keys.h lib/screen/screen.h lib/window/window.h
+c_headers=(lib/quorvex.h lib/release.h lib/colours.h platform/c_binding.h platform/pc.h lib/input/keys.h lib/screen/screen.h lib/window/window.h
   lib/input/keyboard.h lib/input/input.h lib/menu/menu.h lib/mouse/mouse.h lib/printer/printer.h
   lib/util/util.h)
 cxx_only=(platform/settings.h platform/host/host.h platform/host/headless.h)
 
 for release in 210 100; do
   for h in "${c_headers[@]}"; do
-    printf '#include "%s"\nint quorvex_header_user;\n' "$src/$h" >"$work/one.c"
+    printf '#include <quorvex/%s>\nint quorvex_header_user;\n' "$(basename "$h")" >"$work/one.c"
     for std in c99 c11; do
       "$cc" -std=$std -pedantic -Wall -Wextra -Werror -DQUORVEX_RELEASE=$release "${includes[@]}" \
         -fsyntax-only "$work/one.c" || fail "$h as $std (release $release)"
@@ -32,12 +32,12 @@ for release in 210 100; do
   done
 done
 for h in "${cxx_only[@]}"; do
-  printf '#include "%s"\n' "$src/$h" >"$work/one.c"
+  printf '#include <quorvex/%s>\n' "$(basename "$h")" >"$work/one.c"
   if out=$("$cc" -std=c99 "${includes[@]}" -fsyntax-only "$work/one.c" 2>&1); then
     fail "$h compiled as C"
   fi
   grep -q "this header is C++ only" <<<"$out" || fail "$h in C: $out"
-  printf '#include "%s"\n' "$src/$h" >"$work/one.cpp"
+  printf '#include <quorvex/%s>\n' "$(basename "$h")" >"$work/one.cpp"
   "$cxx" -std=c++17 -Wall -Wextra -Werror "${includes[@]}" -fsyntax-only "$work/one.cpp" || fail "$h as C++17"
 done
 
@@ -117,6 +117,22 @@ printf '#include <conio.h>\n%s\n' \
   'double int86, intdos, peekb, pokeb, delay, sound, nosound, bioskey, farmalloc, movedata, segread;' >"$work/names.c"
 "$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/names.c" || fail "<conio.h> takes names of <dos.h>"
 
+# The colour names live beside conio.h's BLACK...WHITE, with the same
+# values, in both languages.
+cat >"$work/colours.c" <<'PROG'
+#include <conio.h>
+#include <quorvex.h>
+typedef char same_values[((int)COLOUR_WHITE == (int)WHITE && (int)COLOUR_BROWN == (int)BROWN &&
+                          (int)COLOUR_BLUE == (int)BLUE && (int)COLOUR_LIGHTGRAY == (int)LIGHTGRAY &&
+                          (int)COLOUR_DARKGRAY == (int)DARKGRAY && (int)COLOUR_YELLOW == (int)YELLOW) ? 1 : -1];
+int colour_user(void) { textcolor(WHITE); return win_open(" ", 1, 1, 20, 5, COLOUR_WHITE, COLOUR_BLUE, 0); }
+PROG
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" "${includes[@]}" -fsyntax-only "$work/colours.c" ||
+  fail "colours.h beside conio.h in C"
+cp "$work/colours.c" "$work/colours.cpp"
+"$cxx" -std=c++17 -Wall -Wextra -Werror -I"$src/dos/include" "${includes[@]}" -fsyntax-only "$work/colours.cpp" ||
+  fail "colours.h beside conio.h in C++"
+
 # Interrupt routines and vectors stop the compile with the guide's name.
 for use in 'void interrupt tick(void) {}' 'void f(void) { setvect(8, 0); }' 'void f(void) { (void)getvect(8); }'; do
   printf '#include <dos.h>\n%s\n' "$use" >"$work/refused.c"
@@ -140,5 +156,11 @@ void use() {
 }
 PROG
   "$cxx" -std=c++20 -Wall -Wextra -Werror "${includes[@]}" -fsyntax-only "$work/both.cpp" || fail "quorvex.h with ncurses.h"
+fi
+# The library's headers shadow no other library's: with the library's
+# include path, <menu.h> is still ncurses' menu library.
+if [ -f /usr/include/menu.h ]; then
+  printf '#include <menu.h>\nvoid use(void) { MENU *m = new_menu(0); free_menu(m); }\n' >"$work/menus.c"
+  "$cc" -std=c99 -Wall -Wextra -Werror "${includes[@]}" -fsyntax-only "$work/menus.c" || fail "ncurses' <menu.h> shadowed"
 fi
 echo "c headers: ok"

@@ -31,15 +31,34 @@ cleanup() {
 }
 trap cleanup EXIT
 
-(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >/dev/null)
+# The maintainer configured (QUORVEX_PACKAGE_MAINTAINER), or one for the test.
+maintainer=()
+if ! grep -q '^QUORVEX_PACKAGE_MAINTAINER:STRING=.' "$build/CMakeCache.txt"; then
+  maintainer=(-D "CPACK_PACKAGE_CONTACT=QUORVEX package test <package-test@quorvex.example.org>")
+fi
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" "${maintainer[@]}" >/dev/null)
 deb=$(find "$work/out" -maxdepth 1 -name "${package}_*.deb" | head -n 1)
 [ -n "$deb" ] || { echo "cpack made no $package package" >&2; exit 1; }
 echo "package: $(basename "$deb")"
+# As a distribution would take it: no lintian errors or warnings.
+command -v lintian >/dev/null || { echo "lintian is missing (tests/setup.sh installs it)" >&2; exit 1; }
+lint_status=0
+lint=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1) || lint_status=$?
+[ "$lint_status" = 0 ] || { echo "lintian finds errors or warnings:" >&2; echo "$lint" >&2; exit 1; }
+# Libraries without debug information.
+mkdir "$work/unpacked"
+dpkg-deb -x "$deb" "$work/unpacked"
+for archive in "$work"/unpacked/usr/lib/*/libquorvex*.a; do
+  if objdump -h "$archive" | grep -q '\.debug_'; then echo "$(basename "$archive") carries debug information" >&2; exit 1; fi
+done
 
 installed=1
 "${sudo[@]}" dpkg -i "$deb" >/dev/null
 files=$(dpkg -L "$package")
-for expected in /usr/include/quorvex/quorvex.h /usr/share/man/man3/quorvex.3; do
+for expected in /usr/include/quorvex.h /usr/include/quorvex/menu.h /usr/share/man/man3/quorvex.3.gz \
+  /usr/share/man/man3/quorvex-window.3.gz /usr/share/man/man3/win_open.3.gz /usr/share/man/man7/quorvex-settings.7.gz \
+  /usr/share/doc/libquorvex-dev/copyright /usr/share/doc/libquorvex-dev/changelog.gz \
+  /usr/share/doc/quorvex/examples/Makefile; do
   grep -qx "$expected" <<<"$files" || { echo "the package lacks $expected" >&2; exit 1; }
 done
 
@@ -52,6 +71,12 @@ for program in "$work/cmake/consumer" "$work/cmake/consumer100" "$work/consumer_
   out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched QUORVEX_SCRIPT="$work/script" "$program")
   [ "$out" = "text=Hallo clicks=1 key=x present=1" ] || { echo "$program: $out" >&2; exit 1; }
 done
+
+# The examples build from their installed Makefile, and run.
+cp -r /usr/share/doc/quorvex/examples "$work/examples"
+make -s -C "$work/examples" >/dev/null
+printf 'key Esc\n' >"$work/esc"
+QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/esc" "$work/examples/menus/menus" >/dev/null
 
 "${sudo[@]}" dpkg -P "$package" >/dev/null
 installed=0

@@ -42,6 +42,28 @@ for pc in quorvex:210 quorvex100:100; do
   [ "$out" = "release=${pc##*:} choice=2 windows=0" ]
 done
 
+# A C-only CMake project links: the targets carry the C++ runtime.
+cmake -S "$here/c_consumer" -B "$work/c_cmake" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/c_cmake" >/dev/null
+for pair in c_program:210 c_program100:100; do
+  out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched QUORVEX_SCRIPT="$work/c_script" "$work/c_cmake/${pair%%:*}")
+  [ "$out" = "release=${pair##*:} choice=2 windows=0" ] || { echo "C-only ${pair%%:*}: $out" >&2; exit 1; }
+done
+
+# The library's headers lie under their own name: plain quorvex gives
+# <quorvex.h> and <quorvex/window.h>, never a bare <window.h>; the DOS kit
+# still gives the old plain names.
+if printf '#include <window.h>\n' | cc -x c -fsyntax-only $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags quorvex) - 2>/dev/null; then
+  echo "<window.h> was found through pkg-config quorvex" >&2
+  exit 1
+fi
+# shellcheck disable=SC2046
+cc -o "$work/old_names" "$here/consumer/old_names.c" $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs quorvex-dos)
+for program in "$work/old_names" "$work/c_cmake/old_names"; do
+  out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched "$program")
+  [ "$out" = "old names windows=0" ] || { echo "$program: $out" >&2; exit 1; }
+done
+
 # The DOS kit: its headers are found only when asked for.
 # shellcheck disable=SC2046
 cc -o "$work/dos_pc" "$here/consumer/dos_program.c" $(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs quorvex-dos)
@@ -50,10 +72,19 @@ if printf '#include <dos.h>\n' | g++ -x c++ -fsyntax-only $(PKG_CONFIG_PATH="$pc
   exit 1
 fi
 printf 'type k\n' >"$work/dos_script"
-for program in "$work/cmake/dos_program" "$work/dos_pc"; do
+for program in "$work/cmake/dos_program" "$work/dos_pc" "$work/c_cmake/dos_program"; do
   out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched QUORVEX_SCRIPT="$work/dos_script" "$program")
   echo "$out"
   [ "$out" = "cell=DO attr=4F key=k wherex=5 windows=0" ]
+done
+
+# The installed examples build with their Makefile against the prefix.
+cp -r "$work/prefix/share/doc/quorvex/examples" "$work/examples"
+PKG_CONFIG_PATH="$pcdir" make -s -C "$work/examples" >/dev/null
+printf 'key Esc\n' >"$work/esc"
+QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/esc" "$work/examples/menus/menus" >/dev/null
+for program in forms/forms dos/bildschm dos/konsole dos/dosgoto dos/menue; do
+  [ -x "$work/examples/$program" ] || { echo "the examples' Makefile made no $program" >&2; exit 1; }
 done
 
 [ -f "$work/prefix/share/man/man3/quorvex.3" ] || { echo "no manual page" >&2; exit 1; }

@@ -6,6 +6,8 @@
 # The script sets `name` and passes the build directory as $1. A missing
 # tool skips the test (status 77).
 build="${1:?usage: $0 BUILD_DIR}"
+# The terminals type German letters as UTF-8 only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 keylog="$build/tests/keylog"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-$name.XXXXXX")
 log="$work/keys"

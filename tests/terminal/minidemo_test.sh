@@ -72,6 +72,10 @@ sleep 0.3
 press Escape
 wait_for "exit status 0"
 [ "$(row 1)" = "$closing" ] || fail "row 1 is '$(row 1)', want the closing line"
-[ "$(row 2)" = "exit status 0" ] || fail "the shell did not go on below the program: '$(row 2)'"
+# Below it the notice of the terminal that was smaller for a while (two
+# rows at 80 columns), then the shell.
+[ "$(row 2)$(row 3)" = "quorvex: the terminal became 40x12, smaller than the PC's 80x25 screen: what lay beyond it was not shown while it was smaller" ] ||
+    fail "row 2 is '$(row 2)', want the notice of the smaller terminal"
+[ "$(row 4)" = "exit status 0" ] || fail "the shell did not go on below the program: '$(row 4)'"
 expect_terminal_restored
 echo "minidemo: ok"

@@ -1,7 +1,9 @@
 /* A C program on the installed library, either release: a window and a
-   menu list from C. */
+   menu list from C, each header by its own name. */
 #include <stdio.h>
-#include <quorvex.h>
+#include <quorvex/menu.h>
+#include <quorvex/screen.h>
+#include <quorvex/window.h>
 
 int main(void)
 {

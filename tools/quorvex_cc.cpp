@@ -598,6 +598,7 @@ int main(int argc, char** argv) {
         args.push_back("-Uunix");
         // A pointer cut to an int is refused on x86-64 (report() names -m32);
         // C++ refuses it already, -fpermissive aside, which report() catches.
+        if (!o.m32) args.push_back("-Wformat");  // a pointer's %s or %p given an int
         if (!o.m32 && src.lang == Lang::c)
             for (const char* f : {"-Werror=int-conversion", "-Werror=pointer-to-int-cast", "-Werror=int-to-pointer-cast"})
                 args.push_back(f);

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# quorvex-cc on programs written in the style of the DOS compilers
+# (tests/dos/programs: upper-case names, CR LF, the 1Ah end byte, headers
+# named in another case): each builds from its unchanged files, runs
+# headless, and its screen is checked row by row; what cannot be built is
+# refused with the user's file and line. Usage: driver_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1 src=$2
+cc=$build/quorvex-cc-build
+progs=$src/tests/dos/programs
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+before=$(cd "$progs" && sha256sum -- *)
+
+# The screen row ROW of dump FILE starts with TEXT.
+row() {
+  local got
+  got=$(sed -n "$2p" "$1")
+  [[ $got == "$3"* ]] || fail "$1 row $2: '$got', want '$3...'"
+}
+# A headless run: QUORVEX_HOST=headless with the last screen dumped.
+run() { QUORVEX_HOST=headless QUORVEX_SCREEN_DUMP=$1 "${@:2}"; }
+
+# The runtime, the dialect and DOS text; -ml gives __LARGE__, -e names the program.
+"$cc" -ml -etdrive.exe "$progs/TDRIVE.C" || fail "TDRIVE.C does not build"
+run tdrive.txt ./tdrive
+row tdrive.txt 1 "compiler: Turbo C 400 large"
+row tdrive.txt 2 "header: Hallo 42"
+row tdrive.txt 3 "random: 0-5"
+row tdrive.txt 4 "itoa: -42 ff -7 1000"
+row tdrive.txt 5 "string: 1 1 HALLO"
+row tdrive.txt 6 "ollah xxx 9 3"
+row tdrive.txt 7 "pow10: 1000 maxint: 1"
+row tdrive.txt 9 "   "
+row tdrive.txt 12 "                   ABC "
+row tdrive.txt 13 "                   DABC "
+row tdrive.txt 14 "                    DEF "
+row tdrive.txt 15 "outside: 0"
+row tdrive.txt 16 "moved: AD 1e 4f"
+# The small model by default; Microsoft C's macros on request.
+"$cc" -E "$progs/TDRIVE.C" | grep -q 'cprintf(" small")' || fail "the default model is not small"
+"$cc" --compiler=msc -E "$progs/TDRIVE.C" | grep -q 'cprintf("compiler: another")' || fail "--compiler=msc defines __TURBOC__"
+printf '_MSC_VER M_I86 M_I86LM\n' >msc.c
+[[ $("$cc" --compiler=msc -ml -E msc.c | tail -1) == "600 1 1" ]] || fail "--compiler=msc: $("$cc" --compiler=msc -ml -E msc.c | tail -1)"
+
+# void main and old-style calls in C, <iostream.h> and void main in C++.
+"$cc" -o vmainc "$progs/VMAIN.C" || fail "VMAIN.C does not build"
+[[ $(QUORVEX_STDOUT=untouched ./vmainc) == "C 7" ]] || fail "VMAIN.C: $(./vmainc)"
+"$cc" -o vmaincpp "$progs/VMAIN.CPP" || fail "VMAIN.CPP does not build"
+[[ $(./vmaincpp) == "Turbo C++ n=  42" ]] || fail "VMAIN.CPP: $(./vmaincpp)"
+
+# A pointer cut to an int is refused on x86-64, naming the line and -m32.
+refused() {  # refused SOURCE LINE: the build fails, its message names SOURCE:LINE and -m32
+  local out
+  if out=$("$cc" -c -o refused.o "$progs/$1" 2>&1); then fail "$1 built"; fi
+  grep -q "$1:$2: note: .*-m32" <<<"$out" || fail "$1: $out"
+}
+refused CUT.C 7
+refused KRPTR.C 6
+if "$cc" -m32 -c -o /dev/null "$progs/CUT.C" 2>/dev/null; then
+  # The i386 kit is there: K&R with a pointer in an int runs as on DOS.
+  "$cc" -m32 -o krptr "$progs/KRPTR.C" || fail "KRPTR.C -m32 does not build"
+  run krptr.txt ./krptr
+  row krptr.txt 1 "pointer in an int"
+fi
+
+# BGI in one line; an error in a header is reported in the header; an
+# int far pointer is warned about.
+out=$("$cc" -c "$progs/BGI.C" 2>&1) && fail "BGI.C built"
+[[ $(wc -l <<<"$out") -eq 1 && $out == *"BGI.C:1: <graphics.h> (BGI graphics) is not part of the DOS porting kit"* ]] ||
+  fail "BGI.C: $out"
+out=$("$cc" -c "$progs/BADHDR.C" 2>&1) && fail "BADHDR.C built"
+grep -q "In file included from $progs/BADHDR.C:2" <<<"$out" || fail "BADHDR.C: $out"
+grep -q "^$progs/bad.h:2:14: error" <<<"$out" || fail "BADHDR.C: $out"
+grep -q "/quorvex-cc\." <<<"$out" && fail "BADHDR.C names the private copy: $out"
+out=$("$cc" -c -o cells.o "$progs/CELLS.C" 2>&1) || fail "CELLS.C: $out"
+grep -q "CELLS.C:3: warning: an int far pointer" <<<"$out" || fail "CELLS.C: $out"
+
+# As CC and CXX of CMake: its compiler checks pass, a program builds, and
+# the dependency file names the user's header.
+mkdir proj
+cp "$progs/TDRIVE.C" "$progs/tdrive.h" proj/
+cat >proj/CMakeLists.txt <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(dosprog C CXX)
+add_executable(tdrive TDRIVE.C)
+add_executable(vmain ${VMAIN_CPP})
+CMAKE
+CC=$cc CXX=$cc cmake -S proj -B proj/build -G Ninja -DVMAIN_CPP="$progs/VMAIN.CPP" >cmake.log 2>&1 ||
+  { cat cmake.log; fail "CMake with CC=quorvex-cc"; }
+cmake --build proj/build >>cmake.log 2>&1 || { cat cmake.log; fail "building with CMake"; }
+(cd proj/build && ninja -t deps) | grep -q "$work/proj/tdrive.h" || fail "the dependency file does not name tdrive.h"
+[[ $(cd proj/build && ninja -n | grep -c "Building") -eq 0 ]] || fail "CMake rebuilds an unchanged program"
+
+# The user's files are as they were.
+[[ $(cd "$progs" && sha256sum -- *) == "$before" ]] || fail "the program's files were changed"
+echo "driver: all passed"

@@ -25,6 +25,10 @@ if(NOT ZLIB_FOUND)
   list(APPEND QUORVEX_SCREEN_PNG_MISSING "zlib (package zlib1g-dev)")
 endif()
 
+if(QUORVEX_I386)
+  # Debian's multilib has no i386 libpng: the i386 build has no pictures.
+  set(QUORVEX_SCREEN_PNG_MISSING "an i386 libpng (the i386 build leaves pictures out)")
+endif()
 if(QUORVEX_SCREEN_PNG_MISSING)
   set(QUORVEX_SCREEN_PNG OFF)
   list(JOIN QUORVEX_SCREEN_PNG_MISSING ", " missing)

@@ -3,7 +3,8 @@
 # Ubuntu, as root or with sudo that asks no password): the compiler, CMake,
 # Ninja, GoogleTest, the ncurses headers, tmux for the terminal tests,
 # libpng, zlib and the console fonts for the screen pictures, Doxygen for
-# the reference, pkg-config for the package tests, and Xvfb, xterm, kitty
+# the reference, pkg-config for the package tests, gcc-multilib and
+# g++-multilib for the i386 build (quorvex-cc -m32), and Xvfb, xterm, kitty
 # (with Mesa's software renderer) and xdotool for the tests in real
 # terminal emulators. Prints what it installs; does nothing when all is
 # there.
@@ -32,6 +33,8 @@ need kitty command -v kitty
 need xdotool command -v xdotool
 need x11-utils command -v xdpyinfo
 need libgl1-mesa-dri dpkg -s libgl1-mesa-dri
+need gcc-multilib dpkg -s gcc-multilib
+need g++-multilib dpkg -s g++-multilib
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

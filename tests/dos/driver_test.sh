@@ -3,9 +3,11 @@
 # (tests/dos/programs: upper-case names, CR LF, the 1Ah end byte, headers
 # named in another case): each builds from its unchanged files, runs
 # headless, and its screen is checked row by row; what cannot be built is
-# refused with the user's file and line. Usage: driver_test.sh BUILD_DIR SOURCE_DIR
+# refused with the user's file and line. In the i386 build tree
+# (TARGET i386) the driver builds for i386 alone, where an int holds a
+# pointer. Usage: driver_test.sh BUILD_DIR SOURCE_DIR [TARGET]
 set -euo pipefail
-build=$1 src=$2
+build=$1 src=$2 target=${3:-x86-64}
 cc=$build/quorvex-cc-build
 progs=$src/tests/dos/programs
 work=$(mktemp -d)
@@ -57,10 +59,11 @@ refused() {  # refused SOURCE LINE: the build fails, its message names SOURCE:LI
   if out=$("$cc" -c -o refused.o "$progs/$1" 2>&1); then fail "$1 built"; fi
   grep -q "$1:$2: note: .*-m32" <<<"$out" || fail "$1: $out"
 }
-refused CUT.C 7
-refused KRPTR.C 6
-if "$cc" -m32 -c -o /dev/null "$progs/CUT.C" 2>/dev/null; then
-  # The i386 kit is there: K&R with a pointer in an int runs as on DOS.
+if [[ $target == x86-64 ]]; then
+  refused CUT.C 7
+  refused KRPTR.C 6
+else
+  # The i386 kit: K&R with a pointer in an int runs as on DOS.
   "$cc" -m32 -o krptr "$progs/KRPTR.C" || fail "KRPTR.C -m32 does not build"
   run krptr.txt ./krptr
   row krptr.txt 1 "pointer in an int"

@@ -42,8 +42,10 @@ row tdrive.txt 14 "                    DEF "
 row tdrive.txt 15 "outside: 0"
 row tdrive.txt 16 "moved: AD 1e 4f"
 # The small model by default; Microsoft C's macros on request.
-"$cc" -E "$progs/TDRIVE.C" | grep -q 'cprintf(" small")' || fail "the default model is not small"
-"$cc" --compiler=msc -E "$progs/TDRIVE.C" | grep -q 'cprintf("compiler: another")' || fail "--compiler=msc defines __TURBOC__"
+"$cc" -E "$progs/TDRIVE.C" >small.i
+grep -q 'cprintf(" small")' small.i || fail "the default model is not small"
+"$cc" --compiler=msc -E "$progs/TDRIVE.C" >msc.i
+grep -q 'cprintf("compiler: another")' msc.i || fail "--compiler=msc defines __TURBOC__"
 printf '_MSC_VER M_I86 M_I86LM\n' >msc.c
 [[ $("$cc" --compiler=msc -ml -E msc.c | tail -1) == "600 1 1" ]] || fail "--compiler=msc: $("$cc" --compiler=msc -ml -E msc.c | tail -1)"
 

@@ -564,7 +564,10 @@ int main(int argc, char** argv) {
         copier.system_dirs.push_back(d);
 
     std::vector<std::string> common;
-    if (o.m32) common.push_back("-m32");
+    if (o.m32) {
+        // The i386 kit's time_t and file offsets are 64 bits, as on x86-64.
+        for (const char* f : {"-m32", "-D_FILE_OFFSET_BITS=64", "-D_TIME_BITS=64"}) common.push_back(f);
+    }
     for (const fs::path& d : kit_dirs) common.push_back("-I" + d.string());
     common.push_back("-DQUORVEX_RELEASE=210");
 

@@ -261,6 +261,8 @@ struct Copier {
     std::map<std::string, std::string> copy_to_original;  // for dependency files
     std::vector<std::string> problems;                  // fatal findings, each one line
     int counter = 0;
+    bool message_catalogue = false;  // the program includes <libintl.h>: its gettext is glibc's
+    std::map<fs::path, bool> catalogue_of;  // which copied files include <libintl.h>, nested ones too
 
     // DOS text: CR LF lines to LF, nothing after the 1Ah end-of-file byte.
     static std::string dos_text(const std::string& raw) {
@@ -288,7 +290,12 @@ struct Copier {
     fs::path copy(const fs::path& original) {
         std::error_code ec;
         const fs::path key = fs::weakly_canonical(original, ec);
-        if (auto it = copies.find(key); it != copies.end()) return it->second;
+        if (auto it = copies.find(key); it != copies.end()) {
+            message_catalogue = message_catalogue || catalogue_of[key];
+            return it->second;
+        }
+        const bool outer = message_catalogue;
+        message_catalogue = false;
         const fs::path dir = tmp / std::to_string(counter++);
         fs::create_directories(dir);
         const fs::path target = dir / original.filename();
@@ -297,6 +304,7 @@ struct Copier {
         std::ifstream in(original, std::ios::binary);
         if (!in) {
             problems.push_back(original.string() + ": cannot be read: " + std::strerror(errno));
+            message_catalogue = outer;
             return target;
         }
         std::stringstream raw;
@@ -322,6 +330,8 @@ struct Copier {
             out += line + "\n";
         }
         std::ofstream(target, std::ios::binary) << out;
+        catalogue_of[key] = message_catalogue;
+        message_catalogue = outer || message_catalogue;
         return target;
     }
 
@@ -353,6 +363,7 @@ struct Copier {
         }
         std::string normal = name;
         std::replace(normal.begin(), normal.end(), '\\', '/');
+        if (lower(normal) == "libintl.h") message_catalogue = true;
         if (lower(normal) == "graphics.h" && !system_name(normal)) {
             problems.push_back(original.string() + ":" + std::to_string(number) +
                                ": <graphics.h> (BGI graphics) is not part of the DOS porting kit; see docs/porting.md "
@@ -556,7 +567,7 @@ int main(int argc, char** argv) {
     }
 
     TempDir tmp{make_temp_dir()};
-    Copier copier{o, tmp.path, {}, {}, {}, {}, 0};
+    Copier copier{o, tmp.path, {}, {}, {}, {}, 0, false, {}};
     const std::vector<fs::path> kit_dirs = kit_include_dirs();
     copier.system_dirs = kit_dirs;
     for (const char* d : {"/usr/local/include", "/usr/include/x86_64-linux-gnu", "/usr/include/i386-linux-gnu",
@@ -575,6 +586,7 @@ int main(int argc, char** argv) {
     int status = 0;
     for (size_t i = 0; i < o.sources.size(); ++i) {
         const Source& src = o.sources[i];
+        copier.message_catalogue = false;
         const fs::path copy = copier.copy(src.path);
         if (!copier.problems.empty()) {
             for (const std::string& p : copier.problems) std::fprintf(stderr, "%s: %s\n", program_name, p.c_str());
@@ -587,15 +599,17 @@ int main(int argc, char** argv) {
         for (const std::string& m : dos_macros(o, src.lang, cmake_probe)) args.push_back(m);
         if (src.lang == Lang::c) {
             // The C of the DOS compilers: implicit int and implicit
-            // declarations, K&R definitions, void main; gettext is the DOS one.
+            // declarations, K&R definitions, void main.
             for (const char* f : {"-std=gnu17", "-Wno-implicit-int", "-Wno-implicit-function-declaration",
-                                  "-Wno-main", "-Wno-builtin-declaration-mismatch", "-fno-builtin-gettext",
-                                  "-Dgettext=quorvex_gettext"})
+                                  "-Wno-main", "-Wno-builtin-declaration-mismatch", "-fno-builtin-gettext"})
                 args.push_back(f);
         } else {
-            for (const char* f : {"-std=gnu++17", "-fpermissive", "-Wno-write-strings", "-Dgettext=quorvex_gettext"})
-                args.push_back(f);
+            for (const char* f : {"-std=gnu++17", "-fpermissive", "-Wno-write-strings"}) args.push_back(f);
         }
+        // gettext is conio's in every file, so that a call without <conio.h>
+        // reaches it too (glibc's own, which libstdc++ calls, keeps its
+        // name); a program that asks for glibc's message catalogue keeps it.
+        if (!copier.message_catalogue) args.push_back("-Dgettext=quorvex_gettext");
         // linux and unix are words, not macros, on DOS.
         args.push_back("-Ulinux");
         args.push_back("-Uunix");

@@ -71,6 +71,33 @@ else
   row krptr.txt 1 "pointer in an int"
 fi
 
+# gettext called without <conio.h> is the kit's, not GCC's built-in or glibc's.
+"$cc" -o unproto "$progs/UNPROTO.C" || fail "UNPROTO.C does not build"
+[[ $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./unproto) == "1 1 Q 1e" ]] ||
+  fail "UNPROTO.C: $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./unproto)"
+
+# Names glibc has too: the kit's headers and glibc's in either order, in C
+# and C++, with the driver and with the kit's flags alone (all warnings errors).
+kit=(-I"$src/dos/include" -I"$src/lib" -I"$src/platform" -I"$src/platform/host")
+pairs=("libintl.h conio.h" "conio.h libintl.h" "stdlib.h time.h" "time.h dos.h" "dos.h time.h" "math.h stdlib.h")
+for pair in "${pairs[@]}"; do
+  read -r first second <<<"$pair"
+  {
+    printf '#include <%s>\n#include <%s>\n' "$first" "$second"
+    printf '#include <conio.h>\n#include <dos.h>\n#include <stdlib.h>\n#include <math.h>\n'
+    printf 'int f(void) { static char b[4]; struct date d; getdate(&d);\n'
+    printf '  return gettext(1, 1, 2, 1, b) + random(6) + (int)pow10(2) + d.da_year; }\n'
+  } >clash.c
+  cp clash.c clash.cpp
+  "$cc" -Wall -Werror -c -o clash.o clash.c || fail "$pair in C with the driver"
+  "$cc" -Wall -Werror -c -o clash.o clash.cpp || fail "$pair in C++ with the driver"
+  gcc -std=gnu17 -Wall -Wextra -Werror "${kit[@]}" -fsyntax-only clash.c || fail "$pair in C"
+  g++ -std=c++17 -Wall -Wextra -Werror "${kit[@]}" -fsyntax-only clash.cpp || fail "$pair in C++"
+done
+# glibc's random() stays beside random(n) in C++.
+printf '#include <stdlib.h>\nlong f() { return random() + random(3); }\n' >both.cpp
+g++ -std=c++17 -Wall -Werror "${kit[@]}" -fsyntax-only both.cpp || fail "random() and random(n) in C++"
+
 # BGI in one line; an error in a header is reported in the header; an
 # int far pointer is warned about.
 out=$("$cc" -c "$progs/BGI.C" 2>&1) && fail "BGI.C built"
@@ -96,7 +123,8 @@ CMAKE
 CC=$cc CXX=$cc cmake -S proj -B proj/build -G Ninja -DVMAIN_CPP="$progs/VMAIN.CPP" >cmake.log 2>&1 ||
   { cat cmake.log; fail "CMake with CC=quorvex-cc"; }
 cmake --build proj/build >>cmake.log 2>&1 || { cat cmake.log; fail "building with CMake"; }
-(cd proj/build && ninja -t deps) | grep -q "$work/proj/tdrive.h" || fail "the dependency file does not name tdrive.h"
+deps=$(cd proj/build && ninja -t deps)
+grep -q "$work/proj/tdrive.h" <<<"$deps" || fail "the dependency file does not name tdrive.h: $deps"
 [[ $(cd proj/build && ninja -n | grep -c "Building") -eq 0 ]] || fail "CMake rebuilds an unchanged program"
 
 # The user's files are as they were.

@@ -446,12 +446,16 @@ int report(const Run& r, bool m32) {
     bool cut = false;
     while (std::getline(in, line)) {
         std::smatch m;
-        out += line + "\n";
         if (!m32 && std::regex_search(line, m, cut_re)) {
             cut = true;
+            // Refused, so an error, whatever GCC called it.
+            if (const size_t at = line.find(" warning: "); at != std::string::npos) line.replace(at, 10, " error: ");
+            out += line + "\n";
             out += m[1].str() +
                    ": note: a pointer does not fit in an int on x86-64; build the program with -m32, where int and "
                    "pointers are 32 bits (see docs/porting.md) [quorvex-cc]\n";
+        } else {
+            out += line + "\n";
         }
     }
     std::fputs(out.c_str(), stderr);
@@ -648,7 +652,12 @@ int main(int argc, char** argv) {
         copier.copy_to_original[copy.string()] = src.path.string();
         const int st = report(run(args, o.verbose), o.m32);
         if (o.dep_file) rewrite_depfile(*o.dep_file, copier);
-        if (st != 0) status = st;
+        if (st != 0) {
+            status = st;
+            // A refused object must not look built to make.
+            std::error_code ec;
+            if (!out.empty() && !o.preprocess_only) fs::remove(out, ec);
+        }
     }
     if (status != 0 || o.compile_only || o.assemble_only || o.preprocess_only) return status;
 

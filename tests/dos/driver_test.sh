@@ -59,11 +59,14 @@ printf '_MSC_VER M_I86 M_I86LM\n' >msc.c
 refused() {  # refused SOURCE LINE: the build fails, its message names SOURCE:LINE and -m32
   local out
   if out=$("$cc" -c -o refused.o "$progs/$1" 2>&1); then fail "$1 built"; fi
+  grep -q "$1:$2:[0-9]*: error: " <<<"$out" || fail "$1: $out"
   grep -q "$1:$2: note: .*-m32" <<<"$out" || fail "$1: $out"
+  [[ ! -e refused.o ]] || fail "$1: the refused object is left"
 }
 if [[ $target == x86-64 ]]; then
   refused CUT.C 7
   refused KRPTR.C 6
+  refused CUTPP.CPP 4  # (int)"x" in C++
 else
   # The i386 kit: K&R with a pointer in an int runs as on DOS.
   "$cc" -m32 -o krptr "$progs/KRPTR.C" || fail "KRPTR.C -m32 does not build"

@@ -19,6 +19,7 @@ need() {  # need PACKAGE CHECK...: PACKAGE is missing unless the check succeeds
 need cmake command -v cmake
 need ninja-build command -v ninja
 need g++ command -v g++
+need make command -v make
 need pkg-config command -v pkg-config
 need tmux command -v tmux
 need doxygen command -v doxygen

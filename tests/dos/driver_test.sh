@@ -130,6 +130,14 @@ deps=$(cd proj/build && ninja -t deps)
 grep -q "$work/proj/tdrive.h" <<<"$deps" || fail "the dependency file does not name tdrive.h: $deps"
 [[ $(cd proj/build && ninja -n | grep -c "Building") -eq 0 ]] || fail "CMake rebuilds an unchanged program"
 
+# As CC of make: an object named after the source, linked by the driver.
+mkdir mk
+cp "$progs/TDRIVE.C" "$progs/tdrive.h" mk/
+printf 'tdrive: TDRIVE.o\n\t$(CC) -o $@ TDRIVE.o\nTDRIVE.o: TDRIVE.C tdrive.h\n\t$(CC) -c TDRIVE.C\n' >mk/Makefile
+make -s -C mk CC="$cc" >make.log 2>&1 || { cat make.log; fail "make with CC=quorvex-cc"; }
+run mk.txt mk/tdrive
+row mk.txt 2 "header: Hallo 42"
+
 # The user's files are as they were.
 [[ $(cd "$progs" && sha256sum -- *) == "$before" ]] || fail "the program's files were changed"
 echo "driver: all passed"

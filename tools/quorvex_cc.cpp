@@ -247,6 +247,10 @@ std::optional<fs::path> find_include(const fs::path& dir, const std::string& nam
 std::string quoted(const fs::path& p) {
     std::string out = "\"";
     for (char c : p.string()) {
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
         if (c == '"' || c == '\\') out.push_back('\\');
         out.push_back(c);
     }
@@ -298,7 +302,9 @@ struct Copier {
         message_catalogue = false;
         const fs::path dir = tmp / std::to_string(counter++);
         fs::create_directories(dir);
-        const fs::path target = dir / original.filename();
+        // The copy's own name is plain (an include name takes no escapes);
+        // the #line directive names the original.
+        const fs::path target = dir / "copy";
         copies[key] = target;
         copy_to_original[target.string()] = original.string();
         std::ifstream in(original, std::ios::binary);
@@ -349,7 +355,8 @@ struct Copier {
     std::string include_line(const fs::path& original, int number, const std::smatch& m) {
         const std::string name = m[3].str();
         const bool quote = m[2].str() == "\"";
-        const std::string after = "\n#line " + std::to_string(number + 1) + " " + quoted(original);
+        // After an include GCC goes on in the including file's own (#line)
+        // numbering, so the rewritten line needs nothing after it.
         // The program's own headers: beside the including file (quoted
         // names), then in the -I folders.
         std::vector<fs::path> dirs;
@@ -358,7 +365,7 @@ struct Copier {
         for (const fs::path& d : dirs) {
             if (auto hit = find_include(d, name)) {
                 if (is_system_file(*hit)) break;
-                return m[1].str() + quoted(copy(*hit)) + m[5].str() + after;
+                return m[1].str() + "\"" + copy(*hit).string() + "\"" + m[5].str();
             }
         }
         std::string normal = name;
@@ -371,7 +378,7 @@ struct Copier {
             return "";
         }
         if (auto real = system_name(normal)) normal = *real;
-        return m[1].str() + "<" + normal + ">" + m[5].str() + after;
+        return m[1].str() + "<" + normal + ">" + m[5].str();
     }
 
     bool is_system_file(const fs::path& p) {
@@ -527,7 +534,9 @@ void rewrite_depfile(const fs::path& file, const Copier& copier) {
 
 fs::path make_temp_dir() {
     const char* base = std::getenv("TMPDIR");
-    std::string templ = std::string(base && *base ? base : "/tmp") + "/quorvex-cc.XXXXXX";
+    std::string dir = base && *base ? base : "/tmp";
+    if (dir.find_first_of("\"\\\n>") != std::string::npos) dir = "/tmp";  // written into #include lines
+    std::string templ = dir + "/quorvex-cc.XXXXXX";
     if (!mkdtemp(templ.data())) fail("cannot make a private folder: " + std::string(std::strerror(errno)));
     return templ;
 }

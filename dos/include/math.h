@@ -1,12 +1,12 @@
 /* <math.h> of the DOS porting kit: the host's <math.h> with Turbo C's
    pow10 and its math error record. */
+#ifndef QUORVEX_DOS_MATH_H
+#define QUORVEX_DOS_MATH_H
+
 #if defined(__GNUC__)
 #pragma GCC system_header /* #include_next is GCC's, as the DOS compilers had none */
 #endif
 #include_next <math.h>
-
-#ifndef QUORVEX_DOS_MATH_H
-#define QUORVEX_DOS_MATH_H
 
 /* Only the C names, not the DOS keywords of _dos_kit.h: the host's headers
    that include this one use words such as interrupt. */

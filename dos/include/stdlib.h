@@ -1,13 +1,13 @@
 /* <stdlib.h> of the DOS porting kit: the host's <stdlib.h> with what Turbo
    C / Borland C++ added to it: random and randomize, itoa, ltoa and ultoa,
    and max/min in C. */
+#ifndef QUORVEX_DOS_STDLIB_H
+#define QUORVEX_DOS_STDLIB_H
+
 #if defined(__GNUC__)
 #pragma GCC system_header /* #include_next is GCC's, as the DOS compilers had none */
 #endif
 #include_next <stdlib.h>
-
-#ifndef QUORVEX_DOS_STDLIB_H
-#define QUORVEX_DOS_STDLIB_H
 
 /* Only the C names, not the DOS keywords of _dos_kit.h: the host's headers
    that include this one use words such as interrupt. */

@@ -1,12 +1,12 @@
 /* <string.h> of the DOS porting kit: the host's <string.h> with Turbo C's
    case-blind comparisons and in-place string changes. */
+#ifndef QUORVEX_DOS_STRING_H
+#define QUORVEX_DOS_STRING_H
+
 #if defined(__GNUC__)
 #pragma GCC system_header /* #include_next is GCC's, as the DOS compilers had none */
 #endif
 #include_next <string.h>
-
-#ifndef QUORVEX_DOS_STRING_H
-#define QUORVEX_DOS_STRING_H
 
 /* Only the C names, not the DOS keywords of _dos_kit.h: the host's headers
    that include this one use words such as interrupt. */

@@ -1,13 +1,13 @@
 /* <values.h> of the DOS porting kit: the limits of the types as Turbo C
    named them (MAXINT, MAXLONG, HIBITI, MAXDOUBLE, ...), for the types of
    this machine: int is 32 bits here, so MAXINT is 2147483647, not 32767. */
+#ifndef QUORVEX_DOS_VALUES_H
+#define QUORVEX_DOS_VALUES_H
+
 #if defined(__GNUC__)
 #pragma GCC system_header /* #include_next is GCC's, as the DOS compilers had none */
 #endif
 #include_next <values.h>
-
-#ifndef QUORVEX_DOS_VALUES_H
-#define QUORVEX_DOS_VALUES_H
 
 #define BITSPERBYTE 8 /* bits in a char */
 #ifndef BITS

@@ -9,6 +9,8 @@ endif()
 string(APPEND QUORVEX_DRIVER_LIBS " -lstdc++ -lm -pthread")
 # The i386 libraries never have pictures (Debian's multilib has no libpng).
 set(QUORVEX_DRIVER_I386_LIBS "-lquorvex_dos -lquorvex -lstdc++ -lm -pthread")
+set(QUORVEX_I386_BUILD_DIR "" CACHE PATH
+  "An i386 build tree (-DQUORVEX_I386=ON) whose libraries quorvex-cc-build -m32 links")
 set(QUORVEX_I386_LIBDIR lib32 CACHE STRING "Where the i386 libraries are installed, beside the x86-64 ones")
 
 # The sanitizer builds' libraries need the sanitizer runtimes to link.

@@ -78,9 +78,10 @@ void scroll(bool up, int lines, int left, int top, int right, int bottom) {
 }
 
 void put_cell(int x, int y, uint8_t ch, uint8_t attr) {
-    if (x < 1 || y < 1 || x > 80 || y > 50) return;
+    const int width = state().width;  // 40 or 80 columns a row, as the mode has
+    if (x < 1 || y < 1 || x > width || y > 50) return;
     const uint16_t seg = mono() ? 0xB000 : 0xB800;
-    const uint16_t off = uint16_t(pc_peekw(bda, 0x4E) + ((y - 1) * 80 + (x - 1)) * 2);
+    const uint16_t off = uint16_t(pc_peekw(bda, 0x4E) + ((y - 1) * width + (x - 1)) * 2);
     pc_pokeb(seg, off, ch);
     pc_pokeb(seg, uint16_t(off + 1), attr);
 }

@@ -59,6 +59,7 @@ struct Options {
     std::vector<fs::path> include_dirs;      // -I, searched for the program's headers
     std::vector<std::string> dep_flags;      // -MD, -MF, -MT ... (dependency files)
     std::optional<fs::path> dep_file;        // -MF FILE: rewritten to name the originals
+    std::vector<std::string> passthrough;    // a command with no input: GCC's to answer
     std::string output;
     bool compile_only = false, assemble_only = false, preprocess_only = false;
     bool m32 = false, verbose = false;
@@ -205,7 +206,11 @@ Options parse(int argc, char** argv) {
             o.link_inputs.push_back(a);
         }
     }
-    if (o.sources.empty() && o.link_inputs.empty()) fail("no input files");
+    if (o.sources.empty() && o.link_inputs.empty()) {
+        // --version, -dumpmachine, -print-file-name=...: GCC's answer.
+        o.passthrough.assign(argv + 1, argv + argc);
+        if (o.passthrough.empty()) fail("no input files");
+    }
     if ((o.compile_only || o.assemble_only) && !o.output.empty() && o.sources.size() > 1)
         fail("-o with -c or -S takes one source");
     return o;
@@ -579,6 +584,14 @@ int main(int argc, char** argv) {
 #endif
     }
 
+    if (!o.passthrough.empty()) {
+        std::vector<std::string> args = {c_compiler};
+        args.insert(args.end(), o.passthrough.begin(), o.passthrough.end());
+        const Run r = run(args, false);
+        std::fputs(r.diagnostics.c_str(), stderr);
+        return r.status;
+    }
+
     TempDir tmp{make_temp_dir()};
     Copier copier{o, tmp.path, {}, {}, {}, {}, 0, false, {}};
     const std::vector<fs::path> kit_dirs = kit_include_dirs();
@@ -660,7 +673,12 @@ int main(int argc, char** argv) {
         args.push_back(copy.string());
         copier.copy_to_original[copy.string()] = src.path.string();
         const int st = report(run(args, o.verbose), o.m32);
-        if (o.dep_file) rewrite_depfile(*o.dep_file, copier);
+        if (o.dep_file) {
+            rewrite_depfile(*o.dep_file, copier);
+        } else if (!out.empty() && (std::find(o.dep_flags.begin(), o.dep_flags.end(), "-MD") != o.dep_flags.end() ||
+                                    std::find(o.dep_flags.begin(), o.dep_flags.end(), "-MMD") != o.dep_flags.end())) {
+            rewrite_depfile(fs::path(out).replace_extension(".d"), copier);  // GCC names it after the output
+        }
         if (st != 0) {
             status = st;
             // A refused object must not look built to make.

@@ -439,6 +439,26 @@ Run run(const std::vector<std::string>& args, bool verbose) {
     return r;
 }
 
+// Whether the expression at line:column of file is the macro NULL: DOS
+// code of the time used it as the number 0 (Turbo C's NULL was 0 in the
+// small models), and a null pointer loses nothing in an int.
+bool null_at(const std::string& file, const std::string& line, const std::string& column) {
+    if (column.empty()) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    for (long n = std::stol(line); n > 0 && std::getline(in, text); --n) {
+    }
+    if (!in) return false;
+    size_t at = std::stoul(column) - 1;  // GCC counts bytes from 1 (tabs as one)
+    if (at < text.size() && text[at] == '=') {  // an assignment: GCC points at its operator
+        ++at;
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    }
+    if (at >= text.size() || text.compare(at, 4, "NULL") != 0) return false;
+    const char after = at + 4 < text.size() ? text[at + 4] : ' ';
+    return !(std::isalnum(static_cast<unsigned char>(after)) || after == '_');
+}
+
 // GCC's diagnostics, with the pointer-cutting ones marked as the driver's
 // errors: on x86-64 an int cannot hold a pointer, so code of the time that
 // carried pointers in ints crashes there; -m32 builds it as it ran.
@@ -447,7 +467,7 @@ int report(const Run& r, bool m32) {
     static const std::string q = "(?:'|\xe2\x80\x98|\xe2\x80\x99)";
     static const std::string ptr = q + "[^'\xe2]*\\*" + q, integer = q + "(?:unsigned )?int" + q;
     static const std::regex cut_re(
-        "^([^:\n]+:\\d+):(?:\\d+:)? (?:error|warning): .*(?:"
+        "^(([^:\n]+):(\\d+)):(?:(\\d+):)? (?:error|warning): .*(?:"
         "\\[-W(?:error=)?(?:int-conversion|pointer-to-int-cast|int-to-pointer-cast)\\]"
         "|expects argument of type " + ptr + ", but argument \\d+ has type " + integer +
         "|invalid conversion from " + ptr + " to " + integer +
@@ -458,7 +478,7 @@ int report(const Run& r, bool m32) {
     bool cut = false;
     while (std::getline(in, line)) {
         std::smatch m;
-        if (!m32 && std::regex_search(line, m, cut_re)) {
+        if (!m32 && std::regex_search(line, m, cut_re) && !null_at(m[2].str(), m[3].str(), m[4].str())) {
             cut = true;
             // Refused, so an error, whatever GCC called it.
             if (const size_t at = line.find(" warning: "); at != std::string::npos) line.replace(at, 10, " error: ");
@@ -641,10 +661,12 @@ int main(int argc, char** argv) {
         args.push_back("-Uunix");
         // A pointer cut to an int is refused on x86-64 (report() names -m32);
         // C++ refuses it already, -fpermissive aside, which report() catches.
+        for (const char* f : {"-Wint-conversion", "-Wpointer-to-int-cast", "-Wint-to-pointer-cast"})
+            if (!o.m32 && src.lang == Lang::c) args.push_back(f);
         if (!o.m32) args.push_back("-Wformat");  // a pointer's %s or %p given an int
-        if (!o.m32 && src.lang == Lang::c)
-            for (const char* f : {"-Werror=int-conversion", "-Werror=pointer-to-int-cast", "-Werror=int-to-pointer-cast"})
-                args.push_back(f);
+        // GCC warns of them (int-conversion, pointer-to-int-cast and
+        // int-to-pointer-cast are on by default in C); report() refuses each
+        // but NULL used as the number 0.
         args.insert(args.end(), o.compile_flags.begin(), o.compile_flags.end());
         for (const fs::path& d : o.include_dirs) args.push_back("-I" + d.string());
         args.insert(args.end(), o.dep_flags.begin(), o.dep_flags.end());

@@ -67,6 +67,8 @@ if [[ $target == x86-64 ]]; then
   refused CUT.C 7
   refused KRPTR.C 6
   refused CUTPP.CPP 4  # (int)"x" in C++
+  # NULL used as the number 0 cuts nothing: GCC's warning, and built.
+  "$cc" -c -o nullzero.o "$progs/NULLZERO.C" 2>/dev/null || fail "NULLZERO.C refused"
 else
   # The i386 kit: K&R with a pointer in an int runs as on DOS.
   "$cc" -m32 -o krptr "$progs/KRPTR.C" || fail "KRPTR.C -m32 does not build"

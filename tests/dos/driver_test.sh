@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-before=$(cd "$progs" && sha256sum -- *)
+before=$(cd "$progs" && find . -type f -exec sha256sum {} + | sort)
 
 # The screen row ROW of dump FILE starts with TEXT.
 row() {
@@ -26,10 +26,10 @@ row() {
 run() { QUORVEX_HOST=headless QUORVEX_SCREEN_DUMP=$1 "${@:2}"; }
 
 # The runtime, the dialect and DOS text; -ml gives __LARGE__, -e names the program.
-"$cc" -ml -etdrive.exe "$progs/TDRIVE.C" || fail "TDRIVE.C does not build"
+"$cc" -ml -etdrive.exe "$progs/TDRIVE.C" "$progs/TDRVLIB.C" || fail "TDRIVE.C does not build"
 run tdrive.txt ./tdrive
 row tdrive.txt 1 "compiler: Turbo C 400 large"
-row tdrive.txt 2 "header: Hallo 42"
+row tdrive.txt 2 "header: Hallo 42 2"
 row tdrive.txt 3 "random: 0-5"
 row tdrive.txt 4 "itoa: -42 ff -7 1000"
 row tdrive.txt 5 "string: 1 1 HALLO"
@@ -118,11 +118,11 @@ grep -q "CELLS.C:3: warning: an int far pointer" <<<"$out" || fail "CELLS.C: $ou
 # As CC and CXX of CMake: its compiler checks pass, a program builds, and
 # the dependency file names the user's header.
 mkdir proj
-cp "$progs/TDRIVE.C" "$progs/tdrive.h" proj/
+cp -r "$progs/TDRIVE.C" "$progs/TDRVLIB.C" "$progs/tdrive.h" "$progs/inc" proj/
 cat >proj/CMakeLists.txt <<'CMAKE'
 cmake_minimum_required(VERSION 3.20)
 project(dosprog C CXX)
-add_executable(tdrive TDRIVE.C)
+add_executable(tdrive TDRIVE.C TDRVLIB.C)
 add_executable(vmain ${VMAIN_CPP})
 CMAKE
 CC=$cc CXX=$cc cmake -S proj -B proj/build -G Ninja -DVMAIN_CPP="$progs/VMAIN.CPP" >cmake.log 2>&1 ||
@@ -134,12 +134,12 @@ grep -q "$work/proj/tdrive.h" <<<"$deps" || fail "the dependency file does not n
 
 # As CC of make: an object named after the source, linked by the driver.
 mkdir mk
-cp "$progs/TDRIVE.C" "$progs/tdrive.h" mk/
-printf 'tdrive: TDRIVE.o\n\t$(CC) -o $@ TDRIVE.o\nTDRIVE.o: TDRIVE.C tdrive.h\n\t$(CC) -c TDRIVE.C\n' >mk/Makefile
+cp -r "$progs/TDRIVE.C" "$progs/TDRVLIB.C" "$progs/tdrive.h" "$progs/inc" mk/
+printf 'tdrive: TDRIVE.o TDRVLIB.o\n\t$(CC) -o $@ TDRIVE.o TDRVLIB.o\n%%.o: %%.C\n\t$(CC) -c $<\n' >mk/Makefile
 make -s -C mk CC="$cc" >make.log 2>&1 || { cat make.log; fail "make with CC=quorvex-cc"; }
 run mk.txt mk/tdrive
-row mk.txt 2 "header: Hallo 42"
+row mk.txt 2 "header: Hallo 42 2"
 
 # The user's files are as they were.
-[[ $(cd "$progs" && sha256sum -- *) == "$before" ]] || fail "the program's files were changed"
+[[ $(cd "$progs" && find . -type f -exec sha256sum {} + | sort) == "$before" ]] || fail "the program's files were changed"
 echo "driver: all passed"

@@ -9,14 +9,9 @@
 #include <values.h>
 #include <sys\stat.h>
 #include "TDRIVE.H"
+#include "Inc\Parts.h"
 
 static char cells[2 * 3 * 2];
-
-twice(n)
-int n;
-{
-    return n + n;
-}
 
 void main()
 {
@@ -34,7 +29,7 @@ void main()
     cprintf(" small");
 #endif
     gotoxy(1, 2);
-    cprintf("header: %s %d", GREETING, twice(21));
+    cprintf("header: %s %d %d", GREETING, twice(21), PARTS); /* twice: TDRVLIB.C, undeclared */
     randomize();
     for (i = 0; i < 2000; i++) {
         int r = random(6);

@@ -656,6 +656,12 @@ int main(int argc, char** argv) {
         // reaches it too (glibc's own, which libstdc++ calls, keeps its
         // name); a program that asks for glibc's message catalogue keeps it.
         if (!copier.message_catalogue) args.push_back("-Dgettext=quorvex_gettext");
+        // The DOS compilers' keywords for pointer sizes and calling
+        // conventions, in every file as there (the kit's headers define them
+        // alike): every pointer is one size, the calling convention the host's.
+        for (const char* k : {"far", "near", "huge", "_far", "_near", "_huge", "__far", "__near", "__huge", "cdecl",
+                              "_cdecl", "__cdecl", "pascal", "_pascal", "__pascal", "_Cdecl"})
+            args.push_back(std::string("-D") + k + "=");
         // linux and unix are words, not macros, on DOS.
         args.push_back("-Ulinux");
         args.push_back("-Uunix");

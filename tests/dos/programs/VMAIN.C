@@ -1,5 +1,8 @@
-/* void main in C, with the old-style call of an undeclared function. */
+/* void main in C, with the old-style call of an undeclared function, and
+   far without <dos.h>: a keyword of the DOS compilers. */
 #include <stdio.h>
+
+static char far *language = "C";
 
 void main()
 {
@@ -8,6 +11,6 @@ void main()
 
 report(n)
 {
-    printf("C %d\n", n);
+    printf("%s %d\n", language, n);
 }
 

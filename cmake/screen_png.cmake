@@ -1,6 +1,13 @@
 # Screen pictures (QUORVEX_SCREEN_PNG, the script step `png`): libpng writes
 # them; the glyphs are the PC's own 8 x 16 code page 437 font, kept in the
 # tree (platform/host/cp437_font_8x16.cpp), so pictures need only libpng.
+if(QUORVEX_I386)
+  # Debian's multilib has no i386 libpng: the i386 build has no pictures.
+  set(QUORVEX_SCREEN_PNG OFF)
+  message(STATUS "Screen pictures: off, there is no i386 libpng (the i386 build leaves pictures out)")
+  target_compile_definitions(quorvex_pc PRIVATE QUORVEX_HAVE_SCREEN_PNG=0)
+  return()
+endif()
 find_package(PNG QUIET)
 if(PNG_FOUND)
   set(QUORVEX_SCREEN_PNG ON)

@@ -78,12 +78,10 @@ void scroll(bool up, int lines, int left, int top, int right, int bottom) {
 }
 
 void put_cell(int x, int y, uint8_t ch, uint8_t attr) {
-    if (x < 1 || y < 1 || x > 80 || y > 50) return;
+    const int width = state().width;  // 40 or 80 columns a row, as the mode has
+    if (x < 1 || y < 1 || x > width || y > 50) return;
     const uint16_t seg = mono() ? 0xB000 : 0xB800;
-    // Rows lie 40 cells apart in the 40-column modes 0 and 1, 80 in the others.
-    const int stride = pc_peekb(bda, 0x49) <= 1 ? 40 : 80;
-    if (x > stride) return;
-    const uint16_t off = uint16_t(pc_peekw(bda, 0x4E) + ((y - 1) * stride + (x - 1)) * 2);
+    const uint16_t off = uint16_t(pc_peekw(bda, 0x4E) + ((y - 1) * width + (x - 1)) * 2);
     pc_pokeb(seg, off, ch);
     pc_pokeb(seg, uint16_t(off + 1), attr);
 }
@@ -318,6 +316,30 @@ QUORVEX_DOS_WEAK void window(int left, int top, int right, int bottom) {
     set_cursor(left, top);
 }
 
+QUORVEX_DOS_WEAK void textmode(int newmode) {
+    Console& c = state();
+    static int last = -1;  // the mode before the last call
+    const uint8_t mode = pc_peekb(bda, 0x49);
+    const int now = mode != 7 && c.height > 25 ? int(C4350) : int(mode);
+    if (newmode == LASTMODE) newmode = last < 0 ? now : last;
+    last = now;
+    Regs r{};
+    r.h.al = uint8_t(newmode == C4350 ? C80 : newmode);
+    video(0x00, r);
+    if (newmode == C4350) {  // the 8x8 font: 43 rows on the EGA, 50 on the VGA
+        Regs f{};
+        f.x.ax = 0x1112;
+        f.h.bl = 0;
+        pc_int86(0x10, &f, &f);
+    }
+    // The window becomes the new screen; the attribute stays.
+    const uint8_t attr = c.attr, normattr = c.normattr;
+    c.booted = nullptr;
+    Console& fresh = state();
+    fresh.attr = attr;
+    fresh.normattr = normattr;
+}
+
 QUORVEX_DOS_WEAK void gettextinfo(struct text_info* r) {
     Console& c = state();
     int x, y;
@@ -328,7 +350,8 @@ QUORVEX_DOS_WEAK void gettextinfo(struct text_info* r) {
     r->winbottom = uint8_t(c.bottom);
     r->attribute = c.attr;
     r->normattr = c.normattr;
-    r->currmode = pc_peekb(bda, 0x49);
+    const uint8_t mode = pc_peekb(bda, 0x49);
+    r->currmode = uint8_t(mode != 7 && c.height > 25 ? int(C4350) : int(mode));
     r->screenheight = uint8_t(c.height);
     r->screenwidth = uint8_t(c.width);
     r->curx = uint8_t(x - c.left + 1);

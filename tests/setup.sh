@@ -4,7 +4,8 @@
 # Ninja, GoogleTest, the ncurses headers, tmux for the terminal tests,
 # libpng for the screen pictures, zlib and the console fonts to check the
 # PC's font against them, Doxygen for the reference, pkg-config,
-# make and lintian for the package tests, and Xvfb, xterm, kitty
+# make and lintian for the package tests, gcc-multilib and g++-multilib for
+# the i386 build (quorvex-cc -m32), and Xvfb, xterm, kitty
 # (with Mesa's software renderer) and xdotool for the tests in real
 # terminal emulators. Prints what it installs; does nothing when all is
 # there.
@@ -19,9 +20,9 @@ need() {  # need PACKAGE CHECK...: PACKAGE is missing unless the check succeeds
 need cmake command -v cmake
 need ninja-build command -v ninja
 need g++ command -v g++
+need make command -v make
 need pkg-config command -v pkg-config
 need lintian command -v lintian
-need make command -v make
 need tmux command -v tmux
 need doxygen command -v doxygen
 need libgtest-dev test -e /usr/include/gtest/gtest.h
@@ -35,6 +36,8 @@ need kitty command -v kitty
 need xdotool command -v xdotool
 need x11-utils command -v xdpyinfo
 need libgl1-mesa-dri dpkg -s libgl1-mesa-dri
+need gcc-multilib dpkg -s gcc-multilib
+need g++-multilib dpkg -s g++-multilib
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

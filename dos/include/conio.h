@@ -8,6 +8,10 @@
 
 #include "_dos_kit.h"
 
+#if defined(__linux__) && !defined(gettext)
+#include <libintl.h> /* its gettext is declared before the kit's name below (quorvex-cc names it already) */
+#endif
+
 QUORVEX_DOS_BEGIN
 
 /* The 16 colours of the PC's text attribute, as Turbo C names them: 0-7 for
@@ -24,11 +28,23 @@ enum COLORS {
 #define _SOLIDCURSOR 1 /* a full block cursor */
 #define _NORMALCURSOR 2 /* the underline cursor the PC boots with */
 
+/* The text modes of textmode (the BIOS video modes, C4350 the 43 or 50 row
+   mode of the EGA or VGA in the 8x8 font). */
+enum text_modes {
+    LASTMODE = -1, /* the mode before the last textmode call */
+    BW40 = 0, /* 40 x 25, black and white */
+    C40 = 1, /* 40 x 25, colour */
+    BW80 = 2, /* 80 x 25, black and white */
+    C80 = 3, /* 80 x 25, colour */
+    MONO = 7, /* 80 x 25, the monochrome adapter */
+    C4350 = 64 /* 80 x 43 (EGA) or 80 x 50 (VGA), colour */
+};
+
 /* What gettextinfo reports. */
 struct text_info {
     unsigned char winleft, wintop, winright, winbottom; /* the text window's corners, screen coordinates (1-based) */
     unsigned char attribute, normattr; /* the text attribute now, and the one found at the start (normvideo) */
-    unsigned char currmode; /* the BIOS video mode (3 colour, 7 monochrome) */
+    unsigned char currmode; /* the text mode (BW40 ... MONO, C4350 with more than 25 rows) */
     unsigned char screenheight, screenwidth; /* the screen's rows and columns */
     unsigned char curx, cury; /* the cursor's column and row in the window (1-based) */
 };
@@ -115,6 +131,30 @@ void window(int left, int top, int right, int bottom);
 /* Fills *r with the window, attributes, video mode, screen size and cursor
    (see struct text_info). */
 void gettextinfo(struct text_info *r);
+
+/* Sets the text mode: BW40, C40, BW80, C80 and MONO through the video
+   BIOS's mode set (int 10h function 00h), C4350 as mode C80 with the 8x8
+   font loaded (function 1112h), LASTMODE the mode before the last call.
+   The text window becomes the whole screen; the attribute stays. */
+void textmode(int newmode);
+/* Copies the screen's cells from (left, top) to (right, bottom), screen
+   coordinates, row by row into destin: two bytes per cell, the character
+   then its attribute. Returns 1, or 0 (nothing copied) when the rectangle
+   is not on the screen. gettext is the kit's quorvex_gettext behind the DOS
+   name, apart from glibc's message catalogue gettext. */
+int quorvex_gettext(int left, int top, int right, int bottom, void *destin);
+#ifdef gettext
+#undef gettext /* glibc's optimised message-catalogue form */
+#endif
+#define gettext quorvex_gettext /* Turbo C's gettext (see quorvex_gettext) */
+/* Writes cells as gettext reads them from source into the rectangle
+   (left, top) to (right, bottom), screen coordinates. Returns 1, or 0
+   (nothing written) when the rectangle is not on the screen. */
+int puttext(int left, int top, int right, int bottom, void *source);
+/* Copies the rectangle (left, top) to (right, bottom) of the screen to the
+   place whose upper left is (destleft, desttop), overlapping or not.
+   Returns 1, or 0 (nothing moved) when either rectangle is off the screen. */
+int movetext(int left, int top, int right, int bottom, int destleft, int desttop);
 
 /* I/O ports, as in <dos.h>: the byte of port (0-255). */
 int inp(unsigned port);

@@ -71,8 +71,11 @@ if printf '#include <dos.h>\n' | g++ -x c++ -fsyntax-only $(PKG_CONFIG_PATH="$pc
   echo "<dos.h> was found without the DOS kit" >&2
   exit 1
 fi
+# The installed driver finds the kit from its own place.
+cp "$here/consumer/dos_program.c" "$work/DOSPROG.C"
+"$work/prefix/bin/quorvex-cc" -o "$work/dos_cc" "$work/DOSPROG.C"
 printf 'type k\n' >"$work/dos_script"
-for program in "$work/cmake/dos_program" "$work/dos_pc" "$work/c_cmake/dos_program"; do
+for program in "$work/cmake/dos_program" "$work/dos_pc" "$work/c_cmake/dos_program" "$work/dos_cc"; do
   out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched QUORVEX_SCRIPT="$work/dos_script" "$program")
   echo "$out"
   [ "$out" = "cell=DO attr=4F key=k wherex=5 windows=0" ]

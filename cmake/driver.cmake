@@ -1,0 +1,57 @@
+# quorvex-cc, the compiler driver of the DOS porting kit (tools/quorvex_cc.cpp),
+# in two builds from the same source: the installed one finds the kit from
+# its own place (bin/../include, bin/../lib), and quorvex-cc-build, for the
+# tests, uses this build tree's headers and libraries.
+set(QUORVEX_DRIVER_LIBS "-lquorvex_dos -lquorvex")
+if(QUORVEX_SCREEN_PNG)
+  string(APPEND QUORVEX_DRIVER_LIBS " -lpng")
+endif()
+string(APPEND QUORVEX_DRIVER_LIBS " -lstdc++ -lm -pthread")
+# The i386 libraries never have pictures (Debian's multilib has no libpng).
+set(QUORVEX_DRIVER_I386_LIBS "-lquorvex_dos -lquorvex -lstdc++ -lm -pthread")
+set(QUORVEX_I386_BUILD_DIR "" CACHE PATH
+  "An i386 build tree (-DQUORVEX_I386=ON) whose libraries quorvex-cc-build -m32 links")
+set(QUORVEX_I386_LIBDIR lib32 CACHE STRING "Where the i386 libraries are installed, beside the x86-64 ones")
+
+# The sanitizer builds' libraries need the sanitizer runtimes to link.
+set(QUORVEX_DRIVER_LINK_FLAGS "")
+if(QUORVEX_SANITIZE)
+  set(QUORVEX_DRIVER_LINK_FLAGS "-fsanitize=address,undefined")
+elseif(QUORVEX_TSAN)
+  set(QUORVEX_DRIVER_LINK_FLAGS "-fsanitize=thread")
+endif()
+
+set(build_includes ${PROJECT_SOURCE_DIR}/dos/include ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}/lib
+  ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/platform/host)
+foreach(dir ${QUORVEX_LIB_DIRS})
+  list(APPEND build_includes ${PROJECT_SOURCE_DIR}/lib/${dir})
+endforeach()
+list(JOIN build_includes ":" build_includes)
+
+add_executable(quorvex-cc-build tools/quorvex_cc.cpp)
+target_compile_definitions(quorvex-cc-build PRIVATE
+  QCC_INCLUDE_DIRS="${build_includes}"
+  QCC_LINK_FLAGS="${QUORVEX_DRIVER_LINK_FLAGS}")
+if(QUORVEX_I386)
+  # This tree's kit is the i386 one: the driver builds for it alone.
+  target_compile_definitions(quorvex-cc-build PRIVATE QCC_ALWAYS_M32
+    QCC_I386_LIB_DIR="${PROJECT_BINARY_DIR}" QCC_I386_LIBS="${QUORVEX_DRIVER_I386_LIBS}")
+else()
+  target_compile_definitions(quorvex-cc-build PRIVATE
+    QCC_LIB_DIR="${PROJECT_BINARY_DIR}" QCC_LIBS="${QUORVEX_DRIVER_LIBS}")
+  if(QUORVEX_I386_BUILD_DIR)
+    target_compile_definitions(quorvex-cc-build PRIVATE
+      QCC_I386_LIB_DIR="${QUORVEX_I386_BUILD_DIR}" QCC_I386_LIBS="${QUORVEX_DRIVER_I386_LIBS}")
+  endif()
+endif()
+add_dependencies(quorvex-cc-build quorvex_dos quorvex)
+
+if(NOT QUORVEX_I386)
+  add_executable(quorvex-cc tools/quorvex_cc.cpp)
+  target_compile_definitions(quorvex-cc PRIVATE
+    QCC_INCLUDE_DIRS="${CMAKE_INSTALL_INCLUDEDIR}/quorvex/dos:${CMAKE_INSTALL_INCLUDEDIR}/quorvex:${CMAKE_INSTALL_INCLUDEDIR}"
+    QCC_LINK_FLAGS=""
+    QCC_LIB_DIR="${CMAKE_INSTALL_LIBDIR}" QCC_LIBS="${QUORVEX_DRIVER_LIBS}"
+    QCC_I386_LIB_DIR="${QUORVEX_I386_LIBDIR}" QCC_I386_LIBS="${QUORVEX_DRIVER_I386_LIBS}")
+  install(TARGETS quorvex-cc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# quorvex-cc on programs written in the style of the DOS compilers
+# (tests/dos/programs: upper-case names, CR LF, the 1Ah end byte, headers
+# named in another case): each builds from its unchanged files, runs
+# headless, and its screen is checked row by row; what cannot be built is
+# refused with the user's file and line. In the i386 build tree
+# (TARGET i386) the driver builds for i386 alone, where an int holds a
+# pointer. Usage: driver_test.sh BUILD_DIR SOURCE_DIR [TARGET]
+set -euo pipefail
+build=$1 src=$2 target=${3:-x86-64}
+cc=$build/quorvex-cc-build
+progs=$src/tests/dos/programs
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+before=$(cd "$progs" && find . -type f -exec sha256sum {} + | sort)
+
+# The screen row ROW of dump FILE starts with TEXT.
+row() {
+  local got
+  got=$(sed -n "$2p" "$1")
+  [[ $got == "$3"* ]] || fail "$1 row $2: '$got', want '$3...'"
+}
+# A headless run: QUORVEX_HOST=headless with the last screen dumped.
+run() { QUORVEX_HOST=headless QUORVEX_SCREEN_DUMP=$1 "${@:2}"; }
+
+# The runtime, the dialect and DOS text; -ml gives __LARGE__, -e names the program.
+"$cc" -ml -etdrive.exe "$progs/TDRIVE.C" "$progs/TDRVLIB.C" || fail "TDRIVE.C does not build"
+run tdrive.txt ./tdrive
+row tdrive.txt 1 "compiler: Turbo C 400 large"
+row tdrive.txt 2 "header: Hallo 42 2"
+row tdrive.txt 3 "random: 0-5"
+row tdrive.txt 4 "itoa: -42 ff -7 1000"
+row tdrive.txt 5 "string: 1 1 HALLO"
+row tdrive.txt 6 "ollah xxx 9 3"
+row tdrive.txt 7 "pow10: 1000 maxint: 1"
+row tdrive.txt 9 "   "
+row tdrive.txt 12 "                   ABC "
+row tdrive.txt 13 "                   DABC "
+row tdrive.txt 14 "                    DEF "
+row tdrive.txt 15 "outside: 0"
+row tdrive.txt 16 "moved: AD 1e 4f"
+# The small model by default; Microsoft C's macros on request.
+"$cc" -E "$progs/TDRIVE.C" >small.i
+grep -q 'cprintf(" small")' small.i || fail "the default model is not small"
+"$cc" --compiler=msc -E "$progs/TDRIVE.C" >msc.i
+grep -q 'cprintf("compiler: another")' msc.i || fail "--compiler=msc defines __TURBOC__"
+printf '_MSC_VER M_I86 M_I86LM\n' >msc.c
+[[ $("$cc" --compiler=msc -ml -E msc.c | tail -1) == "600 1 1" ]] || fail "--compiler=msc: $("$cc" --compiler=msc -ml -E msc.c | tail -1)"
+
+# void main and old-style calls in C, <iostream.h> and void main in C++.
+"$cc" -o vmainc "$progs/VMAIN.C" || fail "VMAIN.C does not build"
+[[ $(QUORVEX_STDOUT=untouched ./vmainc) == "C 7" ]] || fail "VMAIN.C: $(./vmainc)"
+"$cc" -o vmaincpp "$progs/VMAIN.CPP" || fail "VMAIN.CPP does not build"
+[[ $(./vmaincpp) == "Turbo C++ n=  42" ]] || fail "VMAIN.CPP: $(./vmaincpp)"
+
+# A pointer cut to an int is refused on x86-64, naming the line and -m32.
+refused() {  # refused SOURCE LINE: the build fails, its message names SOURCE:LINE and -m32
+  local out
+  if out=$("$cc" -c -o refused.o "$progs/$1" 2>&1); then fail "$1 built"; fi
+  grep -q "$1:$2:[0-9]*: error: " <<<"$out" || fail "$1: $out"
+  grep -q "$1:$2: note: .*-m32" <<<"$out" || fail "$1: $out"
+  [[ ! -e refused.o ]] || fail "$1: the refused object is left"
+}
+if [[ $target == x86-64 ]]; then
+  refused CUT.C 7
+  refused KRPTR.C 6
+  refused CUTPP.CPP 4  # (int)"x" in C++
+  # NULL used as the number 0 cuts nothing: GCC's warning, and built.
+  "$cc" -c -o nullzero.o "$progs/NULLZERO.C" 2>/dev/null || fail "NULLZERO.C refused"
+else
+  # The i386 kit: K&R with a pointer in an int runs as on DOS.
+  "$cc" -m32 -o krptr "$progs/KRPTR.C" || fail "KRPTR.C -m32 does not build"
+  run krptr.txt ./krptr
+  row krptr.txt 1 "pointer in an int"
+fi
+
+# gettext called without <conio.h> is the kit's, not GCC's built-in or glibc's.
+"$cc" -o unproto "$progs/UNPROTO.C" || fail "UNPROTO.C does not build"
+[[ $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./unproto) == "1 1 Q 1e" ]] ||
+  fail "UNPROTO.C: $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./unproto)"
+
+# Names glibc has too: the kit's headers and glibc's in either order, in C
+# and C++, with the driver and with the kit's flags alone (all warnings errors).
+kit=(-I"$src/dos/include" -I"$src/lib" -I"$src/platform" -I"$src/platform/host")
+pairs=("libintl.h conio.h" "conio.h libintl.h" "stdlib.h time.h" "time.h dos.h" "dos.h time.h" "math.h stdlib.h")
+for pair in "${pairs[@]}"; do
+  read -r first second <<<"$pair"
+  {
+    printf '#include <%s>\n#include <%s>\n' "$first" "$second"
+    printf '#include <conio.h>\n#include <dos.h>\n#include <stdlib.h>\n#include <math.h>\n'
+    printf 'int f(void) { static char b[4]; struct date d; getdate(&d);\n'
+    printf '  return gettext(1, 1, 2, 1, b) + random(6) + (int)pow10(2) + d.da_year; }\n'
+  } >clash.c
+  cp clash.c clash.cpp
+  "$cc" -Wall -Werror -c -o clash.o clash.c || fail "$pair in C with the driver"
+  "$cc" -Wall -Werror -c -o clash.o clash.cpp || fail "$pair in C++ with the driver"
+  gcc -std=gnu17 -Wall -Wextra -Werror "${kit[@]}" -fsyntax-only clash.c || fail "$pair in C"
+  g++ -std=c++17 -Wall -Wextra -Werror "${kit[@]}" -fsyntax-only clash.cpp || fail "$pair in C++"
+done
+# glibc's random() stays beside random(n) in C++.
+printf '#include <stdlib.h>\nlong f() { return random() + random(3); }\n' >both.cpp
+g++ -std=c++17 -Wall -Werror "${kit[@]}" -fsyntax-only both.cpp || fail "random() and random(n) in C++"
+
+# BGI in one line; an error in a header is reported in the header; an
+# int far pointer is warned about.
+out=$("$cc" -c "$progs/BGI.C" 2>&1) && fail "BGI.C built"
+[[ $(wc -l <<<"$out") -eq 1 && $out == *"BGI.C:1: <graphics.h> (BGI graphics) is not part of the DOS porting kit"* ]] ||
+  fail "BGI.C: $out"
+out=$("$cc" -c "$progs/BADHDR.C" 2>&1) && fail "BADHDR.C built"
+grep -q "In file included from $progs/BADHDR.C:2" <<<"$out" || fail "BADHDR.C: $out"
+grep -q "^$progs/bad.h:2:14: error" <<<"$out" || fail "BADHDR.C: $out"
+grep -q "/quorvex-cc\." <<<"$out" && fail "BADHDR.C names the private copy: $out"
+out=$("$cc" -c -o cells.o "$progs/CELLS.C" 2>&1) || fail "CELLS.C: $out"
+grep -q "CELLS.C:3: warning: an int far pointer" <<<"$out" || fail "CELLS.C: $out"
+
+# As CC and CXX of CMake: its compiler checks pass, a program builds, and
+# the dependency file names the user's header.
+mkdir proj
+cp -r "$progs/TDRIVE.C" "$progs/TDRVLIB.C" "$progs/tdrive.h" "$progs/inc" proj/
+cat >proj/CMakeLists.txt <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(dosprog C CXX)
+add_executable(tdrive TDRIVE.C TDRVLIB.C)
+add_executable(vmain ${VMAIN_CPP})
+CMAKE
+CC=$cc CXX=$cc cmake -S proj -B proj/build -G Ninja -DVMAIN_CPP="$progs/VMAIN.CPP" >cmake.log 2>&1 ||
+  { cat cmake.log; fail "CMake with CC=quorvex-cc"; }
+cmake --build proj/build >>cmake.log 2>&1 || { cat cmake.log; fail "building with CMake"; }
+deps=$(cd proj/build && ninja -t deps)
+grep -q "$work/proj/tdrive.h" <<<"$deps" || fail "the dependency file does not name tdrive.h: $deps"
+[[ $(cd proj/build && ninja -n | grep -c "Building") -eq 0 ]] || fail "CMake rebuilds an unchanged program"
+
+# As CC of make: an object named after the source, linked by the driver.
+mkdir mk
+cp -r "$progs/TDRIVE.C" "$progs/TDRVLIB.C" "$progs/tdrive.h" "$progs/inc" mk/
+printf 'tdrive: TDRIVE.o TDRVLIB.o\n\t$(CC) -o $@ TDRIVE.o TDRVLIB.o\n%%.o: %%.C\n\t$(CC) -c $<\n' >mk/Makefile
+make -s -C mk CC="$cc" >make.log 2>&1 || { cat make.log; fail "make with CC=quorvex-cc"; }
+run mk.txt mk/tdrive
+row mk.txt 2 "header: Hallo 42 2"
+
+# The user's files are as they were.
+[[ $(cd "$progs" && find . -type f -exec sha256sum {} + | sort) == "$before" ]] || fail "the program's files were changed"
+echo "driver: all passed"

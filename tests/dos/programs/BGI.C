@@ -1,0 +1,3 @@
+#include <graphics.h>
+int main() { return 0; }
+

@@ -194,11 +194,14 @@ void run_script(HeadlessHost& host, std::string_view text, std::string_view sour
         if (first == line.npos || line[first] == '#') continue;
         line.remove_prefix(first);
         const std::string where = std::string(source_name) + ":" + std::to_string(number);
+        host.queue_from(where);
         try {
             run_line(host, line, where);
         } catch (const LineError& e) {
+            host.queue_from("");
             throw std::runtime_error(where + ": " + e.what());
         }
+        host.queue_from("");
     }
 }
 

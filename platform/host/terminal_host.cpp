@@ -59,11 +59,11 @@ constexpr int64_t typeahead_hold_us = 8000;
 // (an idle program costs next to nothing; a program that watches the timer
 // ticks between its polls still sees every tick); input ends the rest at
 // once. A program that works between its polls is not slowed down.
-constexpr int idle_polls_before_rest = 12000;
+constexpr int idle_polls_before_rest = 11000;
 constexpr int64_t idle_spin_us = 100000;
 constexpr int64_t idle_busy_gap_us = 2000;
 constexpr int64_t idle_rest_us = 10000;
-constexpr int64_t idle_long_after_us = 2000000;
+constexpr int64_t idle_long_after_us = 1000000;
 constexpr int64_t idle_long_rest_us = 25000;
 constexpr int escape_exit_status = 128 + SIGQUIT;
 // Keys waiting for the program beyond this many are dropped, as a full BIOS

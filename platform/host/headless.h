@@ -59,7 +59,8 @@ public:
     void button_up(int button);
     // move, button_down, button_up.
     void click(int col, int row, int button = 0);
-    // The virtual clock runs on by ms before the next step is delivered.
+    // The next step is due ms milliseconds of the program's time later
+    // (see now_ms for how the program's time passes).
     void wait(int64_t ms);
     // Runs `check` when the program first asks for input after every step
     // before it has been delivered: the screen is as the program left it.

@@ -6,7 +6,7 @@
 //   down [BUTTON]       a button goes down: left (default), right or middle
 //   up [BUTTON]         it goes up
 //   click COL ROW [BUTTON]
-//   wait MS             the clock runs on MS milliseconds before the next step
+//   wait MS             MS milliseconds of the program's time pass before the next step
 //   dump FILE           the screen text as it is when the program next asks for input
 //   png FILE            the screen as a picture, at the same moment
 // Blank lines and lines starting with # are ignored. White space is space,

@@ -18,13 +18,13 @@
 #include <bits/types/clock_t.h>
 #include <sys/cdefs.h>
 
+/* Timer ticks (1193182 / 65536 a second) since the program started. (C
+   wants the label before the attributes, C++ after the exception
+   specification.) */
 #ifdef __cplusplus
-extern "C" {
-#endif
-/* Timer ticks (1193182 / 65536 a second) since the program started. */
-extern clock_t clock(void) __THROW __asm__("quorvex_clock");
-#ifdef __cplusplus
-}
+extern "C" clock_t clock(void) __THROW __asm__("quorvex_clock");
+#else
+extern clock_t clock(void) __asm__("quorvex_clock") __THROW;
 #endif
 
 #include_next <time.h>

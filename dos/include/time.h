@@ -1,4 +1,4 @@
-/* <time.h> for programs of the DOS compilers: the system's own header, with
+/* time.h for programs of the DOS compilers: the system's own header, with
    clock() and CLK_TCK as a DOS C library has them. clock() counts timer
    ticks, about 18.2 a second, since the program started, on the PC's clock
    (the one the BIOS tick count at 0040:006Ch follows, virtual on the
@@ -7,12 +7,14 @@
 
    The name stays the C library's: the declaration below, made before the
    system's, binds clock to the kit's entry quorvex_clock (an asm label), so
-   ::clock and std::clock are the kit's whichever of <time.h> and <ctime>
-   comes first, and no macro named clock exists for <ctime> to undo. */
+   ::clock and std::clock are the kit's whichever of time.h and the C++
+   header ctime comes first, and no macro named clock exists for ctime to
+   undo. */
 #ifndef QUORVEX_DOS_TIME_H
 #define QUORVEX_DOS_TIME_H
 
-/* #include_next is an extension of GCC and Clang: no warning for it here. */
+/* Including the next header of this name is an extension of GCC and Clang:
+   no warning for it here. */
 #pragma GCC system_header
 
 #include <bits/types/clock_t.h>

@@ -60,7 +60,7 @@ constexpr int64_t typeahead_hold_us = 8000;
 // ticks between its polls still sees every tick); input ends the rest at
 // once. A program that works between its polls is not slowed down.
 constexpr int idle_polls_before_rest = 11000;
-constexpr int64_t idle_spin_us = 100000;
+constexpr int64_t idle_spin_us = 1000000;
 constexpr int64_t idle_busy_gap_us = 2000;
 constexpr int64_t idle_rest_us = 10000;
 constexpr int64_t idle_long_after_us = 1000000;

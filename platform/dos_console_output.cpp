@@ -435,9 +435,11 @@ void console_output_release() {
     const bool transcribed = console_transcript_end();  // then every byte is on standard output already
     if (!crashing.load()) {
         if (!transcribed) queued.write_to(1);
+    } else if (tail.len >= queued.len) {
+        tail.write_to(2);
+    } else {
+        queued.write_to(2);
     }
-    else if (tail.len >= queued.len) tail.write_to(2);
-    else queued.write_to(2);
     queued.clear();
     pipe_read = -1;  // the reader thread closes it
     if (locked) unlock_busy();

@@ -51,10 +51,11 @@ constexpr int64_t slow_look_us = 40000;
 // for at most this long after that input came.
 constexpr int64_t typeahead_hold_us = 8000;
 // A program that polls and finds nothing, with less than idle_busy_gap_us
-// of work (processor time of its thread) between the polls, polls at full speed for idle_polls_before_rest
-// polls or idle_spin_us, whichever ends first (a poll costs what it cost on
-// the PC, so a loop that counts 10,000 polls as a time-out ends in a
-// moment), then rests in poll() for idle_rest_us on each further empty poll,
+// of work (processor time of its thread) between the polls, polls at full
+// speed for idle_polls_before_rest polls or idle_spin_us, whichever ends
+// first (a poll costs what it cost on the PC, so a loop that counts 10,000
+// polls as a time-out ends in a moment; the time bounds a slow build), then
+// rests in poll() for idle_rest_us on each further empty poll,
 // idle_long_rest_us once the polling has gone on for idle_long_after_us
 // (an idle program costs next to nothing; a program that watches the timer
 // ticks between its polls still sees every tick); input ends the rest at

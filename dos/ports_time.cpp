@@ -4,14 +4,9 @@
 #include "weak.h"
 
 #include "dos.h"
+#include <time.h>
 
 namespace {
-
-// Milliseconds on the PC's clock.
-int64_t now_ms() {
-    PcTime t = pc_clock();
-    return t.seconds * 1000 + t.millis;
-}
 
 Regs dos_call(uint8_t function) {
     Regs r{};
@@ -41,13 +36,27 @@ QUORVEX_DOS_WEAK void outport(int portid, int value) {
     pc_outportb(uint16_t(port + 1), uint8_t(value >> 8));
 }
 
-// Each clock reading is an interrupt point, so keys and mouse events are
-// taken in while the program waits.
+// The AT BIOS's wait (int 15h function 86h): the program sleeps while the
+// PC's clock goes on, and keys and mouse events are taken in meanwhile. A
+// wait longer than CX:DX can say (about 71 minutes) goes in parts.
 QUORVEX_DOS_WEAK void delay(unsigned ms) {
-    const int64_t end = now_ms() + ms;
-    while (now_ms() < end) {
-    }
+    constexpr unsigned part_ms = 3600u * 1000u;
+    do {
+        const unsigned now = ms < part_ms ? ms : part_ms;
+        const uint32_t us = uint32_t(now) * 1000u;
+        Regs r{};
+        r.h.ah = 0x86;
+        r.x.cx = uint16_t(us >> 16);
+        r.x.dx = uint16_t(us);
+        pc_int86(0x15, &r, &r);
+        ms -= now;
+    } while (ms > 0);
 }
+
+// Timer ticks since the program started, as a DOS C library counts them
+// (CLK_TCK, about 18.2, a second). <time.h> binds the name to quorvex_clock,
+// so this is the program's clock() and not the C library's.
+extern "C" __attribute__((weak)) clock_t clock(void) noexcept { return clock_t(pc_timer_ticks()); }
 
 // Timer channel 2 in square-wave mode with divisor 1193180 / hz, and the
 // speaker gate opened (port 61h bits 0 and 1), as Turbo C's sound does.

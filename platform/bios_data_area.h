@@ -25,6 +25,7 @@ inline constexpr uint16_t cursor_start_line = 0x61; // byte: cursor start scan l
 inline constexpr uint16_t active_page = 0x62;       // byte
 inline constexpr uint16_t crtc_port = 0x63;         // word: 3D4h colour, 3B4h mono
 inline constexpr uint16_t timer_ticks = 0x6C;       // dword: ticks since midnight (18.2 per second)
+inline constexpr uint16_t timer_midnight = 0x70;    // byte: non-zero once midnight has passed since the count was last read
 inline constexpr uint16_t kbd_buffer_start_ptr = 0x80;  // word: offset of the keyboard buffer
 inline constexpr uint16_t kbd_buffer_end_ptr = 0x82;    // word: offset just past it
 inline constexpr uint16_t video_rows_minus_1 = 0x84;    // byte: text rows - 1

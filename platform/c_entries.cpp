@@ -14,6 +14,7 @@ extern "C" uint8_t* quorvex_pc_memory_base() { return pc_memory_base(); }
 extern "C" uint8_t quorvex_pc_inportb(uint16_t port) { return pc_inportb(port); }
 extern "C" void quorvex_pc_outportb(uint16_t port, uint8_t value) { pc_outportb(port, value); }
 extern "C" PcTime quorvex_pc_clock() { return pc_clock(); }
+extern "C" int64_t quorvex_pc_timer_ticks() { return pc_timer_ticks(); }
 extern "C" FarPtr quorvex_pc_code_address(PcRoutine routine) { return pc_code_address(routine); }
 extern "C" void quorvex_pc_far_call(FarPtr target) { pc_far_call(target); }
 extern "C" FarPtr quorvex_pc_alloc(uint32_t bytes) { return pc_alloc(bytes); }

@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include "bios_data_area.h"
+#include "console_transcript.h"
 #include "host/terminal_signals.h"
 #include "machine.h"
 
@@ -136,6 +137,7 @@ void read_pipe_locked() {
         if (got > 0) {
             queued.push(buf, size_t(got));
             tail.push(buf, size_t(got));
+            console_transcript_copy(buf, size_t(got));
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
@@ -430,9 +432,14 @@ void console_output_release() {
     // it) go to standard error, else what never reached the screen goes to
     // standard output.
     read_pipe_locked();
-    if (!crashing.load()) queued.write_to(1);
-    else if (tail.len >= queued.len) tail.write_to(2);
-    else queued.write_to(2);
+    const bool transcribed = console_transcript_end();  // then every byte is on standard output already
+    if (!crashing.load()) {
+        if (!transcribed) queued.write_to(1);
+    } else if (tail.len >= queued.len) {
+        tail.write_to(2);
+    } else {
+        queued.write_to(2);
+    }
     queued.clear();
     pipe_read = -1;  // the reader thread closes it
     if (locked) unlock_busy();

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "bios_data_area.h"
+#include "console_transcript.h"
 #include "dos_console_output.h"
 #include "host/headless.h"
 #include "host/terminal.h"
@@ -161,6 +162,7 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     keyboard_boot(*m);
     heap_boot(*m);
     code_boot(*m);
+    clock_boot(*m);
     // The driver is loaded last: it reads the screen layout from the BIOS data area.
     if (settings.mouse != MouseKind::none) m->mouse = std::make_unique<MouseDriver>(settings);
     booting = false;
@@ -170,6 +172,9 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
         } catch (const std::exception& e) {
             fail_start(e.what());
         }
+        // Headless, the run's log shows what the screen shows.
+        if (settings.transcript && dynamic_cast<HeadlessHost*>(m->host.get()))
+            console_transcript_start(console_real_fd(1));
     } else {
         console_output_release();
     }
@@ -277,8 +282,10 @@ void run_service(int number, Regs& r, SegRegs& s) {
     switch (number) {
     case 0x10: bios_video(r, s); break;
     case 0x13: bios_disk(r, s); break;
+    case 0x15: bios_system(r, s); break;
     case 0x16: bios_keyboard(r, s); break;
     case 0x17: bios_printer(r, s); break;
+    case 0x1A: bios_clock(r, s); break;
     case 0x21: dos_services(r, s); break;
     case 0x33:
         if (m.mouse) m.mouse->service(r, s);  // no driver: nothing answers

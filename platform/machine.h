@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <ctime>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -80,6 +81,14 @@ struct Machine {
     int64_t console_beep_off_ms = 0;
 
     std::array<PrinterPort, 3> printers{};
+
+    // The clock: what int 1Ah function 01h moved it by against the host's
+    // clock, the local day of the last reading (for the midnight flag) and
+    // the reading at boot, from which the ticks since the start count.
+    int64_t clock_offset_ms = 0;
+    int64_t clock_last_day = 0;
+    bool clock_read_once = false;
+    int64_t clock_boot_ms = 0;
 
     // Heap: free and handed-out blocks, start paragraph -> length in paragraphs.
     // Kept here, outside the PC's memory, so no program write can corrupt them.
@@ -176,6 +185,36 @@ void bios_disk(Regs& r, SegRegs& s);
 void bios_keyboard(Regs& r, SegRegs& s);
 void bios_printer(Regs& r, SegRegs& s);
 void dos_services(Regs& r, SegRegs& s);
+void bios_system(Regs& r, SegRegs& s);
+void bios_clock(Regs& r, SegRegs& s);
+
+// One reading of the PC's clock: the host's clock moved by what int 1Ah
+// function 01h set, as local calendar time and as timer ticks.
+struct ClockReading {
+    int64_t ms = 0;                 // milliseconds since 1 January 1970 UTC
+    std::tm local{};                // the local date and time (all 0 when it cannot be converted)
+    int64_t day = 0;                // the local date as days since 1 January 1970
+    int64_t ms_since_midnight = 0;  // local time of day
+    uint32_t ticks = 0;             // timer ticks since local midnight, 1193182 / 65536 a second
+};
+// Timer ticks in a day: the count at 0040:006Ch wraps to 0 here.
+inline constexpr uint32_t ticks_per_day = 0x1800B0;
+// Reads the clock (the host's clock_ms once) and keeps the BIOS data area
+// in step: the tick count at 0040:006Ch, and the midnight flag at 0040:0070h
+// set when the local date moved on since the last reading.
+ClockReading clock_read(Machine& m);
+// The clock reading of `ms` (milliseconds since 1970 on the PC's clock)
+// without touching the machine.
+ClockReading clock_reading_at(int64_t ms);
+// Sets the time of day so that the tick count reads `ticks` now (int 1Ah
+// function 01h); the date and time services follow.
+void clock_set_ticks(Machine& m, uint32_t ticks);
+// The start of the tick count that clock() reports: a reading at boot.
+void clock_boot(Machine& m);
+// The program waits `ms` milliseconds on the host's clock without using the
+// processor; input that arrives meanwhile is taken in (every round is an
+// interrupt point) and mouse event routines run. `what` names the wait.
+void timed_wait(Machine& m, int64_t ms, const char* what);
 
 // Setting up and tearing down the devices at boot and at the end.
 void memory_boot(Machine& m);

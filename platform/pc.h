@@ -124,6 +124,13 @@ typedef struct PcTime {
 } PcTime;
 PcTime pc_clock(void) QUORVEX_C_ENTRY(pc_clock);  // the time now
 
+// Timer ticks (1193182 / 65536 a second, about 18.2) since the PC booted,
+// on its clock and in step with the BIOS tick count at 0040:006Ch: what
+// clock() of a DOS C library counts. Setting the time of day (int 1Ah
+// function 01h) does not move it; a clock set back before the boot starts
+// it again from 0. An interrupt point, as a clock read is.
+int64_t pc_timer_ticks(void) QUORVEX_C_ENTRY(pc_timer_ticks);
+
 // A routine of the program that the mouse driver can far-call.
 typedef void (*PcRoutine)(void);
 

@@ -103,6 +103,22 @@ void read_screen(PcSettings& s) {
     }
 }
 
+// The headless run's reports: the transcript and the steps left over.
+void read_headless_reports(PcSettings& s) {
+    if (const char* v = get("QUORVEX_TRANSCRIPT")) {
+        std::string_view x = v;
+        if (x == "0") s.transcript = false;
+        else if (x == "1") s.transcript = true;
+        else reject("QUORVEX_TRANSCRIPT", v, "0 or 1");
+    }
+    if (const char* v = get("QUORVEX_SCRIPT_LEFT")) {
+        std::string x = lower(v);
+        if (x == "warn") s.script_left = ScriptLeftKind::warn;
+        else if (x == "fail") s.script_left = ScriptLeftKind::fail;
+        else reject("QUORVEX_SCRIPT_LEFT", v, "warn or fail");
+    }
+}
+
 void read_host(PcSettings& s) {
     if (const char* v = get("QUORVEX_HOST")) {
         std::string x = lower(v);
@@ -183,6 +199,7 @@ std::vector<std::string> known_names() {
         "QUORVEX_DISPLAY", "QUORVEX_SCREEN",       "QUORVEX_ALT_SCREEN", "QUORVEX_HOST",
         "QUORVEX_SCRIPT", "QUORVEX_SCREEN_DUMP",   "QUORVEX_TERMINAL_STATS",
         "QUORVEX_SCREEN_PNG", "QUORVEX_PRINTER_TIMEOUT", "QUORVEX_STDOUT",
+        "QUORVEX_TRANSCRIPT", "QUORVEX_SCRIPT_LEFT",
     };
     for (int i = 1; i <= 3; ++i) names.push_back("QUORVEX_LPT" + std::to_string(i));
     for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back(std::string("QUORVEX_DRIVE_") + letter);
@@ -237,6 +254,8 @@ PcSettings settings_from_environment() {
     read_mouse(s);
     read_screen(s);
     read_host(s);
+    s.transcript = true;  // headless runs show their output in the log too
+    read_headless_reports(s);
     read_printers(s);
     read_drives(s);
     return s;

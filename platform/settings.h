@@ -42,6 +42,12 @@ enum class StdoutKind : uint8_t {
     console,    // the PC's console: written at the cursor as DOS writes console output
 };
 
+// What a headless run does when the program ends with script steps left.
+enum class ScriptLeftKind : uint8_t {
+    warn,  // says so on standard error (how many, from which line)
+    fail,  // says so and ends the run with steps_left_status (4)
+};
+
 // What a printer port is connected to.
 struct PrinterSetting {
     // Not attached, a file, a command.
@@ -79,6 +85,11 @@ struct PcSettings {
     // Untouched here, so that a test booting with pc_boot_headless keeps its
     // own output; settings_from_environment starts from console.
     StdoutKind standard_output = StdoutKind::untouched;
+    // Headless with the console: what goes to the PC's screen is also
+    // copied to the real standard output as it comes (a transcript). Off
+    // here; settings_from_environment turns it on unless QUORVEX_TRANSCRIPT=0.
+    bool transcript = false;
+    ScriptLeftKind script_left = ScriptLeftKind::warn;  // headless: steps left at the end
 };
 
 // A setting that cannot be used. what() names the variable and the values it accepts.

@@ -45,6 +45,7 @@ struct Step {
     uint8_t buttons = 0;
     int64_t ms = 0;
     std::function<void()> check;
+    std::string where;  // FILE:LINE of a script line, empty for a step queued by a call
 };
 
 std::string render(const VideoFrame& f) {
@@ -69,6 +70,15 @@ struct HeadlessHost::State {
     uint64_t serial = 0;            // interrupt points so far (one present each)
     uint64_t delivered_serial = 0;  // the interrupt point that delivered the last step
     long empty_polls = 0;
+    // The program's own time: a clock read costs 1 ms, except the first one
+    // after a wait (it sees the time the wait ended). Empty polls cost
+    // nothing while the program looks at the clock between them; a program
+    // that polls twice in a row without looking cannot tell how long it
+    // waited, so its poll jumps the clock to the next step.
+    bool just_waited = false;
+    bool read_since_poll = false;
+    long blind_polls = 0;  // empty polls in a row without a clock read between
+    std::string queuing_where;  // the script line whose steps are being queued
     std::function<void(int, const std::string&)> stop_handler;
     int shutdown_status = 0;  // 2 when the screen dump could not be written
 
@@ -82,7 +92,10 @@ struct HeadlessHost::State {
     std::array<std::deque<uint8_t>, 3> statuses;
     std::array<uint8_t, 3> then{0x90, 0x90, 0x90};
 
-    void push(Step s) { steps.push_back(std::move(s)); }
+    void push(Step s) {
+        s.where = queuing_where;
+        steps.push_back(std::move(s));
+    }
 
     int64_t due_time() {
         if (!wait_started) {
@@ -277,6 +290,18 @@ void HeadlessHost::set_clock_ms(int64_t ms) {
     state_->now = ms;
     state_->step_base = ms;
     state_->wait_started = false;
+    state_->just_waited = false;
+}
+
+void HeadlessHost::queue_from(std::string_view where) { state_->queuing_where = std::string(where); }
+
+size_t HeadlessHost::steps_left(std::string* first_where) const {
+    size_t left = 0;
+    for (const Step& s : state_->steps) {
+        if (s.kind == Step::Kind::wait) continue;  // a wait left over loses nothing
+        if (left++ == 0 && first_where) *first_where = s.where;
+    }
+    return left;
 }
 
 // --- Host interface. ---
@@ -341,6 +366,7 @@ void HeadlessHost::wait_for_input(const char* what, int64_t deadline_ms) {
     if (st.steps.empty()) {
         if (deadline_ms >= 0) {
             if (st.now < deadline_ms) st.now = deadline_ms;
+            st.just_waited = true;
             return;
         }
         stop(3, std::string("script ended while the program waits for ") + what);
@@ -349,20 +375,36 @@ void HeadlessHost::wait_for_input(const char* what, int64_t deadline_ms) {
         int64_t due = st.due_time();
         if (deadline_ms >= 0 && deadline_ms < due) due = deadline_ms;
         if (st.now < due) st.now = due;
+        st.just_waited = true;
+    } else if (deadline_ms >= 0 && st.now >= deadline_ms) {
+        st.just_waited = true;  // the wait is over as it starts
     }
 }
 
 void HeadlessHost::idle(const char* what) {
     State& st = *state_;
+    st.blind_polls = st.read_since_poll ? 0 : st.blind_polls + 1;
+    st.read_since_poll = false;
     if (st.steps.empty()) {
         if (++st.empty_polls >= empty_poll_limit)
             stop(3, std::string("script ended while the program polls for ") + what);
         return;
     }
-    if (st.steps.front().kind == Step::Kind::wait && st.now < st.due_time()) st.now = st.due_time();
+    if (st.blind_polls >= 2 && st.steps.front().kind == Step::Kind::wait && st.now < st.due_time()) {
+        st.now = st.due_time();
+        st.just_waited = true;
+    }
 }
 
-int64_t HeadlessHost::clock_ms() { return state_->now++; }
+int64_t HeadlessHost::clock_ms() {
+    State& st = *state_;
+    st.read_since_poll = true;
+    if (st.just_waited) {
+        st.just_waited = false;
+        return st.now;
+    }
+    return st.now++;
+}
 
 void HeadlessHost::present(const VideoFrame&, bool) { ++state_->serial; }
 
@@ -391,13 +433,30 @@ void HeadlessHost::shutdown(const VideoFrame& last_frame) {
             st.shutdown_status = 2;
         }
     }
-    if (st.settings.screen_dump.empty()) return;
-    const std::string problem = write_screen_dump(render(last_frame), st.settings.screen_dump);
-    if (!problem.empty()) {
-        pc_report("quorvex headless: QUORVEX_SCREEN_DUMP=%s cannot be written: %s\n",
-                  st.settings.screen_dump.c_str(), problem.c_str());
-        st.shutdown_status = 2;
+    if (!st.settings.screen_dump.empty()) {
+        const std::string problem = write_screen_dump(render(last_frame), st.settings.screen_dump);
+        if (!problem.empty()) {
+            pc_report("quorvex headless: QUORVEX_SCREEN_DUMP=%s cannot be written: %s\n",
+                      st.settings.screen_dump.c_str(), problem.c_str());
+            st.shutdown_status = 2;
+        }
     }
+    report_steps_left();
+}
+
+void HeadlessHost::report_steps_left() {
+    State& st = *state_;
+    std::string where;
+    const size_t left = steps_left(&where);
+    if (left == 0) return;
+    const char* noun = left == 1 ? "step" : "steps";
+    if (where.empty())
+        pc_report("quorvex headless: the program ended with %zu script %s left\n", left, noun);
+    else
+        pc_report("quorvex headless: the program ended with %zu script %s left, from %s on\n", left, noun,
+                  where.c_str());
+    if (st.settings.script_left == ScriptLeftKind::fail && st.shutdown_status == 0)
+        st.shutdown_status = steps_left_status;
 }
 
 int HeadlessHost::shutdown_status() const { return state_->shutdown_status; }

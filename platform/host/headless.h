@@ -25,6 +25,10 @@ struct ToneRecord {
 
 class HeadlessHost;
 
+// The exit status of a headless run that ended with script steps left,
+// when its settings ask for one (QUORVEX_SCRIPT_LEFT=fail).
+inline constexpr int steps_left_status = 4;
+
 // Boots (or reboots) the PC with these settings on a fresh headless host and
 // returns it. Memory, devices and the clock start anew; the library's own
 // globals are not touched. Fds 1 and 2 stay the caller's own unless
@@ -55,7 +59,8 @@ public:
     void button_up(int button);
     // move, button_down, button_up.
     void click(int col, int row, int button = 0);
-    // The virtual clock runs on by ms before the next step is delivered.
+    // The next step is due ms milliseconds of the program's time later
+    // (see now_ms for how the program's time passes).
     void wait(int64_t ms);
     // Runs `check` when the program first asks for input after every step
     // before it has been delivered: the screen is as the program left it.
@@ -65,6 +70,12 @@ public:
     void load_script(std::string_view text, std::string_view source_name = "script");
     // True when every scripted step has been delivered.
     bool script_done() const;
+    // The steps not yet delivered, waits not counted; *first_where (when
+    // given and some are left) gets the FILE:LINE of the first (empty for a
+    // step queued by a call rather than a script line).
+    size_t steps_left(std::string* first_where = nullptr) const;
+    // Steps queued from now on come from this script line (FILE:LINE; empty: from calls).
+    void queue_from(std::string_view where);
 
     // --- Stopping the run. ---
 
@@ -95,7 +106,13 @@ public:
     // when the list runs out it answers `then` (90h: ready).
     void printer_statuses(int printer, std::vector<uint8_t> statuses, uint8_t then = 0x90);
 
-    int64_t now_ms() const;          // the virtual clock, milliseconds since 1970
+    // The virtual clock, milliseconds since 1970. It moves as the program's
+    // time passes: a wait (a delay, a blocking read of the keys) moves it
+    // to its end or to the next step due; a clock read costs 1 ms, except
+    // the first one after a wait; an empty poll costs nothing, except that
+    // the second of two polls in a row without a clock read between jumps
+    // to the next step due (such a program cannot tell the time).
+    int64_t now_ms() const;
     void set_clock_ms(int64_t ms);   // sets the virtual clock; scripted waits count from there
 
     // --- Host interface. ---
@@ -117,5 +134,8 @@ public:
     ~HeadlessHost() override;
 
 private:
+    // At the end: the steps left are named on standard error, and with
+    // QUORVEX_SCRIPT_LEFT=fail the run ends with steps_left_status.
+    void report_steps_left();
     State* state_;
 };

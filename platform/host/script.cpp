@@ -6,7 +6,7 @@
 //   down [BUTTON]       a button goes down: left (default), right or middle
 //   up [BUTTON]         it goes up
 //   click COL ROW [BUTTON]
-//   wait MS             the clock runs on MS milliseconds before the next step
+//   wait MS             MS milliseconds of the program's time pass before the next step
 //   dump FILE           the screen text as it is when the program next asks for input
 //   png FILE            the screen as a picture, at the same moment
 // Blank lines and lines starting with # are ignored. White space is space,
@@ -194,11 +194,14 @@ void run_script(HeadlessHost& host, std::string_view text, std::string_view sour
         if (first == line.npos || line[first] == '#') continue;
         line.remove_prefix(first);
         const std::string where = std::string(source_name) + ":" + std::to_string(number);
+        host.queue_from(where);
         try {
             run_line(host, line, where);
         } catch (const LineError& e) {
+            host.queue_from("");
             throw std::runtime_error(where + ": " + e.what());
         }
+        host.queue_from("");
     }
 }
 

@@ -52,13 +52,22 @@ constexpr int64_t slow_look_us = 40000;
 // An answer to input is held back while more input waits for the program,
 // for at most this long after that input came.
 constexpr int64_t typeahead_hold_us = 8000;
-// A program that polls and finds nothing this many times in a row, with less
-// than idle_busy_gap_us of work between the polls, rests in poll() for
-// idle_rest_us on each further empty poll; input ends the rest at once. A
-// program that works between its polls is not slowed down.
-constexpr int idle_polls_before_rest = 4;
+// A program that polls and finds nothing, with less than idle_busy_gap_us
+// of work (processor time of its thread) between the polls, polls at full
+// speed for idle_polls_before_rest polls or idle_spin_us, whichever ends
+// first (a poll costs what it cost on the PC, so a loop that counts 10,000
+// polls as a time-out ends in a moment; the time bounds a slow build), then
+// rests in poll() for idle_rest_us on each further empty poll,
+// idle_long_rest_us once the polling has gone on for idle_long_after_us
+// (an idle program costs next to nothing; a program that watches the timer
+// ticks between its polls still sees every tick); input ends the rest at
+// once. A program that works between its polls is not slowed down.
+constexpr int idle_polls_before_rest = 11000;
+constexpr int64_t idle_spin_us = 1000000;
 constexpr int64_t idle_busy_gap_us = 2000;
 constexpr int64_t idle_rest_us = 10000;
+constexpr int64_t idle_long_after_us = 1000000;
+constexpr int64_t idle_long_rest_us = 25000;
 constexpr int escape_exit_status = 128 + SIGQUIT;
 // Keys waiting for the program beyond this many are dropped, as a full BIOS
 // buffer drops them; mouse button and shift changes have a little more room.
@@ -92,6 +101,14 @@ int64_t monotonic_us() {
 }
 
 int64_t monotonic_ms() { return monotonic_us() / 1000; }
+
+// The processor time of the calling thread: the work a program did between
+// two polls, which a loaded machine's waits for the processor do not add to.
+int64_t thread_cpu_us() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
 
 void make_pipe(int fds[2]) {
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -226,7 +243,8 @@ private:
     ScreenImage presented_;
     bool have_presented_ = false;
     int idle_streak_ = 0;
-    int64_t last_idle_us_ = 0;  // when the program last came back from idle()
+    int64_t last_idle_us_ = 0;  // the thread's processor time when the program last came back from idle()
+    int64_t idle_streak_start_us_ = 0;  // when the current run of empty polls began
     // An event went to the PC after the last present: what it set off (a
     // mouse event routine) may have changed the screen since.
     bool delivered_since_present_ = false;
@@ -714,6 +732,7 @@ bool TerminalHost::next_event(InputEvent& event) {
 }
 
 void TerminalHost::wait_for_input(const char*, int64_t deadline_ms) {
+    idle_streak_ = 0;  // polls after a wait are not polls in a row
     // The screen may have changed since the frame we have (an event routine
     // ran after it): return at once, so that the waiting loop presents again
     // before it blocks.
@@ -735,13 +754,15 @@ void TerminalHost::wait_for_input(const char*, int64_t deadline_ms) {
 }
 
 void TerminalHost::idle(const char*) {
+    const int64_t cpu = thread_cpu_us();
+    if (cpu - last_idle_us_ > idle_busy_gap_us) idle_streak_ = 0;  // it worked since the last poll
+    last_idle_us_ = cpu;
     const int64_t now = monotonic_us();
-    if (now - last_idle_us_ > idle_busy_gap_us) idle_streak_ = 0;  // it worked since the last poll
-    last_idle_us_ = now;
+    if (idle_streak_ == 0) idle_streak_start_us_ = now;
     if (!queue_empty()) return;
-    if (++idle_streak_ < idle_polls_before_rest) return;
-    rest(idle_rest_us);
-    last_idle_us_ = monotonic_us();
+    if (++idle_streak_ < idle_polls_before_rest && now - idle_streak_start_us_ < idle_spin_us) return;
+    rest(now - idle_streak_start_us_ < idle_long_after_us ? idle_rest_us : idle_long_rest_us);
+    last_idle_us_ = thread_cpu_us();
 }
 
 int64_t TerminalHost::clock_ms() {

@@ -97,8 +97,28 @@ PROG
 out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched "$work/own_regs")
 [ "$out" = "mode=3 row=3" ] || fail "own regs: $out"
 
+# A C program's clock() is the kit's: timer ticks, 18.2 a second, on the
+# PC's clock (18 or 19 over a delay of a second, on the headless clock).
+cat >"$work/ticks.c" <<'PROG'
+#include <stdio.h>
+#include <time.h>
+#include <dos.h>
+
+int main(void)
+{
+    clock_t start = clock();
+    delay(1000);
+    printf("ticks=%ld tck=%.1f\n", (long)(clock() - start), (double)CLK_TCK);
+    return 0;
+}
+PROG
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" "${includes[@]}" -c "$work/ticks.c" -o "$work/ticks.o"
+"$cxx" "${link_flags[@]}" -o "$work/ticks" "$work/ticks.o" "$build/libquorvex_dos.a" "$build/libquorvex.a" "${link_libs[@]}"
+out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched "$work/ticks")
+[ "$out" = "ticks=18 tck=18.2" ] || [ "$out" = "ticks=19 tck=18.2" ] || fail "clock() of a C program: $out"
+
 # The DOS kit's headers, each on its own, in both languages.
-for h in dos.h conio.h bios.h mem.h alloc.h stdlib.h string.h math.h values.h; do
+for h in dos.h conio.h bios.h mem.h alloc.h stdlib.h string.h math.h values.h time.h; do
   printf '#include <%s>\nint quorvex_header_user;\n' "$h" >"$work/one.c"
   for std in c99 c11; do
     "$cc" -std=$std -pedantic -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/one.c" || fail "$h as $std"

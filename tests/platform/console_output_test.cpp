@@ -20,8 +20,10 @@ const std::string program = QUORVEX_CONSOLE_WRITER;
 
 std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
+// The screen alone unless a case asks for the transcript on the real output.
 demo_process::Result run_case(const std::string& which, std::map<std::string, std::string> environment = {}) {
     environment["CONSOLE_WRITER_CASE"] = which;
+    environment.emplace("QUORVEX_TRANSCRIPT", "0");
     return demo_process::run(program, "", environment);
 }
 
@@ -47,6 +49,20 @@ TEST(ConsoleProgram, EveryKindOfWriteLandsAtTheCursorAsDosShowsIt) {
     for (int r = 1; r <= 11; ++r)
         EXPECT_EQ(demo_process::row_of(screen, r), padded(rows[r - 1])) << "row " << r << "\n" << screen;
     EXPECT_EQ(demo_process::row_of(screen, 12), std::string(80, ' '));
+}
+
+// The headless default: the screen shows the writes as DOS does, and the
+// real standard output gets every byte as the program wrote it, in order,
+// fds 1 and 2 alike, once.
+TEST(ConsoleProgram, TheTranscriptCopiesEveryWriteToTheRealOutput) {
+    demo_process::Result run = demo_process::run(program, "", {{"CONSOLE_WRITER_CASE", "text"}});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "printf puts\ncout 42\nwrite(1)\nstderr\na\tb\tc\n1234567\tX\nabcdef\rXY\nabc\b\bZ\n"
+              "bell\a!\n\x81\xDB\xC4\ncursor after printf: row 0 col 6\n");
+    const std::string screen = run.dump("final");
+    EXPECT_EQ(demo_process::row_of(screen, 1), padded("printf puts")) << screen;
+    EXPECT_EQ(demo_process::row_of(screen, 11), padded("cursor after printf: row 0 col 6")) << screen;
 }
 
 TEST(ConsoleProgram, TheScreenScrollsAtTheBottomRow) {

@@ -3,6 +3,8 @@
 // malformed line is reported with its line number.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,73 @@ TEST_F(ScriptDeathTest, DumpStepThatCannotWriteEndsTheRun) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(2), "steps:3: the dump step cannot write /no/such/quorvex/folder/shot");
+}
+
+// Steps the program never took are named when it ends: how many (waits
+// not counted) and the line of the first; QUORVEX_SCRIPT_LEFT=fail makes
+// that the run's status.
+TEST_F(ScriptDeathTest, StepsLeftAtTheEndAreNamed) {
+    for (ScriptLeftKind kind : {ScriptLeftKind::warn, ScriptLeftKind::fail}) {
+        EXPECT_EXIT(
+            {
+                PcSettings settings;
+                settings.script_left = kind;
+                HeadlessHost& host = pc_boot_headless(settings);
+                host.load_script("key a\n# the program ends at Esc\nkey Esc\nwait 100\ndump shot\nkey b\nwait 5\n",
+                                 "steps");
+                read_key();
+                read_key();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(kind == ScriptLeftKind::fail ? steps_left_status : 0),
+            "the program ended with 2 script steps left, from steps:5 on");
+    }
+    // Steps queued by calls have no line; a wait left over loses nothing.
+    EXPECT_EXIT(
+        {
+            HeadlessHost& host = pc_boot_headless();
+            host.type("ab");
+            read_key();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "the program ended with 1 script step left\n");
+    EXPECT_EXIT(
+        {
+            PcSettings settings;
+            settings.script_left = ScriptLeftKind::fail;
+            HeadlessHost& host = pc_boot_headless(settings);
+            host.load_script("key a\nwait 100\n");
+            read_key();
+            std::fputs("ended cleanly", stderr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^ended cleanly$");
+}
+
+// A program that looks at the clock between its polls runs on its own time
+// through a wait: each clock read costs a millisecond and nothing jumps; one
+// that polls without looking finds the step at its next poll.
+TEST(Script, PollingWithTheClockRunsThroughAWait) {
+    HeadlessHost& host = pc_boot_headless();
+    host.set_clock_ms(0);
+    host.wait(1000);
+    host.type("x");
+    auto poll = [] {
+        Regs r{};
+        r.h.ah = 0x01;
+        pc_int86(0x16, &r, &r);
+        return !(r.x.flags & PC_FLAG_ZERO);
+    };
+    int rounds = 0;
+    int64_t seen = 0;
+    while (!poll()) {
+        PcTime t = pc_clock();
+        seen = t.seconds * 1000 + t.millis;
+        ASSERT_LT(++rounds, 5000);
+    }
+    EXPECT_NEAR(rounds, 1000, 2);
+    EXPECT_NEAR(double(seen), 1000.0, 2.0) << "the program saw each millisecond pass";
+    EXPECT_EQ(read_key() & 0xFF, 'x');
 }
 
 TEST(Script, MalformedScriptQueuesNothing) {

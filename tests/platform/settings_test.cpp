@@ -47,6 +47,9 @@ TEST(Settings, Defaults) {
     EXPECT_FALSE(s.alt_screen);
     EXPECT_EQ(s.standard_output, StdoutKind::console);
     EXPECT_EQ(PcSettings{}.standard_output, StdoutKind::untouched) << "a test's own boot keeps its output";
+    EXPECT_TRUE(s.transcript) << "a headless run's output is in its log";
+    EXPECT_FALSE(PcSettings{}.transcript);
+    EXPECT_EQ(s.script_left, ScriptLeftKind::warn);
 }
 
 struct Good {
@@ -92,6 +95,10 @@ TEST(Settings, AcceptedValues) {
         {"QUORVEX_ALT_SCREEN", "1", [](auto& s) { return s.alt_screen; }},
         {"QUORVEX_STDOUT", "Untouched", [](auto& s) { return s.standard_output == StdoutKind::untouched; }},
         {"QUORVEX_STDOUT", "console", [](auto& s) { return s.standard_output == StdoutKind::console; }},
+        {"QUORVEX_TRANSCRIPT", "0", [](auto& s) { return !s.transcript; }},
+        {"QUORVEX_TRANSCRIPT", "1", [](auto& s) { return s.transcript; }},
+        {"QUORVEX_SCRIPT_LEFT", "Fail", [](auto& s) { return s.script_left == ScriptLeftKind::fail; }},
+        {"QUORVEX_SCRIPT_LEFT", "warn", [](auto& s) { return s.script_left == ScriptLeftKind::warn; }},
     };
     for (const Good& c : cases) {
         clear_environment();
@@ -127,6 +134,8 @@ TEST(Settings, RefusedValuesNameTheVariableAndWhatItAccepts) {
         {"QUORVEX_DRIVE_F", QUORVEX_SOURCE_DIR "/README.md", "an existing folder, ro:FOLDER"},
         {"QUORVEX_ALT_SCREEN", "yes", "0 or 1"},
         {"QUORVEX_STDOUT", "screen", "console or untouched"},
+        {"QUORVEX_TRANSCRIPT", "off", "0 or 1"},
+        {"QUORVEX_SCRIPT_LEFT", "error", "warn or fail"},
     };
     for (const Bad& c : cases) {
         clear_environment();

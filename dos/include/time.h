@@ -1,0 +1,40 @@
+/* time.h for programs of the DOS compilers: the system's own header, with
+   clock() and CLK_TCK as a DOS C library has them. clock() counts timer
+   ticks, about 18.2 a second, since the program started, on the PC's clock
+   (the one the BIOS tick count at 0040:006Ch follows, virtual on the
+   headless host); CLK_TCK and CLOCKS_PER_SEC are 18.2, so
+   clock() / CLK_TCK is seconds as on DOS.
+
+   The name stays the C library's: the declaration below, made before the
+   system's, binds clock to the kit's entry quorvex_clock (an asm label), so
+   ::clock and std::clock are the kit's whichever of time.h and the C++
+   header ctime comes first, and no macro named clock exists for ctime to
+   undo. */
+#ifndef QUORVEX_DOS_TIME_H
+#define QUORVEX_DOS_TIME_H
+
+/* Including the next header of this name is an extension of GCC and Clang:
+   no warning for it here. */
+#pragma GCC system_header
+
+#include <bits/types/clock_t.h>
+#include <sys/cdefs.h>
+
+/* Timer ticks (1193182 / 65536 a second) since the program started. (C
+   wants the label before the attributes, C++ after the exception
+   specification.) */
+#ifdef __cplusplus
+extern "C" clock_t clock(void) __THROW __asm__("quorvex_clock");
+#else
+extern clock_t clock(void) __asm__("quorvex_clock") __THROW;
+#endif
+
+#include_next <time.h>
+
+/* Timer ticks a second, as the DOS compilers define them. */
+#undef CLOCKS_PER_SEC
+#define CLOCKS_PER_SEC 18.2 /* clock() counts timer ticks, 18.2 a second */
+#undef CLK_TCK
+#define CLK_TCK 18.2 /* Turbo C's name for the ticks a second of clock() */
+
+#endif

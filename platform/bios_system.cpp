@@ -1,0 +1,29 @@
+// Interrupt 15h: the AT BIOS's system services. Function 86h waits: the
+// program sleeps on the host's clock while input goes on arriving.
+#include "machine.h"
+
+void timed_wait(Machine& m, int64_t ms, const char* what) {
+    const int64_t end = m.host->clock_ms() + ms;
+    for (;;) {
+        // Presented with flush: what the program drew before it waits is on
+        // the screen while it waits (a game's frame).
+        interrupt_point(true);
+        m.host->wait_for_input(what, end);
+        if (m.host->clock_ms() >= end) return;
+    }
+}
+
+void bios_system(Regs& r, SegRegs&) {
+    Machine& m = machine();
+    switch (r.h.ah) {
+    case 0x86: {  // wait CX:DX microseconds (rounded up to whole milliseconds)
+        const uint32_t us = uint32_t(r.x.cx) << 16 | r.x.dx;
+        timed_wait(m, (int64_t(us) + 999) / 1000, "the end of a wait (int 15h function 86h)");
+        r.h.ah = 0;
+        set_carry(r, false);
+        break;
+    }
+    default:  // not emulated: registers unchanged
+        break;
+    }
+}

@@ -74,9 +74,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE_DEFAULT amd64)
-# Static libraries: what they link against has to be there to build with them.
+# Static libraries: what they link against has to be there to build with
+# them; the driver runs the C and C++ compilers. The driver's own shared
+# libraries come from dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "gcc, g++")
 if(QUORVEX_SCREEN_PNG)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng-dev")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libpng-dev")
 endif()
 # Before the files are packed: the maintainer checked, debug information
 # stripped from the libraries, manual pages and changelog compressed.

@@ -4,7 +4,7 @@
 # Ninja, GoogleTest, the ncurses headers, tmux for the terminal tests,
 # libpng for the screen pictures, zlib and the console fonts to check the
 # PC's font against them, Doxygen for the reference, pkg-config,
-# make and lintian for the package tests, gcc-multilib and g++-multilib for
+# make, dpkg-dev and lintian for the package tests, gcc-multilib and g++-multilib for
 # the i386 build (quorvex-cc -m32), and Xvfb, xterm, kitty
 # (with Mesa's software renderer) and xdotool for the tests in real
 # terminal emulators. Prints what it installs; does nothing when all is
@@ -23,6 +23,7 @@ need g++ command -v g++
 need make command -v make
 need pkg-config command -v pkg-config
 need lintian command -v lintian
+need dpkg-dev command -v dpkg-shlibdeps
 need tmux command -v tmux
 need doxygen command -v doxygen
 need libgtest-dev test -e /usr/include/gtest/gtest.h

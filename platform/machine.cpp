@@ -15,6 +15,7 @@
 
 #include "bios_data_area.h"
 #include "dos_console_output.h"
+#include "far_views.h"
 #include "host/headless.h"
 #include "host/terminal.h"
 #include "mouse_driver.h"
@@ -136,8 +137,11 @@ PcLock& pc_lock() {
 Machine* machine_if_booted() { return booting ? nullptr : current_machine; }
 
 PcEntry::PcEntry(bool pump) : hold_(pc_lock()) {
+    far_views_enter();
     if (pump && current_machine && !booting) console_output_pump_locked(*current_machine);
 }
+
+PcEntry::~PcEntry() { far_views_leave(); }
 
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     std::lock_guard<PcLock> hold(pc_lock());

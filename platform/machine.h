@@ -120,9 +120,12 @@ PcLock& pc_lock();
 // pending onto the screen first, so the service sees the cursor where the
 // program's printf left it. Reading the console's pipe costs a system call,
 // so the other services only take the lock.
+// Entering and leaving also bring the copy of the BIOS data area that far
+// constants at 0040h read (far_views.h) in step with the PC.
 class PcEntry {
 public:
     explicit PcEntry(bool pump = true);
+    ~PcEntry();
     PcEntry(const PcEntry&) = delete;
     PcEntry& operator=(const PcEntry&) = delete;
 

@@ -15,6 +15,7 @@
 
 #include "bios_data_area.h"
 #include "dos_console_output.h"
+#include "dos_files.h"
 #include "far_views.h"
 #include "host/headless.h"
 #include "host/terminal.h"
@@ -127,6 +128,7 @@ Machine::~Machine() {
     // The host may look at video memory on a thread of its own: it stops
     // before the memory goes (memory is destroyed before the host).
     if (host) host->watch_screen(ScreenSource{});
+    dos_files_end(*this);
 }
 
 PcLock& pc_lock() {
@@ -165,6 +167,7 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     keyboard_boot(*m);
     heap_boot(*m);
     code_boot(*m);
+    dos_files_boot(*m);
     // The driver is loaded last: it reads the screen layout from the BIOS data area.
     if (settings.mouse != MouseKind::none) m->mouse = std::make_unique<MouseDriver>(settings);
     booting = false;

@@ -243,6 +243,31 @@ void _dos_getdate(struct dosdate_t *datep);
    _dos_gettime). */
 void _dos_gettime(struct dostime_t *timep);
 
+/* File attributes as DOS keeps them (Turbo C's FA_*, Microsoft C's _A_*). */
+#ifndef FA_RDONLY
+#define FA_RDONLY 0x01 /* read-only */
+#define FA_HIDDEN 0x02 /* hidden (no host file has it) */
+#define FA_SYSTEM 0x04 /* system (no host file has it) */
+#define FA_LABEL 0x08 /* volume label (none is found) */
+#define FA_DIREC 0x10 /* a folder */
+#define FA_ARCH 0x20 /* archive: set on every file */
+#endif
+#define _A_NORMAL 0x00 /* Microsoft C: a plain file */
+#define _A_RDONLY FA_RDONLY /* Microsoft C: read-only */
+#define _A_HIDDEN FA_HIDDEN /* Microsoft C: hidden */
+#define _A_SYSTEM FA_SYSTEM /* Microsoft C: system */
+#define _A_VOLID FA_LABEL /* Microsoft C: volume label */
+#define _A_SUBDIR FA_DIREC /* Microsoft C: a folder */
+#define _A_ARCH FA_ARCH /* Microsoft C: archive */
+/* The attributes of the file or folder name (a DOS name) into *attrib
+   (DOS function 43h): 0, or DOS's error code (2 no such file, 3 no such
+   path) with errno set. */
+unsigned _dos_getfileattr(const char *name, unsigned *attrib);
+/* Sets the attributes of name: FA_RDONLY makes the file read-only, without
+   it writable; the other bits are kept nowhere. 0, or DOS's error code with
+   errno set (5 for a folder or a read-only drive). */
+unsigned _dos_setfileattr(const char *name, unsigned attrib);
+
 QUORVEX_DOS_END
 
 #endif

@@ -258,6 +258,10 @@ QUORVEX_DOS_WEAK int quorvex_access(const char* name, int amode) {
     int want = ((amode & 2) ? W_OK : 0) | ((amode & 4) ? R_OK : 0);
     if (want == 0) want = F_OK;
     if (faccessat(p.folder, p.name.c_str(), want, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    // A file made read-only (its owner's write bit gone) is so for everyone, as on DOS.
+    struct stat st;
+    if ((amode & 2) && fstatat(p.folder, p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !(st.st_mode & S_IWUSR))
+        return dos_result(doserr::access_denied);
     return 0;
 }
 

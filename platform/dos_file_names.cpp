@@ -361,7 +361,7 @@ uint16_t dos_find_first(std::string_view pattern, uint8_t attributes, DosSearchI
         struct stat st;
         if (fstatat(p.folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;  // links, devices, sockets: not DOS's
-        const bool writable = !p.read_only && faccessat(p.folder, e->d_name, W_OK, AT_EACCESS) == 0;
+        const bool writable = !p.read_only && (st.st_mode & S_IWUSR);
         f.attributes = dos_attributes_of(st.st_mode, writable);
         if ((f.attributes & dosattr::directory) && !(attributes & dosattr::directory)) continue;
         f.size = S_ISDIR(st.st_mode) ? 0 : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));

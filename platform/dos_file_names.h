@@ -138,5 +138,6 @@ bool dos_short_name(std::string_view host, std::string& out);
 bool dos_pattern_matches(std::string_view pattern, std::string_view name);
 // DOS's packed date and time of a host time.
 void dos_date_time(std::time_t t, uint16_t& date, uint16_t& time);
-// The DOS attributes of a host entry (by stat mode) on a drive.
+// The DOS attributes of a host entry (by stat mode) on a drive: read-only
+// when the drive is or the owner may not write it (whoever runs the program).
 uint8_t dos_attributes_of(unsigned mode, bool writable);

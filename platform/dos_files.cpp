@@ -365,7 +365,7 @@ uint16_t dos_get_attributes(std::string_view name, uint8_t& attributes) {
     struct stat st;
     if (fstatat(p.folder, p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return dos_error_of(errno);
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return doserr::access_denied;
-    const bool writable = !p.read_only && faccessat(p.folder, p.name.c_str(), W_OK, AT_EACCESS) == 0;
+    const bool writable = !p.read_only && (st.st_mode & S_IWUSR);
     attributes = dos_attributes_of(st.st_mode, writable);
     return 0;
 }

@@ -113,8 +113,9 @@ size_t far_fault_explain(uintptr_t addr, char* out, size_t n) {
                                           : "that host address range is not available here (a sanitizer's shadow, "
                                             "a 32-bit host, or memory in use)";
     int len = std::snprintf(out, n,
-                            "quorvex: the program used the far address %04X:%04X as a pointer written as a "
-                            "constant (0x%04X%04XL), but %s; write MK_FP(0x%04X, 0x%04X) to reach it\n",
+                            "quorvex: memory fault at the far address %04X:%04X (a far pointer written as the "
+                            "constant 0x%04X%04XL), but %s; write MK_FP(0x%04X, 0x%04X) to reach the PC's "
+                            "memory there\n",
                             seg, off, seg, off, why, seg, off);
     if (len < 0) return 0;
     return std::min(size_t(len), n - 1);

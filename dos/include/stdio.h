@@ -8,6 +8,9 @@
 #ifndef QUORVEX_DOS_STDIO_H
 #define QUORVEX_DOS_STDIO_H
 
+/* The next header of that name is the C library's; the pragma keeps the
+   compiler quiet about #include_next being an extension. */
+#pragma GCC system_header
 #include_next <stdio.h>
 
 /* Not the kit's shared header: this one is included by system headers, and

@@ -4,6 +4,9 @@
 #ifndef QUORVEX_DOS_SYS_STAT_H
 #define QUORVEX_DOS_SYS_STAT_H
 
+/* The next header of that name is the C library's; the pragma keeps the
+   compiler quiet about #include_next being an extension. */
+#pragma GCC system_header
 #include_next <sys/stat.h>
 #include <unistd.h>
 

@@ -47,9 +47,21 @@ void write_all(int fd, const char* p, size_t n) {
     }
 }
 
+// The address the program used. Under AddressSanitizer on x86-64 the
+// access first reads its shadow byte at (address >> 3) + 7FFF8000h, and for
+// the range a far constant gives that byte lies in the unmapped shadow gap:
+// the fault names the shadow byte, which gives the address back.
+uintptr_t program_address(uintptr_t fault) {
+#if defined(__SANITIZE_ADDRESS__) && defined(__x86_64__)
+    constexpr uintptr_t shadow_offset = 0x7fff8000;
+    if (fault >= shadow_offset && ((fault - shadow_offset) << 3) <= 0xFFFFFFFFu) return (fault - shadow_offset) << 3;
+#endif
+    return fault;
+}
+
 void on_fault(int sig, siginfo_t* info, void*) {
     const bool fault = info && info->si_code > 0;
-    const uintptr_t addr = fault ? reinterpret_cast<uintptr_t>(info->si_addr) : 0;
+    const uintptr_t addr = fault ? program_address(reinterpret_cast<uintptr_t>(info->si_addr)) : 0;
     if (fault && !booting_on_fault && current_machine == nullptr && pc_address(addr)) {
         // The first touch: the machine boots on the program's thread, which
         // was in the program's own code (a store or load), so no lock of

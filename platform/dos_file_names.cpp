@@ -364,7 +364,7 @@ uint16_t dos_find_first(std::string_view pattern, uint8_t attributes, DosSearchI
         const bool writable = !p.read_only && (st.st_mode & S_IWUSR);
         f.attributes = dos_attributes_of(st.st_mode, writable);
         if ((f.attributes & dosattr::directory) && !(attributes & dosattr::directory)) continue;
-        f.size = S_ISDIR(st.st_mode) ? 0 : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+        f.size = S_ISDIR(st.st_mode) ? 0 : uint32_t(std::min<uint64_t>(uint64_t(st.st_size), 0xFFFFFFFFu));
         dos_date_time(st.st_mtime, f.date, f.time);
         entries.push_back(std::move(f));
     }

@@ -17,6 +17,10 @@ constexpr uint32_t view_size = 0x10000;
 constexpr uint32_t bda_linear = 0x400;
 constexpr uintptr_t bda_host = uintptr_t(0x0040) << 16;
 constexpr uint32_t bda_copy_size = 0x1000;
+// The bytes kept in step at every entry and exit: the BIOS data area itself
+// (0040:0000-00FF). The rest of the page (0050:0000 on, which nothing on
+// this PC uses) is copied once at the boot.
+constexpr uint32_t bda_step_size = 0x100;
 
 std::bitset<256> mapped;    // by segment / 100h
 uint8_t* bda_copy = nullptr;       // at host 400000h, or null
@@ -69,7 +73,10 @@ void far_views_map(int fd, uint8_t* base) {
     }
     void* copy = map_exact(bda_host, bda_copy_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     bda_copy = static_cast<uint8_t*>(copy);
-    far_views_leave();
+    if (bda_copy) {
+        pcmem::load_run(base + bda_linear, bda_shadow, bda_copy_size);
+        std::memcpy(bda_copy, bda_shadow, bda_copy_size);
+    }
 }
 
 void far_views_unmap() {
@@ -87,17 +94,16 @@ bool far_view_mapped(uint16_t seg) {
 }
 
 void far_views_enter() {
-    if (!bda_copy) return;
+    if (!bda_copy || std::memcmp(bda_copy, bda_shadow, bda_step_size) == 0) return;
     uint8_t* pc = pc_base + bda_linear;
-    for (uint32_t i = 0; i < bda_copy_size; ++i)
+    for (uint32_t i = 0; i < bda_step_size; ++i)
         if (bda_copy[i] != bda_shadow[i]) pcmem::store_byte(pc + i, bda_copy[i]);
 }
 
 void far_views_leave() {
     if (!bda_copy) return;
-    const uint8_t* pc = pc_base + bda_linear;
-    pcmem::load_run(pc, bda_shadow, bda_copy_size);
-    std::memcpy(bda_copy, bda_shadow, bda_copy_size);
+    pcmem::load_run(pc_base + bda_linear, bda_shadow, bda_step_size);
+    std::memcpy(bda_copy, bda_shadow, bda_step_size);
 }
 
 size_t far_fault_explain(uintptr_t addr, char* out, size_t n) {

@@ -6,9 +6,9 @@
 // (a view: the same bytes, so a host thread that copies video memory sees
 // those writes as any other). Segment 0040h (the BIOS data area) starts at
 // linear 400h, which is no page boundary: its first 4 KiB are a page of
-// their own at host 400000h, a copy kept in step with the PC's bytes each
-// time the program enters and leaves the PC. Only the program's thread
-// touches that copy.
+// their own at host 400000h, a copy of the PC's bytes whose first 256 (the
+// BIOS data area) are kept in step each time the program enters and leaves
+// the PC. Only the program's thread touches that copy.
 #pragma once
 
 #include <cstddef>

@@ -75,7 +75,12 @@ FILE* open_device(DosDevice d, int flags, const char* host_mode) {
         }
         cookie_io_functions_t io{};
         io.write = print_cookie;
-        return fopencookie(reinterpret_cast<void*>(uintptr_t(d)), "w", io);
+        FILE* f = fopencookie(reinterpret_cast<void*>(uintptr_t(d)), "w", io);
+        // Unbuffered: each write reaches the port at once, so nothing waits
+        // in the stream for the C library's flush at exit, after the
+        // printers have been closed.
+        if (f) setvbuf(f, nullptr, _IONBF, 0);
+        return f;
     }
     }
 }

@@ -70,7 +70,7 @@ TEST(DosPrograms, FilesByDosNamesOnAMappedDrive) {
     // named after a device and nothing is outside the drive.
     EXPECT_EQ(contents(f.root / "drive" / "dir" / "Report.Dat"), "made by a DOS program\n");
     EXPECT_EQ(contents(f.root / "drive" / "dir" / "INT21.TXT"), "through DOS");
-    EXPECT_EQ(contents(printed), "PRINTED\r\n");
+    EXPECT_EQ(contents(printed), "PRINTED\r\nLEFT OPEN\r\n");
     EXPECT_EQ(fs::status(f.root / "drive" / "dir" / "file.txt").permissions() & fs::perms::owner_write,
               fs::perms::owner_write)
         << "made writable again";

@@ -147,5 +147,7 @@ int main(void)
     list_drive();
     folders();
     int21();
+    /* A printout whose stream is never closed reaches the printer too. */
+    fputs("LEFT OPEN\r\n", fopen("LPT1:", "w"));
     return 0;
 }

@@ -65,7 +65,10 @@ void on_fault(int sig, siginfo_t* info, void*) {
     if (fault && !booting_on_fault && current_machine == nullptr && pc_address(addr)) {
         // The first touch: the machine boots on the program's thread, which
         // was in the program's own code (a store or load), so no lock of
-        // its own is held. The fault signal is let through meanwhile, so a
+        // its own is held. (The boot is no async-signal-safe work; it is
+        // safe here because nothing it uses was interrupted. A program that
+        // touches the PC's memory first through a C library routine, a
+        // memset into MK_FP(0xB800, 0), boots the same way.) The fault signal is let through meanwhile, so a
         // fault while booting reaches the handlers as any other.
         booting_on_fault = 1;
         sigset_t set;

@@ -4,8 +4,10 @@
 // and the far constant that reaches nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -84,7 +86,14 @@ TEST(DosPrograms, FilesByDosNamesOnAMappedDrive) {
 // AddressSanitizer's shadow owns from 7FFF8000h on: there the program stops
 // at its first store into B800h with the message instead.
 TEST(DosPrograms, FarConstantsReachTheScreenAndTheBiosData) {
-    demo_process::Result r = demo_process::run(program("farlit"), "", {{"QUORVEX_STDOUT", "untouched"}});
+    std::map<std::string, std::string> environment = {{"QUORVEX_STDOUT", "untouched"}};
+#if defined(__SANITIZE_THREAD__)
+    // The first store boots the machine inside the fault handler (see the file).
+    const char* options = std::getenv("TSAN_OPTIONS");
+    environment["TSAN_OPTIONS"] = std::string(options ? options : "") + (options && *options ? ":" : "") +
+                                  "suppressions=" QUORVEX_SOURCE_DIR "/tests/dos/programs/first_touch.tsan.supp";
+#endif
+    demo_process::Result r = demo_process::run(program("farlit"), "", environment);
 #if defined(__SANITIZE_ADDRESS__)
     EXPECT_NE(r.exit_code, 0);
     EXPECT_NE(r.output.find("far address B800:0000"), std::string::npos) << r.output;

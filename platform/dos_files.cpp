@@ -288,7 +288,9 @@ int dos_open_file(const DosPath& p, int flags, uint16_t& error) {
         error = doserr::path_not_found;
         return -1;
     }
-    int fd = openat(p.folder, p.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    // Without blocking, so that a FIFO on the host does not hold the
+    // program up before it is refused below.
+    int fd = openat(p.folder, p.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
         error = dos_error_of(errno);
         return -1;
@@ -300,6 +302,7 @@ int dos_open_file(const DosPath& p, int flags, uint16_t& error) {
         error = doserr::access_denied;
         return -1;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 

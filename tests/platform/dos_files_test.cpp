@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct Drive {
         write(outside / "secret.txt", "outside");
         fs::create_symlink(outside / "secret.txt", drive / "link.txt");
         fs::create_directory_symlink(outside, drive / "out");
+        mkfifo((drive / "pipe").c_str(), 0600);
     }
     ~Drive() { fs::remove_all(root); }
     static void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
@@ -185,6 +187,7 @@ TEST(DosFiles, RefusedNamesGetDosErrors) {
     boot(d);
     struct Case { uint8_t function; std::string name; uint16_t error; } cases[] = {
         {0x3D, "C:\\NOFILE.TXT", 2},        {0x3D, "C:\\NODIR\\FILE.TXT", 3},
+        {0x3D, "C:\\PIPE", 5},  // a FIFO on the host: refused, without waiting for a writer
         {0x3D, "C:..\\outside\\secret.txt", 3}, {0x3D, "C:\\..\\OUTSIDE\\SECRET.TXT", 3},
         {0x3D, "C:\\LINK.TXT", 5},          {0x3D, "C:\\OUT\\SECRET.TXT", 3},
         {0x3D, "Q:\\FILE.TXT", 3},          {0x3D, "C:\\DIR", 5},

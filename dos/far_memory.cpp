@@ -10,6 +10,8 @@
 #include "dos.h"
 #include "mem.h"
 
+static_assert(QUORVEX_DOS_MEMORY_AT == MemoryMap::fixed_base, "MK_FP and the memory map agree on where the PC lies");
+
 namespace {
 
 // The far address of a pointer into the PC's memory (normalised), or

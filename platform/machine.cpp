@@ -16,6 +16,8 @@
 #include "bios_data_area.h"
 #include "console_transcript.h"
 #include "dos_console_output.h"
+#include "dos_files.h"
+#include "far_views.h"
 #include "host/headless.h"
 #include "host/terminal.h"
 #include "mouse_driver.h"
@@ -127,6 +129,7 @@ Machine::~Machine() {
     // The host may look at video memory on a thread of its own: it stops
     // before the memory goes (memory is destroyed before the host).
     if (host) host->watch_screen(ScreenSource{});
+    dos_files_end(*this);
 }
 
 PcLock& pc_lock() {
@@ -137,8 +140,11 @@ PcLock& pc_lock() {
 Machine* machine_if_booted() { return booting ? nullptr : current_machine; }
 
 PcEntry::PcEntry(bool pump) : hold_(pc_lock()) {
+    far_views_enter();
     if (pump && current_machine && !booting) console_output_pump_locked(*current_machine);
 }
+
+PcEntry::~PcEntry() { far_views_leave(); }
 
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     std::lock_guard<PcLock> hold(pc_lock());
@@ -163,6 +169,7 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     heap_boot(*m);
     code_boot(*m);
     clock_boot(*m);
+    dos_files_boot(*m);
     // The driver is loaded last: it reads the screen layout from the BIOS data area.
     if (settings.mouse != MouseKind::none) m->mouse = std::make_unique<MouseDriver>(settings);
     booting = false;

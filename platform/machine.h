@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <ctime>
+#include <deque>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "dos_file_names.h"
 #include "host/host.h"
 #include "memory_access.h"
 #include "memory_map.h"
@@ -37,6 +39,15 @@ inline constexpr uint16_t colour_video_segment = 0xB800;
 inline constexpr uint16_t mono_video_segment = 0xB000;
 inline constexpr uint32_t restart_entry = 0xFFFF0;  // FFFF:0000
 }  // namespace layout
+
+// One DOS file handle: free, a host file, or a device.
+inline constexpr size_t dos_max_handles = 20;  // per program, as DOS's FILES default
+struct DosHandle {
+    bool open = false;
+    DosDevice device = DosDevice::none;  // none: a host file
+    int fd = -1;                         // the host file
+    uint8_t access = 0;                  // 0 read, 1 write, 2 both
+};
 
 // One printer port and what it is connected to.
 struct PrinterPort {
@@ -68,6 +79,25 @@ struct Machine {
 
     // DOS console input: the scan code of an extended key whose 00h has been delivered.
     int dos_pending_scan = -1;
+
+    // DOS's drives (dos_file_names.h): the current drive (0 = A:), each
+    // drive's current directory as the parts below its root (the host's
+    // spelling), and the host folder that is drive C: without a setting.
+    uint8_t dos_drive = 2;
+    std::array<std::vector<std::string>, 26> dos_directories{};
+    std::string dos_start_folder;
+    // Searches of find first / find next: what each found, and the next to give.
+    struct DosSearch {
+        DosSearchId id = 0;
+        std::vector<DosFound> entries;
+        size_t next = 0;
+    };
+    std::deque<DosSearch> dos_searches;
+    DosSearchId dos_next_search = 1;
+    // DOS's file handles (dos_files.cpp): 0-4 are the standard devices.
+    std::array<DosHandle, dos_max_handles> dos_handles{};
+    FarPtr dos_dta{0, 0};  // the disk transfer area of find first / find next
+    std::string dos_console_line;  // what a read of CON has typed and not yet given out
 
     // Interval timer channel 2 and the speaker gate.
     uint16_t timer_divisor = 1331;  // what the BIOS leaves for its beep (about 896 Hz)
@@ -138,9 +168,12 @@ PcLock& pc_lock();
 // pending onto the screen first, so the service sees the cursor where the
 // program's printf left it. Reading the console's pipe costs a system call,
 // so the other services only take the lock.
+// Entering and leaving also bring the copy of the BIOS data area that far
+// constants at 0040h read (far_views.h) in step with the PC.
 class PcEntry {
 public:
     explicit PcEntry(bool pump = true);
+    ~PcEntry();
     PcEntry(const PcEntry&) = delete;
     PcEntry& operator=(const PcEntry&) = delete;
 

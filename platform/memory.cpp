@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "bios_data_area.h"
+#include "far_views.h"
 #include "machine.h"
 #include "memory_access.h"
 
@@ -45,6 +46,7 @@ void pc_pokew(uint16_t seg, uint16_t off, uint16_t value) { pcmem::write_word(Fa
 uint8_t* pc_memory_base() { return pcmem::base(); }
 
 void memory_boot(Machine& m) {
+    far_fault_watch();
     m.memory.reset();
     pcmem::set_memory(m.memory.data());
     auto bda_word = [](uint16_t off, uint16_t v) { pcmem::write_word(FarPtr{bda::segment, off}, v); };

@@ -32,7 +32,9 @@
 #define interrupt                                                                      \
     _Pragma("GCC error \"interrupt functions cannot run on the emulated PC: see docs/porting.md (Interrupt handlers)\"")
 #define _interrupt interrupt /* interrupt, as Microsoft C spells it: refused as well */
-#define __interrupt interrupt /* interrupt, as the later compilers spell it: refused as well */
+/* __interrupt, the later compilers' spelling, stays undefined: glibc's
+   <signal.h> names a parameter so, and a program that includes it after a
+   kit header must still compile. */
 
 #ifdef __cplusplus
 /* Opens the kit's declarations: C linkage in C++ (extern "C" {), nothing in C. */

@@ -99,31 +99,56 @@ void geninterrupt(int intno);
 #define _dos_setvect(intno, handler) setvect(intno, handler) /* setvect, as Microsoft C names it: refused at compile time */
 #define _dos_getvect(intno) getvect(intno) /* getvect, as Microsoft C names it: refused at compile time */
 
-/* Far pointers. MK_FP gives a pointer into the PC's memory at the linear
-   address (seg * 16 + off) mod 100000h; it reads and writes that memory (a
-   pointer made from B800h:0000h is the first cell of the colour screen).
-   Arithmetic on it is plain pointer arithmetic: it stays within the 1 MiB
-   and the 64 KiB after it, which are the first 64 KiB again. FP_SEG and
-   FP_OFF of such a pointer give it back normalised: segment = linear / 16,
-   offset = linear % 16. */
-/* The PC's memory as the host sees it: its byte 0 is linear address 00000h,
-   followed by the 1 MiB and the mirror of its first 64 KiB. The far-pointer
-   macros build on it; a program has no need to call it. */
+/* Far pointers. The PC's memory lies at a fixed host address, so MK_FP of
+   constants is a constant (a file-scope initialiser may use it). MK_FP
+   gives a pointer into the PC's memory at the linear address (seg * 16 +
+   off) mod 100000h; it reads and writes that memory (a pointer made from
+   B800h:0000h is the first cell of the colour screen). Arithmetic on it is
+   plain pointer arithmetic: it stays within the 1 MiB and the 64 KiB after
+   it, which are the first 64 KiB again.
+   A far pointer written as a 32-bit constant, (char far *)0xB8000000L, is
+   segment B800h offset 0000h too: for a segment that is a multiple of 100h
+   the host address segment * 10000h + offset holds the same bytes, and for
+   segment 0040h (the BIOS data area) offsets 0000h-0FFFh read what the BIOS
+   keeps there. Where that address cannot be had (segment 0000h, a sanitizer
+   build, other segments) the program stops with a message that names
+   segment:offset; MK_FP reaches every address.
+   FP_SEG and FP_OFF of a pointer MK_FP gave return it normalised: segment =
+   linear / 16, offset = linear % 16; of a pointer written as a constant
+   they return its segment and offset. */
+/* Where linear address 00000h of the PC's memory lies in the host. */
+#define QUORVEX_DOS_MEMORY_AT 0x70100000UL
+/* The PC's memory as the host sees it: its byte 0 is linear address 00000h
+   (at QUORVEX_DOS_MEMORY_AT), followed by the 1 MiB and the mirror of its
+   first 64 KiB. A program has no need to call it. */
 unsigned char *quorvex_dos_memory(void);
+/* The PC boots at the program's first touch of its memory: every unit that
+   includes dos.h keeps a reference to quorvex_dos_first_touch, so the part
+   of the kit that does it is linked in (internal). */
+extern const char quorvex_dos_first_touch;
+/* The reference itself (internal). */
+static const char *const quorvex_dos_first_touch_ref __attribute__((used, unused)) = &quorvex_dos_first_touch;
 /* Turbo C's MK_FP: the far pointer to seg:off, a void pointer into the PC's
-   memory at (seg * 16 + off) mod 100000h. */
+   memory at (seg * 16 + off) mod 100000h; a constant when seg and off are. */
 #define MK_FP(seg, off)                                                                 \
-    ((void *)(quorvex_dos_memory() +                                                  \
+    ((void *)(QUORVEX_DOS_MEMORY_AT +                                                  \
               ((((unsigned long)(unsigned short)(seg) << 4) + (unsigned short)(off)) & 0xFFFFFUL)))
-/* The segment of far pointer fp, normalised: linear address / 16. fp must
-   point into the PC's memory (MK_FP, farmalloc); of a host pointer the
-   result means nothing. */
+/* The distance of far pointer fp from the PC's memory start (internal to
+   FP_SEG and FP_OFF). */
+#define QUORVEX_DOS_FP_LINEAR(fp) ((unsigned long)(const volatile void *)(fp) - QUORVEX_DOS_MEMORY_AT)
+/* True when fp lies in the PC's memory as MK_FP makes it (internal). */
+#define QUORVEX_DOS_FP_MADE(fp) (QUORVEX_DOS_FP_LINEAR(fp) < 0x110000UL)
+/* The segment of far pointer fp: normalised (linear address / 16) for one
+   from MK_FP or farmalloc, the segment written for a constant. */
 #define FP_SEG(fp)                                                                      \
-    ((unsigned short)((unsigned long)((const unsigned char *)(fp) - quorvex_dos_memory()) >> 4))
-/* The offset of far pointer fp, normalised: linear address mod 16 (0-15),
-   so MK_FP(FP_SEG(fp), FP_OFF(fp)) is fp again. */
+    ((unsigned short)(QUORVEX_DOS_FP_MADE(fp) ? (QUORVEX_DOS_FP_LINEAR(fp) & 0xFFFFFUL) >> 4 \
+                                               : (unsigned long)(const volatile void *)(fp) >> 16))
+/* The offset of far pointer fp: normalised (linear address mod 16, 0-15)
+   for one from MK_FP, so MK_FP(FP_SEG(fp), FP_OFF(fp)) is fp again; the
+   offset written for a constant. */
 #define FP_OFF(fp)                                                                      \
-    ((unsigned short)((unsigned long)((const unsigned char *)(fp) - quorvex_dos_memory()) & 15))
+    ((unsigned short)(QUORVEX_DOS_FP_MADE(fp) ? QUORVEX_DOS_FP_LINEAR(fp) & 15              \
+                                               : (unsigned long)(const volatile void *)(fp) & 0xFFFFUL))
 
 /* Word and byte at seg:off. peek gives the word as 0..65535 (the DOS
    compilers' int was 16 bits; see the guide). Writes into the ROM (F0000h and
@@ -217,6 +242,31 @@ void _dos_getdate(struct dosdate_t *datep);
 /* Fills *timep with the time of day through DOS function 2Ch (Microsoft C's
    _dos_gettime). */
 void _dos_gettime(struct dostime_t *timep);
+
+/* File attributes as DOS keeps them (Turbo C's FA_*, Microsoft C's _A_*). */
+#ifndef FA_RDONLY
+#define FA_RDONLY 0x01 /* read-only */
+#define FA_HIDDEN 0x02 /* hidden (no host file has it) */
+#define FA_SYSTEM 0x04 /* system (no host file has it) */
+#define FA_LABEL 0x08 /* volume label (none is found) */
+#define FA_DIREC 0x10 /* a folder */
+#define FA_ARCH 0x20 /* archive: set on every file */
+#endif
+#define _A_NORMAL 0x00 /* Microsoft C: a plain file */
+#define _A_RDONLY FA_RDONLY /* Microsoft C: read-only */
+#define _A_HIDDEN FA_HIDDEN /* Microsoft C: hidden */
+#define _A_SYSTEM FA_SYSTEM /* Microsoft C: system */
+#define _A_VOLID FA_LABEL /* Microsoft C: volume label */
+#define _A_SUBDIR FA_DIREC /* Microsoft C: a folder */
+#define _A_ARCH FA_ARCH /* Microsoft C: archive */
+/* The attributes of the file or folder name (a DOS name) into *attrib
+   (DOS function 43h): 0, or DOS's error code (2 no such file, 3 no such
+   path) with errno set. */
+unsigned _dos_getfileattr(const char *name, unsigned *attrib);
+/* Sets the attributes of name: FA_RDONLY makes the file read-only, without
+   it writable; the other bits are kept nowhere. 0, or DOS's error code with
+   errno set (5 for a folder or a read-only drive). */
+unsigned _dos_setfileattr(const char *name, unsigned attrib);
 
 QUORVEX_DOS_END
 

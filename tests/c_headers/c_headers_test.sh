@@ -118,7 +118,7 @@ out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched "$work/ticks")
 [ "$out" = "ticks=18 tck=18.2" ] || [ "$out" = "ticks=19 tck=18.2" ] || fail "clock() of a C program: $out"
 
 # The DOS kit's headers, each on its own, in both languages.
-for h in dos.h conio.h bios.h mem.h alloc.h stdlib.h string.h math.h values.h time.h; do
+for h in dos.h conio.h bios.h mem.h alloc.h stdlib.h string.h math.h values.h time.h io.h dir.h process.h stdio.h sys/stat.h; do
   printf '#include <%s>\nint quorvex_header_user;\n' "$h" >"$work/one.c"
   for std in c99 c11; do
     "$cc" -std=$std -pedantic -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/one.c" || fail "$h as $std"

@@ -77,10 +77,14 @@ TEST(DosDirectories, CreateAndRemoveInsideTheDrive) {
     PcSettings s;
     s.drives['A'] = DriveSetting{f.drive.string(), false};
     pc_boot_headless(s);
+    Regs select{};
+    select.h.ah = 0x0E;  // select drive A:
+    select.h.dl = 0;
+    pc_int86(0x21, &select, &select);
     struct Case { std::string path; fs::path made; } cases[] = {
         {"A:tmp", f.drive / "tmp"},
         {"a:\\sub\\new", f.drive / "sub" / "new"},
-        {"tmp2", f.drive / "tmp2"},  // the current drive is A:
+        {"tmp2", f.drive / "tmp2"},  // the current drive is A: now
         {"A:/sub/./x/../y", f.drive / "sub" / "y"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,9 @@
 /* A program for the terminal tests, in C as written for DOS: writes the
    screen straight through a far pointer into B800h, then computes for 3
-   seconds of processor time without calling the PC.
+   seconds of processor time without calling the PC. "far store" goes
+   through the far constant 0xB8000000L, the view of the PC's memory at
+   segment << 16 (through MK_FP under AddressSanitizer, whose shadow owns
+   that address range).
      1. "waiting" at the top-left, then a wait for a key (int 16h);
      2. "far store" on row 2, then the computing;
      3. "computed" on row 3, then a wait for a key. */
@@ -31,7 +34,11 @@ int main(void)
 
     put(screen, 0, "waiting");
     wait_key();
+#if defined(__SANITIZE_ADDRESS__)
     put(screen, 1, "far store");
+#else
+    put((unsigned char far *)0xB8000000L, 1, "far store");
+#endif
     start = clock();
     while (clock() - start < 3 * CLOCKS_PER_SEC) sum = sum + 1;
     put(screen, 2, "computed");

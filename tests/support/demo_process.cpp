@@ -68,7 +68,11 @@ Result run(const std::string& program, const std::string& script,
 
     std::vector<std::string> variables;
     for (char** v = environ; *v; ++v) {
-        if (std::strncmp(*v, "QUORVEX_", 8) != 0) variables.emplace_back(*v);
+        if (std::strncmp(*v, "QUORVEX_", 8) == 0) continue;
+        // A variable `environment` names takes the place of the inherited one.
+        const char* eq = std::strchr(*v, '=');
+        if (eq && environment.count(std::string(*v, size_t(eq - *v)))) continue;
+        variables.emplace_back(*v);
     }
     // The first of two entries with one name is the one a program reads: a
     // default comes only when `environment` does not name the variable.

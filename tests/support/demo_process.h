@@ -24,7 +24,7 @@ struct Result {
 // most 30 seconds for it to end. A `dump NAME` step of the script writes
 // <folder>/NAME when it is given as a bare name; `{dir}` in the script text is
 // replaced by the folder. QUORVEX_* variables of the test's own environment
-// are not passed on.
+// are not passed on, nor those `environment` names.
 Result run(const std::string& program, const std::string& script,
            const std::map<std::string, std::string>& environment = {});
 

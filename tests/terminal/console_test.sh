@@ -41,7 +41,8 @@ wait_for "exit status 0"
 expect_terminal_restored
 [ "$(row 1)" = "first line" ] || fail "the program's screen is gone"
 
-# A C program's stores through MK_FP(0xB800, 0), then 3 seconds of
+# A C program's stores through MK_FP(0xB800, 0) and the far constant
+# 0xB8000000L (a second mapping of the same memory), then 3 seconds of
 # computing: the pane shows them at once, not when the computing is over.
 # Under ThreadSanitizer its own far-pointer stores are let through (see the file).
 tm kill-server 2>/dev/null || true

@@ -1,0 +1,29 @@
+// What the kit's file functions share: DOS errors as errno, and a DOS name
+// resolved under the PC's lock.
+#pragma once
+
+#include <cerrno>
+
+#include "dos_file_names.h"
+
+// The errno for a DOS error code.
+inline int errno_of_dos(uint16_t error) {
+    switch (error) {
+    case 0: return 0;
+    case doserr::file_not_found:
+    case doserr::path_not_found:
+    case doserr::no_more_files: return ENOENT;
+    case doserr::too_many_open_files: return EMFILE;
+    case doserr::invalid_handle: return EBADF;
+    case doserr::invalid_drive: return ENODEV;
+    case doserr::not_same_device: return EXDEV;
+    default: return EACCES;
+    }
+}
+
+// Sets errno for error and returns -1, or returns 0 for no error.
+inline int dos_result(uint16_t error) {
+    if (error == 0) return 0;
+    errno = errno_of_dos(error);
+    return -1;
+}

@@ -1,0 +1,91 @@
+/* <io.h> of the DOS porting kit: the handle-level file functions of Turbo C
+   / Borland C and Microsoft C, with file names taken as DOS took them (a
+   drive letter of the settings, `\` between folders, any case, the devices
+   NUL, CON, PRN, LPT1-LPT3, AUX; see docs/porting.md, "Files"). Handles are
+   the host's descriptors; O_TEXT and O_BINARY are accepted and bytes go as
+   they are in both. In C every name below is the DOS one; in C++ open,
+   close, read, write and lseek stay the host's (they are also names of the
+   C++ library's members), the others take DOS names. */
+#ifndef QUORVEX_DOS_IO_H
+#define QUORVEX_DOS_IO_H
+
+/* The host's declarations come first, so that the names below replace
+   them everywhere after this point. */
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "_dos_kit.h"
+
+QUORVEX_DOS_BEGIN
+
+#define O_BINARY 0x10000000 /* no translation of line ends (the only kind here) */
+#define O_TEXT 0x20000000 /* CR LF translation on DOS; here bytes go as they are */
+#ifndef S_IREAD
+#define S_IREAD S_IRUSR /* creat/open mode: readable */
+#endif
+#ifndef S_IWRITE
+#define S_IWRITE S_IWUSR /* creat/open mode: writable (without it the file is read-only) */
+#endif
+
+/* open with a DOS name: access O_RDONLY/O_WRONLY/O_RDWR with O_CREAT,
+   O_TRUNC, O_APPEND, O_EXCL, O_TEXT, O_BINARY; with O_CREAT a mode argument
+   (S_IREAD | S_IWRITE). Returns the handle, or -1 with errno ENOENT,
+   EACCES, EMFILE, EEXIST. */
+int quorvex_open(const char *name, int access, ...);
+/* creat with a DOS name: makes or empties the file for writing; mode
+   S_IWRITE missing makes it read-only. */
+int quorvex_creat(const char *name, int mode);
+/* close a handle from open or creat. */
+int quorvex_close(int handle);
+/* read len bytes from handle into buf: the count, 0 at the end, -1 on error. */
+int quorvex_read(int handle, void *buf, unsigned len);
+/* write len bytes from buf to handle (a PRN handle prints them): the count,
+   or -1 on error. */
+int quorvex_write(int handle, const void *buf, unsigned len);
+/* lseek: the new position from SEEK_SET, SEEK_CUR or SEEK_END, or -1L. */
+long quorvex_lseek(int handle, long offset, int whence);
+/* The position of handle (Turbo C's tell), or -1L. */
+long tell(int handle);
+/* The length of the file in bytes, or -1L (Turbo C's filelength). */
+long filelength(int handle);
+/* 1 at the end of the file, 0 before it, -1 on error (Turbo C's eof). */
+int eof(int handle);
+/* Sets the translation mode of handle to O_TEXT or O_BINARY; returns the
+   mode it had, or -1 for another mode. */
+int setmode(int handle, int mode);
+/* access with a DOS name: amode 0 exists, 2 writable, 4 readable (or
+   their sum): 0 when so, -1 with errno ENOENT or EACCES. */
+int quorvex_access(const char *name, int amode);
+/* chmod with a DOS name: mode S_IWRITE makes the file writable, S_IREAD
+   alone read-only. 0, or -1 with errno. */
+int quorvex_chmod(const char *name, int mode);
+/* Turbo C's _chmod: func 0 gives the DOS attributes of name, 1 sets attrib
+   (FA_RDONLY ...) and gives them; -1 with errno on error. */
+int _chmod(const char *name, int func, ...);
+/* unlink with a DOS name: deletes the file; 0, or -1 with errno. */
+int quorvex_unlink(const char *name);
+
+QUORVEX_DOS_END
+
+#ifndef QUORVEX_DOS_HOST_NAMES
+#ifndef __cplusplus
+#define open quorvex_open /* DOS names, as above */
+#define creat quorvex_creat /* DOS names, as above */
+#define close quorvex_close /* also closes a PRN handle */
+#define read quorvex_read /* as the host's read, for every handle */
+#define write quorvex_write /* a PRN handle prints */
+#define lseek quorvex_lseek /* as the host's lseek */
+#define access quorvex_access /* DOS names, as above */
+#define chmod quorvex_chmod /* DOS names, as above */
+#define unlink quorvex_unlink /* DOS names, as above */
+#else
+#define creat(name, mode) quorvex_creat(name, mode) /* DOS names, as above */
+#define access(name, amode) quorvex_access(name, amode) /* DOS names, as above */
+#define chmod(name, mode) quorvex_chmod(name, mode) /* DOS names, as above */
+#define unlink(name) quorvex_unlink(name) /* DOS names, as above */
+#endif
+#endif
+
+#endif

@@ -9,7 +9,13 @@ void timed_wait(Machine& m, int64_t ms, const char* what) {
         // the screen while it waits (a game's frame).
         interrupt_point(true);
         m.host->wait_for_input(what, end);
-        if (m.host->clock_ms() >= end) return;
+        const int64_t now = m.host->clock_ms();
+        if (now >= end) {
+            // The timer went on ticking through the wait: the count at
+            // 0040:006Ch is the one of the wait's end.
+            clock_read_at(m, now);
+            return;
+        }
     }
 }
 

@@ -52,8 +52,10 @@ ClockReading clock_reading_at(int64_t ms) {
     return c;
 }
 
-ClockReading clock_read(Machine& m) {
-    ClockReading c = clock_reading_at(m.host->clock_ms() + m.clock_offset_ms);
+ClockReading clock_read(Machine& m) { return clock_read_at(m, m.host->clock_ms()); }
+
+ClockReading clock_read_at(Machine& m, int64_t host_ms) {
+    ClockReading c = clock_reading_at(host_ms + m.clock_offset_ms);
     if (m.clock_read_once && c.day > m.clock_last_day)
         pcmem::write_byte(FarPtr{bda::segment, bda::timer_midnight}, 1);
     m.clock_last_day = c.day;

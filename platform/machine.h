@@ -236,6 +236,8 @@ inline constexpr uint32_t ticks_per_day = 0x1800B0;
 // in step: the tick count at 0040:006Ch, and the midnight flag at 0040:0070h
 // set when the local date moved on since the last reading.
 ClockReading clock_read(Machine& m);
+// The same for a host clock reading `host_ms` the caller already has.
+ClockReading clock_read_at(Machine& m, int64_t host_ms);
 // The clock reading of `ms` (milliseconds since 1970 on the PC's clock)
 // without touching the machine.
 ClockReading clock_reading_at(int64_t ms);

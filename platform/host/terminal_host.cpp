@@ -65,11 +65,12 @@ constexpr size_t queue_keys_max = 65536;
 constexpr size_t queue_slack = 256;
 
 // The keyboard reports asked of the terminal, each ignored where unknown:
-// Alt sends Esc (xterm's metaSendsEscape, instead of setting the eighth
-// bit), modifyOtherKeys level 2 (Ctrl, Alt and Shift with every key),
-// bracketed paste, the keypad's application codes. TerminalModes learns
-// how the terminal had them and gives them back so.
-constexpr const char* keyboard_setup = "\x1b[?1036h\x1b[>4;2m\x1b[?2004h\x1b=";
+// bracketed paste, the keypad's application codes; once the terminal has
+// told how it has them, Alt sends Esc (xterm's metaSendsEscape, instead of
+// setting the eighth bit) and modifyOtherKeys level 2 (Ctrl, Alt and Shift
+// with every key). TerminalModes learns how the terminal had them and
+// gives them back so.
+constexpr const char* keyboard_setup = "\x1b[?2004h\x1b=";
 // The kitty keyboard protocol, asked for where the terminal answers its
 // query: every key as an escape code with its press, repeat and release,
 // its shifted and US-layout key and its text (flags 1 + 2 + 4 + 8 + 16).
@@ -185,6 +186,12 @@ private:
     // query, the reader thread consuming the answers, and takes the restore
     // bytes they call for.
     void wait_for_answers();
+    // The terminal answered queries about its modes: new restore bytes,
+    // and the setup that waited for the answers.
+    void take_mode_answers();
+    // The bytes written on the return from a suspension after the setup:
+    // the later setup done so far and the kitty push.
+    std::string resume_string() const;
     // The 1-based terminal row after which the shell goes on: the PC
     // cursor's row when the PC's screen fills the terminal, else the last
     // row drawn.
@@ -332,7 +339,7 @@ TerminalHost::TerminalHost(const PcSettings& settings)
         throw std::runtime_error(std::string("cannot set the terminal's modes: ") + std::strerror(error));
     }
 
-    std::string start = TerminalModes::queries_before_setup() + setup + TerminalModes::query_after_setup() + keyboard_query;
+    std::string start = TerminalModes::queries_before_setup() + setup + keyboard_query;
     if (!alt_screen_) {
         // Scroll what the terminal shows into its history, so the shell's
         // lines are kept and the PC starts on an empty screen.
@@ -382,8 +389,24 @@ void TerminalHost::take_keyboard_answer() {
     // The way back first: a signal from here on pops what is pushed.
     kitty_pushed_ = true;
     terminal_restore_update(restore_string());
-    terminal_resume_update(kitty_push);
+    terminal_resume_update(resume_string());
     write_out(kitty_push);
+}
+
+void TerminalHost::take_mode_answers() {
+    if (!answers_changed_.exchange(false)) return;
+    // The way back first, then the modes the answers allow to change.
+    std::string later = modes_.later_setup();
+    terminal_restore_update(restore_string());
+    if (later.empty()) return;
+    terminal_resume_update(resume_string());
+    write_out(later);
+}
+
+std::string TerminalHost::resume_string() const {
+    std::string s = modes_.later_setup_done();
+    if (kitty_pushed_) s += kitty_push;
+    return s;
 }
 
 std::string TerminalHost::restore_string() const {
@@ -519,7 +542,7 @@ bool TerminalHost::queue_empty() {
 
 bool TerminalHost::take_terminal_changes() {
     take_keyboard_answer();
-    if (answers_changed_.exchange(false)) terminal_restore_update(restore_string());
+    take_mode_answers();
     bool redraw = false;
     if (terminal_take_resumed()) {
         renderer_.invalidate();
@@ -806,6 +829,7 @@ void TerminalHost::wait_for_answers() {
     if (!reader_.joinable()) return;
     const int64_t until = monotonic_us() + answers_wait_us;
     while (!modes_.all_answered() && !input_closed_.load() && monotonic_us() < until) rest(5000);
+    // The later setup is not done now: only the restore bytes the answers call for.
     if (answers_changed_.exchange(false)) terminal_restore_update(restore_string());
 }
 

@@ -31,7 +31,34 @@ std::string TerminalModes::queries_before_setup() {
     return q;
 }
 
-std::string TerminalModes::query_after_setup() { return "\x1b[?4m"; }
+namespace {
+constexpr const char* alt_sends_esc = "\x1b[?1036h";
+// modifyOtherKeys level 2 (Ctrl, Alt and Shift with every key), and the
+// level then in force asked, which tells whether Ctrl+H has a form of its own.
+constexpr const char* modify_other_keys = "\x1b[>4;2m\x1b[?4m";
+}  // namespace
+
+std::string TerminalModes::later_setup() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string s;
+    if (!alt_set_ && state(1036) == 2) {
+        alt_set_ = true;
+        s += alt_sends_esc;
+    }
+    if (!modify_set_ && modify_other_keys_before_ >= 0) {
+        modify_set_ = true;
+        s += modify_other_keys;
+    }
+    return s;
+}
+
+std::string TerminalModes::later_setup_done() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string s;
+    if (alt_set_) s += alt_sends_esc;
+    if (modify_set_) s += "\x1b[>4;2m";
+    return s;
+}
 
 void TerminalModes::take(const TerminalAnswer& answer) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -76,14 +103,14 @@ std::string TerminalModes::keyboard_restore() const {
     const int keypad = state(66);
     s += keypad == 1 ? "\x1b=" : keypad == 0 || keypad >= 3 ? "" : "\x1b>";
     put_back(s, 2004, 'l');
-    if (modify_other_keys_before_ >= 0) {
+    if (modify_set_) {
         s += "\x1b[>4;";
         append_number(s, modify_other_keys_before_);
         s += 'm';
     }
     // Alt sends Esc: terminals start either way (xterm with the eighth
-    // bit, VTE and zutty with Esc), so no answer leaves it alone.
-    put_back(s, 1036, 0);
+    // bit, VTE and zutty with Esc); only a change of it is undone.
+    if (alt_set_) s += "\x1b[?1036l";
     return s;
 }
 

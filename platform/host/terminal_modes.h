@@ -3,13 +3,13 @@
 //
 // Before its setup the host asks the terminal for the state of each DEC
 // private mode it sets or resets (DECRQM, "CSI ? mode $ p") and for the
-// modifyOtherKeys level (XTQMODKEYS, "CSI ? 4 m"); after the setup it asks
-// the level again, and at the end of its queries for the primary device
-// attributes, which every terminal answers last. The restore bytes put
-// each mode back as the answers say; a mode the terminal named unknown or
-// permanent is left alone, and one it did not answer about is given the
-// state every terminal starts in (or, where terminals start differently,
-// left alone).
+// modifyOtherKeys level (XTQMODKEYS, "CSI ? 4 m"), and at the end of its
+// queries for the primary device attributes, which every terminal answers
+// last. The restore bytes put each mode back as the answers say; a mode the
+// terminal named unknown or permanent is left alone, and one it did not
+// answer about is given the state every terminal starts in. Alt sends Esc
+// and modifyOtherKeys, which terminals start with differently, are only
+// changed once the terminal has told their state (see later_setup).
 #pragma once
 
 #include <mutex>
@@ -22,15 +22,19 @@ public:
     // The queries to write before the setup bytes: the answers tell the
     // modes as the terminal has them before the program.
     static std::string queries_before_setup();
-    // The query to write after the setup bytes and before the device
-    // attributes request: the modifyOtherKeys level in force.
-    static std::string query_after_setup();
-
     // Takes one answer (any thread).
     void take(const TerminalAnswer& answer);
 
     // True once the device attributes have come: no other answer is on its way.
     bool all_answered() const;
+
+    // The setup that waits for the answers, once for each answer that
+    // allows it: Alt sends Esc where the terminal has it reset,
+    // modifyOtherKeys level 2 (and a query of the level then in force)
+    // where it told its level. Empty when there is nothing new.
+    std::string later_setup();
+    // All of the later setup written so far, for the return from a suspension.
+    std::string later_setup_done() const;
 
     // The bytes that give back the keyboard modes (keypad, bracketed paste,
     // modifyOtherKeys, Alt sends Esc), then the mouse modes and autowrap;
@@ -58,4 +62,6 @@ private:
     int modify_other_keys_before_ = -1;
     int modify_other_keys_now_ = -1;
     bool answered_ = false;
+    bool alt_set_ = false;       // the later setup of Alt sends Esc is written
+    bool modify_set_ = false;    // and of modifyOtherKeys
 };

@@ -66,6 +66,9 @@ focus_terminal() {
     # long to start a terminal.
     for _ in $(seq 300); do
         wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+        # A terminal whose window belongs to a server process: found by its class.
+        [ -z "$wid" ] && [ -n "${term_class:-}" ] &&
+            wid=$(xdotool search --onlyvisible --class "$term_class" 2>/dev/null | head -1)
         [ -n "$wid" ] && break
         kill -0 "$pid" 2>/dev/null || fail "the terminal ended before its window appeared"
         sleep 0.1

@@ -8,5 +8,16 @@ source "$here/reference_keys.sh"
 source "$here/terminal_harness.sh"
 need mlterm
 
+# Ctrl+F1 is mlterm's own; keypad Enter comes as Enter. mlterm does not
+# tell its modifyOtherKeys level, which the host therefore leaves as it is:
+# Ctrl+Tab as Tab, Ctrl+Enter as Enter, Ctrl+Backspace as Backspace.
+kept=ctrl+F1
+sends='
+ctrl+Tab        0F/09
+ctrl+Return     1C/0D
+ctrl+BackSpace  0E/08
+KP_Enter        1C/0D
+ctrl+KP_Enter   1C/0D
+'
 launch() { mlterm -g 80x25 -e bash -c "$1" >"$work/terminal.log" 2>&1 & term_pid=$!; }
 run_terminal

@@ -7,12 +7,15 @@
 #   launch   a function that starts the terminal running bash -c "$1", in the
 #            background, and leaves its pid in term_pid
 #   kept     key names the terminal keeps for itself (nothing reaches the PC)
+#   freed    key names it keeps by default, freed by the test's settings
+#            (they must reach the PC; the default count leaves them out)
 #   sends    lines "key code": keys the terminal sends as it sends another
 #            key, and the code the PC gets for them
 # Every key must give its reference code, or what kept or sends say: a
 # change either way fails the test, so the README's table stays true.
 
 kept=${kept:-}
+freed=${freed:-}
 sends=${sends:-}
 # Typed into the shell before and after the program: letters, Alt (as Esc
 # or the eighth bit), Ctrl+Tab and Ctrl+Left (modifyOtherKeys and the
@@ -41,27 +44,32 @@ type_into_shell() {
 }
 
 measure_reference_keys() {
-    local name_k want got expect status line reached=0 errors=0 total=0 s
+    local name_k want got expect status line reached=0 errors=0 total=0 s freed_reached=0
     echo "$name: reference keys (scan/char; ok, kept: the terminal keeps it, sends: it sends another key's code)"
     while read -r name_k want; do
         [ -z "$name_k" ] && continue
         total=$((total + 1))
         expect=$want status=ok
         if [[ " $kept " == *" $name_k "* ]]; then expect=nothing status=kept; fi
+        if [[ " $freed " == *" $name_k "* ]]; then status="freed (kept by default)"; fi
         s=$(awk -v k="$name_k" '$1 == k { print $2 }' <<< "$sends")
         if [ -n "$s" ]; then expect=$s status=sends; fi
         line=$(($(wc -l < "$log") + 1))
         press "$name_k"
         got=$(keys_since "$line" | tr '\n' ' ' | sed 's/ $//')
         got=${got:-nothing}
-        [ "$got" == "$want" ] && reached=$((reached + 1))
+        if [ "$got" == "$want" ]; then
+            reached=$((reached + 1))
+            [[ " $freed " == *" $name_k "* ]] && freed_reached=$((freed_reached + 1))
+        fi
         if [ "$got" != "$expect" ]; then
             status="WRONG (want $expect)"
             errors=$((errors + 1))
         fi
         printf '  %-16s %-6s got %-12s %s\n' "$name_k" "$want" "$got" "$status"
     done <<< "$reference_keys"
-    echo "$name: $reached of $total reference keys reach the PC"
+    echo "$name: $((reached - freed_reached)) of $total reference keys reach the PC with the default settings" \
+        "($reached with the keys the test frees)"
     [ "$errors" -eq 0 ] || fail "$errors keys gave other codes than the table says"
 }
 

@@ -10,5 +10,13 @@ source "$here/reference_keys.sh"
 source "$here/terminal_harness.sh"
 need urxvt
 
+# Ctrl+Tab as Tab, Ctrl+Enter as Enter, Ctrl+Backspace as Backspace, Ctrl
+# with keypad Enter as keypad Enter.
+sends='
+ctrl+Tab        0F/09
+ctrl+Return     1C/0D
+ctrl+BackSpace  0E/08
+ctrl+KP_Enter   E0/0D
+'
 launch() { urxvt -geometry 80x25 -e bash -c "$1" >"$work/terminal.log" 2>&1 & term_pid=$!; }
 run_terminal

@@ -88,6 +88,9 @@ session_command() {
 press() {
     local before
     before=$(grep -c '^key' "$log")
+    # A key the terminal keeps may open a window of its own (xfce4-terminal's
+    # help): the terminal gets the focus back first.
+    xdotool windowfocus "$window" 2>/dev/null
     xdotool key --clearmodifiers "$1"
     for _ in $(seq 150); do
         [ "$(grep -c '^key' "$log")" -gt "$before" ] && break

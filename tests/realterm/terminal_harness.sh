@@ -29,9 +29,11 @@ read_line_command() {
 }
 
 harness_command() {
-    printf 'touch %q; %s; %q %q; echo "status $?" > %q; %s; exec sleep 60' \
+    # After keylog, a program that ends at once: an answer to the host's
+    # queries that came after the give-back would be in the line read after it.
+    printf 'touch %q; %s; %q %q; echo "status $?" > %q; %q --end-at-once; echo "status $?" > %q; %s; exec sleep 60' \
         "$work/shell-ready" "$(read_line_command "$work/before")" "$keylog" "$log" "$work/status" \
-        "$(read_line_command "$work/after")"
+        "$keylog" "$work/status2" "$(read_line_command "$work/after")"
 }
 
 # Types the give-back keys and the full stop, waits for the shell's line in $1.
@@ -127,6 +129,8 @@ run_terminal() {
     wait_log '^end$'
     for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.05; done
     grep -qx 'status 0' "$work/status" || fail "keylog ended with $(cat "$work/status" 2>/dev/null)"
+    for _ in $(seq 200); do [ -s "$work/status2" ] && break; sleep 0.05; done
+    grep -qx 'status 0' "$work/status2" || fail "keylog --end-at-once ended with $(cat "$work/status2" 2>/dev/null)"
     sleep 0.3
     type_into_shell "$work/after"
     local before after

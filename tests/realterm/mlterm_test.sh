@@ -8,10 +8,11 @@ source "$here/reference_keys.sh"
 source "$here/terminal_harness.sh"
 need mlterm
 
-# Ctrl+F1 is mlterm's own; keypad Enter comes as Enter. mlterm does not
+# Ctrl+F1 is mlterm's own (a new window, which would take the mouse): a
+# key file of the test's own frees it. Keypad Enter comes as Enter. mlterm does not
 # tell its modifyOtherKeys level, which the host therefore leaves as it is:
 # Ctrl+Tab as Tab, Ctrl+Enter as Enter, Ctrl+Backspace as Backspace.
-kept=ctrl+F1
+freed=ctrl+F1
 sends='
 ctrl+Tab        0F/09
 ctrl+Return     1C/0D
@@ -19,5 +20,13 @@ ctrl+BackSpace  0E/08
 KP_Enter        1C/0D
 ctrl+KP_Enter   1C/0D
 '
-launch() { mlterm -g 80x25 -e bash -c "$1" >"$work/terminal.log" 2>&1 & term_pid=$!; }
+# Under this harness mlterm sends no mouse report for the pointer xdotool
+# moves (by hand, with the same program, it does): not measured here.
+mouse_unmeasured="mlterm gives no report for xdotool's pointer moves in this harness"
+launch() {
+    mkdir -p "$work/home/.mlterm"
+    echo 'UNUSED=OPEN_SCREEN' > "$work/home/.mlterm/key"
+    HOME="$work/home" mlterm -g 80x25 -e bash -c "$1" >"$work/terminal.log" 2>&1 &
+    term_pid=$!
+}
 run_terminal

@@ -11,6 +11,7 @@
 #            (they must reach the PC; the default count leaves them out)
 #   sends    lines "key code": keys the terminal sends as it sends another
 #            key, and the code the PC gets for them
+#   mouse_unmeasured  why the mouse cannot be measured there (said in the output)
 # Every key must give its reference code, or what kept or sends say: a
 # change either way fails the test, so the README's table stays true.
 
@@ -82,9 +83,13 @@ check_click_and_motion() {
     geom=$(xdotool getwindowgeometry --shell "$window")
     w=$(sed -n 's/^WIDTH=//p' <<< "$geom")
     h=$(sed -n 's/^HEIGHT=//p' <<< "$geom")
+    # The pointer comes into the window first: mlterm reports no motion
+    # with the move that enters it.
+    xdotool mousemove --window "$window" $((w / 8)) $((h / 8))
+    sleep 0.2
     from=$(wc -l < "$log")
     xdotool mousemove --window "$window" $((w / 4)) $((h / 3))
-    wait_since "$from" '^move '
+    wait_since "$from" "^move "
     sleep 0.2
     cell=$(sed -n 's/^move //p' "$log" | tail -1)
     xdotool mousedown 1
@@ -93,7 +98,7 @@ check_click_and_motion() {
     wait_log "^buttons 0 at $cell\$"
     from=$(wc -l < "$log")
     xdotool mousemove --window "$window" $((w * 3 / 4)) $((h * 2 / 3))
-    wait_since "$from" '^move '
+    wait_since "$from" "^move "
     sleep 0.2
     c2=$(sed -n 's/^move //p' "$log" | tail -1)
     [ "$c2" != "$cell" ] || fail "the cell stayed $cell after the motion"
@@ -124,7 +129,11 @@ run_terminal() {
     sleep 0.5
     measure_reference_keys
     [ -n "${extra_checks:-}" ] && "$extra_checks"
-    check_click_and_motion
+    if [ -n "${mouse_unmeasured:-}" ]; then
+        echo "  mouse: NOT MEASURED: $mouse_unmeasured"
+    else
+        check_click_and_motion
+    fi
     xdotool key --clearmodifiers ctrl+q
     wait_log '^end$'
     for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.05; done

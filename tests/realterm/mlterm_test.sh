@@ -20,9 +20,11 @@ ctrl+BackSpace  0E/08
 KP_Enter        1C/0D
 ctrl+KP_Enter   1C/0D
 '
-# Under this harness mlterm sends no mouse report for the pointer xdotool
-# moves (by hand, with the same program, it does): not measured here.
-mouse_unmeasured="mlterm gives no report for xdotool's pointer moves in this harness"
+# Once keys were typed into the shell before the program (the give-back's
+# first line), mlterm sends the program no mouse report for xdotool's
+# pointer moves; without that line it does, with the host unchanged. The
+# cause is not found: the mouse is not measured here.
+mouse_unmeasured="mlterm reports no pointer moves after the shell's typed line in this harness"
 launch() {
     mkdir -p "$work/home/.mlterm"
     echo 'UNUSED=OPEN_SCREEN' > "$work/home/.mlterm/key"

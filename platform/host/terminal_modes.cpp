@@ -34,8 +34,9 @@ std::string TerminalModes::queries_before_setup() {
 namespace {
 constexpr const char* alt_sends_esc = "\x1b[?1036h";
 // modifyOtherKeys level 2 (Ctrl, Alt and Shift with every key), and the
-// level then in force asked, which tells whether Ctrl+H has a form of its own.
-constexpr const char* modify_other_keys = "\x1b[>4;2m\x1b[?4m";
+// level then in force asked, which tells whether Ctrl+H has a form of its
+// own; the device attributes after it mark the end of the answers.
+constexpr const char* modify_other_keys = "\x1b[>4;2m\x1b[?4m\x1b[c";
 }  // namespace
 
 std::string TerminalModes::later_setup() {
@@ -47,6 +48,7 @@ std::string TerminalModes::later_setup() {
     }
     if (!modify_set_ && modify_other_keys_before_ >= 0) {
         modify_set_ = true;
+        ++attributes_asked_;
         s += modify_other_keys;
     }
     return s;
@@ -75,14 +77,14 @@ void TerminalModes::take(const TerminalAnswer& answer) {
         }
         break;
     case TerminalAnswer::Kind::device_attributes:
-        answered_ = true;
+        ++attributes_seen_;
         break;
     }
 }
 
 bool TerminalModes::all_answered() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return answered_;
+    return attributes_seen_ >= attributes_asked_;
 }
 
 int TerminalModes::state(int mode) const { return states_[index_of(mode)]; }

@@ -25,7 +25,8 @@ public:
     // Takes one answer (any thread).
     void take(const TerminalAnswer& answer);
 
-    // True once the device attributes have come: no other answer is on its way.
+    // True once the device attributes have come after every batch of
+    // queries (the start's and the later setup's): no answer is on its way.
     bool all_answered() const;
 
     // The setup that waits for the answers, once for each answer that
@@ -61,7 +62,8 @@ private:
     int states_[tracked] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int modify_other_keys_before_ = -1;
     int modify_other_keys_now_ = -1;
-    bool answered_ = false;
+    int attributes_asked_ = 1;  // the start's queries end with a request
+    int attributes_seen_ = 0;
     bool alt_set_ = false;       // the later setup of Alt sends Esc is written
     bool modify_set_ = false;    // and of modifyOtherKeys
 };

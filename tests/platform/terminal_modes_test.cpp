@@ -24,7 +24,7 @@ constexpr const char* mode_queries =
     "\x1b[?67$p\x1b[?4m";
 constexpr const char* modes_set = "\x1b[?2004h\x1b=";
 // Once the terminal has told it has them: Alt sends Esc, modifyOtherKeys.
-constexpr const char* later_set = "\x1b[?1036h\x1b[>4;2m\x1b[?4m";
+constexpr const char* later_set = "\x1b[?1036h\x1b[>4;2m\x1b[?4m\x1b[c";
 // With no answer about them: the keypad's numeric codes and no bracketed
 // paste, as every terminal starts; Alt sends Esc and modifyOtherKeys,
 // which terminals start with differently, never changed.
@@ -252,7 +252,7 @@ TEST(TerminalModes, ModesGivenBackAsTheTerminalHadThem) {
         if (t.later) {
             p.type(t.answers);
             ASSERT_TRUE(p.wait_for(later_set)) << t.name;
-            p.type("\x1b[>4;2m");  // the level now
+            p.type("\x1b[>4;2m\x1b[?64;1;2c");  // the level now
         } else {
             p.type(t.answers);
         }

@@ -4,10 +4,11 @@
 # Ninja, GoogleTest, the ncurses headers, tmux for the terminal tests,
 # libpng for the screen pictures, zlib and the console fonts to check the
 # PC's font against them, Doxygen for the reference, pkg-config,
-# make, dpkg-dev and lintian for the package tests, gcc-multilib and g++-multilib for
-# the i386 build (quorvex-cc -m32), and Xvfb, xterm, kitty
-# (with Mesa's software renderer) and xdotool for the tests in real
-# terminal emulators. Prints what it installs; does nothing when all is
+# make, dpkg-dev and lintian for the package tests, gcc-multilib and
+# g++-multilib for the i386 build (quorvex-cc -m32), and Xvfb, xdotool and
+# the terminal emulators for the tests in real terminals (xterm, kitty,
+# rxvt-unicode, xfce4-terminal, alacritty, mlterm, st, zutty; Mesa's
+# software renderer for the ones drawing with OpenGL). Prints what it installs; does nothing when all is
 # there.
 set -euo pipefail
 
@@ -34,6 +35,12 @@ need console-setup-linux test -e /usr/share/consolefonts/FullGreek-VGA16.psf.gz
 need xvfb command -v Xvfb
 need xterm command -v xterm
 need kitty command -v kitty
+need rxvt-unicode command -v urxvt
+need xfce4-terminal command -v xfce4-terminal
+need alacritty command -v alacritty
+need mlterm command -v mlterm
+need stterm command -v stterm
+need zutty command -v zutty
 need xdotool command -v xdotool
 need x11-utils command -v xdpyinfo
 need libgl1-mesa-dri dpkg -s libgl1-mesa-dri

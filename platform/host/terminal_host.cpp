@@ -35,6 +35,7 @@
 #include "pc.h"
 #include "screen_snapshot.h"
 #include "terminal_input.h"
+#include "terminal_modes.h"
 #include "terminal_output.h"
 #include "terminal_view.h"
 #include "terminal_signals.h"
@@ -75,11 +76,12 @@ constexpr size_t queue_keys_max = 65536;
 constexpr size_t queue_slack = 256;
 
 // The keyboard reports asked of the terminal, each ignored where unknown:
-// Alt sends Esc (xterm's metaSendsEscape, instead of setting the eighth
-// bit), modifyOtherKeys level 2 (Ctrl, Alt and Shift with every key),
-// bracketed paste, the keypad's application codes.
-constexpr const char* keyboard_setup = "\x1b[?1036h\x1b[>4;2m\x1b[?2004h\x1b=";
-constexpr const char* keyboard_restore = "\x1b>\x1b[?2004l\x1b[>4m\x1b[?1036l";
+// bracketed paste, the keypad's application codes; once the terminal has
+// told how it has them, Alt sends Esc (xterm's metaSendsEscape, instead of
+// setting the eighth bit) and modifyOtherKeys level 2 (Ctrl, Alt and Shift
+// with every key). TerminalModes learns how the terminal had them and
+// gives them back so.
+constexpr const char* keyboard_setup = "\x1b[?2004h\x1b=";
 // The kitty keyboard protocol, asked for where the terminal answers its
 // query: every key as an escape code with its press, repeat and release,
 // its shifted and US-layout key and its text (flags 1 + 2 + 4 + 8 + 16).
@@ -87,8 +89,11 @@ constexpr const char* kitty_push = "\x1b[>31u";
 constexpr const char* kitty_pop = "\x1b[<u";
 // The query, followed by a primary device attributes request that every
 // terminal answers: an answer to the first before the second means the
-// protocol is there. Neither answer is waited for.
+// protocol is there. Neither answer is waited for while the program runs;
+// at the end the terminal is given back once the last one has come (or
+// after answers_wait_us), so that none reaches the shell as typed text.
 constexpr const char* keyboard_query = "\x1b[?u\x1b[c";
+constexpr int64_t answers_wait_us = 100000;
 // At the end, the flags are popped once the keys held down have been let go
 // (or after this long): a release reported after the pop would reach the
 // shell as an escape sequence.
@@ -196,6 +201,16 @@ private:
     // With the kitty flags pushed: waits (at most release_wait_us) until the
     // keys held down have been let go, so that no release reaches the shell.
     void wait_for_key_releases();
+    // Waits (at most answers_wait_us) until the terminal has answered every
+    // query, the reader thread consuming the answers, and takes the restore
+    // bytes they call for.
+    void wait_for_answers();
+    // The terminal answered queries about its modes: new restore bytes,
+    // and the setup that waited for the answers.
+    void take_mode_answers();
+    // The bytes written on the return from a suspension after the setup:
+    // the later setup done so far and the kitty push.
+    std::string resume_string() const;
     // The 1-based terminal row after which the shell goes on: the PC
     // cursor's row when the PC's screen fills the terminal, else the last
     // row drawn.
@@ -256,6 +271,8 @@ private:
     bool kitty_pushed_ = false;  // the kitty keyboard flags are pushed
     std::atomic<bool> kitty_answered_{false};  // reader thread -> program thread
     std::atomic<bool> keys_held_{false};       // reader thread -> program thread
+    TerminalModes modes_;                       // filled by the reader thread
+    std::atomic<bool> answers_changed_{false};  // reader thread -> program thread: new restore bytes
 
     int wake_[2] = {-1, -1};  // reader thread and signals -> program thread
     int stop_[2] = {-1, -1};  // program thread -> reader thread
@@ -353,7 +370,7 @@ TerminalHost::TerminalHost(const PcSettings& settings)
         throw std::runtime_error(std::string("cannot set the terminal's modes: ") + std::strerror(error));
     }
 
-    std::string start = setup + keyboard_query;
+    std::string start = TerminalModes::queries_before_setup() + setup + keyboard_query;
     if (!alt_screen_) {
         // Scroll what the terminal shows into its history, so the shell's
         // lines are kept and the PC starts on an empty screen.
@@ -403,15 +420,31 @@ void TerminalHost::take_keyboard_answer() {
     // The way back first: a signal from here on pops what is pushed.
     kitty_pushed_ = true;
     terminal_restore_update(restore_string());
-    terminal_resume_update(kitty_push);
+    terminal_resume_update(resume_string());
     write_out(kitty_push);
 }
 
+void TerminalHost::take_mode_answers() {
+    if (!answers_changed_.exchange(false)) return;
+    // The way back first, then the modes the answers allow to change.
+    std::string later = modes_.later_setup();
+    terminal_restore_update(restore_string());
+    if (later.empty()) return;
+    terminal_resume_update(resume_string());
+    write_out(later);
+}
+
+std::string TerminalHost::resume_string() const {
+    std::string s = modes_.later_setup_done();
+    if (kitty_pushed_) s += kitty_push;
+    return s;
+}
+
 std::string TerminalHost::restore_string() const {
-    std::string s = "\x18\x1b[0m";  // CAN ends a sequence a signal may have cut short
+    std::string s = "\x1b[0m";
     if (caps_.charset != TerminalCharset::utf8) s += '\x0f';  // out of the line drawing set
     if (kitty_pushed_) s += kitty_pop;
-    s += keyboard_restore;
+    s += modes_.keyboard_restore();
     if (!alt_screen_) {
         // The program's screen stays, and the shell goes on in the line
         // below exit_row(), so that none of it is overwritten; below the
@@ -422,10 +455,9 @@ std::string TerminalHost::restore_string() const {
         append_number(s, unsigned(std::min(row + 1, std::max(term_rows_, 1))));
         s += "H\x1b[K";
     }
-    s += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-    s += "\x1b[?7h";
+    s += modes_.mouse_restore();
     s += renderer_.cursor_shape_reset();
-    s += "\x1b[?25h";
+    s += modes_.cursor_restore();
     if (alt_screen_) s += "\x1b[?1049l";
     return s;
 }
@@ -482,6 +514,14 @@ void TerminalHost::reader_loop() {
             decoder_.expire(monotonic_ms(), events);
         }
         keys_held_.store(decoder_.keys_held());
+        if (std::vector<TerminalAnswer> answers = decoder_.take_answers(); !answers.empty()) {
+            for (const TerminalAnswer& a : answers) modes_.take(a);
+            decoder_.set_bs_is_ctrl_backspace(modes_.bs_is_ctrl_backspace());
+            answers_changed_.store(true);
+            char c = 1;
+            ssize_t ignored = ::write(wake_[1], &c, 1);
+            (void)ignored;
+        }
         if (decoder_.take_kitty_answer()) {
             kitty_answered_.store(true);
             char c = 1;
@@ -536,6 +576,7 @@ bool TerminalHost::queue_empty() {
 
 bool TerminalHost::take_terminal_changes() {
     take_keyboard_answer();
+    take_mode_answers();
     bool redraw = false;
     if (terminal_take_resumed()) {
         renderer_.invalidate();
@@ -824,6 +865,14 @@ void TerminalHost::speaker(bool on, double) {
     speaker_on_ = on;
 }
 
+void TerminalHost::wait_for_answers() {
+    if (!reader_.joinable()) return;
+    const int64_t until = monotonic_us() + answers_wait_us;
+    while (!modes_.all_answered() && !input_closed_.load() && monotonic_us() < until) rest(5000);
+    // The later setup is not done now: only the restore bytes the answers call for.
+    if (answers_changed_.exchange(false)) terminal_restore_update(restore_string());
+}
+
 void TerminalHost::wait_for_key_releases() {
     if (!kitty_pushed_ || !reader_.joinable()) return;
     const int64_t until = monotonic_us() + release_wait_us;
@@ -838,6 +887,7 @@ void TerminalHost::restart() {
         if (live) take_snapshot();
         if (dirty_) draw(monotonic_us());
     }
+    wait_for_answers();
     wait_for_key_releases();
     terminal_restore_now();
     _exit(pc_restart_status);
@@ -859,6 +909,7 @@ void TerminalHost::finish() {
     finished_ = true;
     render_stop();
     source_ = ScreenSource{};
+    wait_for_answers();
     wait_for_key_releases();
     if (reader_.joinable()) {
         char c = 1;

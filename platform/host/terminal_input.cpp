@@ -276,6 +276,10 @@ bool tilde_key(int n, Mods m, InputEvent& out) {
     case 11: case 12: case 13: case 14: case 15: out = function_key(n - 10, m); return true;
     case 17: case 18: case 19: case 20: case 21: out = function_key(n - 11, m); return true;
     case 23: case 24: out = function_key(n - 12, m); return true;
+    // rxvt: Shift+F3 to Shift+F10 (its Shift+F1 and F2 are F11 and F12).
+    case 25: case 26: m.shift = true; out = function_key(n - 22, m); return true;
+    case 28: case 29: m.shift = true; out = function_key(n - 23, m); return true;
+    case 31: case 32: case 33: case 34: m.shift = true; out = function_key(n - 24, m); return true;
     default: return false;
     }
 }
@@ -402,13 +406,16 @@ int modifier_bits(int param) { return param < 2 ? 0 : param - 1; }
 }  // namespace
 
 void TerminalInputDecoder::feed(std::string_view bytes, int64_t now_ms, std::vector<InputEvent>& out) {
+    // An Esc whose wait ran out before these bytes came was typed on its own,
+    // even when nobody called expire in between.
+    if ((state_ == State::esc || state_ == State::esc_esc) && !bytes.empty()) expire(now_ms, out);
     for (char c : bytes) byte(uint8_t(c), out);
     if (state_ != State::ground) held_since_ms_ = now_ms;
 }
 
 int64_t TerminalInputDecoder::deadline_ms() const {
     if (state_ == State::ground) return -1;
-    return held_since_ms_ + (state_ == State::esc     ? esc_wait_ms
+    return held_since_ms_ + (state_ == State::esc || state_ == State::esc_esc ? esc_wait_ms
                              : state_ == State::paste ? paste_wait_ms
                                                       : sequence_wait_ms);
 }
@@ -420,6 +427,8 @@ void TerminalInputDecoder::expire(int64_t now_ms, std::vector<InputEvent>& out) 
     state_ = State::ground;
     if (was == State::esc) {
         key(make_key(0x01, 0x1B, 0), out);
+    } else if (was == State::esc_esc) {
+        key(make_key(0x01, enhanced_mark, alt_bit), out);  // Alt+Esc in the Meta form
     } else if (was == State::csi && seq_.empty()) {
         key(make_key(0x1A, enhanced_mark, alt_bit), out);  // Alt+[
     } else if (was == State::ss3 && seq_.empty()) {
@@ -445,15 +454,19 @@ void TerminalInputDecoder::byte(uint8_t b, std::vector<InputEvent>& out) {
 
     case State::esc:
         if (b == 0x1B) {
-            key(make_key(0x01, 0x1B, 0), out);  // Esc Esc: the first one was a lone Esc
+            // Esc Esc within the wait: Alt with Esc, or with the key whose
+            // sequence the second Esc starts (the Meta form of Alt).
+            state_ = State::esc_esc;
             return;
         }
         state_ = State::ground;
         if (b == '[') {
             state_ = State::csi;
+            alt_prefix_ = false;
             seq_.clear();
         } else if (b == 'O') {
             state_ = State::ss3;
+            alt_prefix_ = false;
             seq_.clear();
         } else if ((b >= 0x20 && b < 0x7F) || b == 0x0D || b == 0x09 || b == 0x7F || b == 0x08) {
             Mods m;
@@ -465,6 +478,19 @@ void TerminalInputDecoder::byte(uint8_t b, std::vector<InputEvent>& out) {
             key(make_key(0x01, 0x1B, 0), out);
             ground(b, out);
         }
+        return;
+
+    case State::esc_esc:
+        if (b == '[' || b == 'O') {
+            state_ = b == '[' ? State::csi : State::ss3;
+            alt_prefix_ = true;
+            seq_.clear();
+            return;
+        }
+        // Alt+Esc, then the byte as it comes (another Esc starts anew).
+        state_ = State::ground;
+        key(make_key(0x01, enhanced_mark, alt_bit), out);
+        ground(b, out);
         return;
 
     case State::csi:
@@ -494,7 +520,9 @@ void TerminalInputDecoder::byte(uint8_t b, std::vector<InputEvent>& out) {
     case State::csi_bracket:
         state_ = State::ground;
         if (b >= 'A' && b <= 'E') {
-            key(function_key(b - 'A' + 1, Mods{}), out);  // Linux console F1-F5
+            Mods m;
+            m.alt = alt_prefix_;
+            key(function_key(b - 'A' + 1, m), out);  // Linux console F1-F5
         } else if (b < 0x20 || b > 0x7E) {
             ground(b, out);
         }
@@ -584,7 +612,11 @@ void TerminalInputDecoder::ground(uint8_t b, std::vector<InputEvent>& out) {
         return;
     }
     InputEvent e;
-    if (special_char_key(b, Mods{}, e)) {
+    if (b == 0x08 && bs_is_ctrl_backspace_) {
+        Mods ctrl;
+        ctrl.ctrl = true;
+        if (special_char_key(0x7F, ctrl, e)) key(e, out);
+    } else if (special_char_key(b, Mods{}, e)) {
         key(e, out);
     } else if (b == 0x0A) {
         key(make_key(0x24, 0x0A, ctrl_bit), out);  // Ctrl+J
@@ -602,8 +634,16 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
         prefix = s[0];
         s.remove_prefix(1);
     }
+    // One intermediate byte ("$" of DECRPM) is kept apart from the parameters.
+    char intermediate = 0;
+    if (!s.empty() && s.back() >= 0x20 && s.back() <= 0x2F) {
+        intermediate = s.back();
+        s.remove_suffix(1);
+    }
     Params p = parse_params(s);
     seq_.clear();
+    const bool alt_prefix = alt_prefix_;
+    alt_prefix_ = false;
     if (!p.ok) return;
 
     if (prefix == '?' && final_byte == 'u') {
@@ -612,6 +652,20 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
         kitty_ = true;
         return;
     }
+    if (answers_.size() < 64) {
+        if (prefix == '?' && final_byte == 'y' && p.n == 2 && intermediate == '$') {
+            answers_.push_back({TerminalAnswer::Kind::dec_mode, p.v[0], p.v[1]});
+            return;
+        }
+        if (prefix == '>' && final_byte == 'm' && p.n >= 1 && p.v[0] == 4 && intermediate == 0) {
+            answers_.push_back({TerminalAnswer::Kind::modify_other_keys, 4, p.get(1, 0)});
+            return;
+        }
+        if (prefix == '?' && final_byte == 'c' && intermediate == 0) {
+            answers_.push_back({TerminalAnswer::Kind::device_attributes, 0, p.get(0, 0)});
+            return;
+        }
+    }
     if (prefix == '<') {
         // SGR mouse report: button code; column; row, M press or motion, m release.
         if ((final_byte == 'M' || final_byte == 'm') && p.n == 3) {
@@ -619,11 +673,12 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
         }
         return;
     }
-    if (prefix != 0) return;
+    if (prefix != 0 || intermediate != 0) return;
 
     // The kitty protocol adds the event type to the modifier field
     // ("mods:type"): a release gives no key, only the modifiers it shows.
-    const int modifier_param = p.get(1, 1);
+    // After an extra Esc Alt is held, and counts once where the field names it too.
+    const int modifier_param = alt_prefix ? 1 + (modifier_bits(p.get(1, 1)) | 2) : p.get(1, 1);
     const int event_type = p.part(1, 1);
     if (final_byte == 'u') {
         char32_t text[Params::max_parts];
@@ -646,7 +701,7 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
         sync_modifiers(modifier_param, out);
         return;
     }
-    if (p.n >= 2) sync_modifiers(modifier_param, out);
+    if (p.n >= 2) sync_modifiers(p.get(1, 1), out);
     InputEvent e;
     auto live = [&](InputEvent ev) {
         if (kitty_) ev.shift = live_bits();
@@ -661,32 +716,38 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
     case '$':
     case '^':
     case '@': {
-        Mods m = mods_from_param(p.get(1, 1));
+        Mods m = mods_from_param(modifier_param);
         if (final_byte == '$') m.shift = true;
         if (final_byte == '^') m.ctrl = true;
         if (final_byte == '@') m.ctrl = m.shift = true;
         if (p.get(0, 0) == 27 && final_byte == '~') {
             // xterm modifyOtherKeys: 27; modifier; character.
-            if (p.n == 3 && char_key(char32_t(p.v[2]), mods_from_param(p.v[1]), e)) key(e, out);
+            Mods other = mods_from_param(p.v[1]);
+            other.alt |= alt_prefix;
+            if (p.n == 3 && char_key(char32_t(p.v[2]), other, e)) key(e, out);
             return;
         }
         if (tilde_key(p.get(0, 0), m, e)) key(live(e), out);
         return;
     }
-    case 'Z':
-        key(make_key(0x0F, 0x00, shift_bit), out);  // Shift+Tab
+    case 'Z': {
+        Mods m = mods_from_param(modifier_param);  // Shift+Tab
+        m.shift = true;
+        if (special_char_key(0x09, m, e)) key(e, out);
         return;
+    }
     case 'a': case 'b': case 'c': case 'd':
         if (p.n == 0) {
             // rxvt: Shift with the cursor keys.
             static constexpr uint8_t upper[] = {'A', 'B', 'C', 'D'};
             Mods m;
             m.shift = true;
+            m.alt = alt_prefix;
             if (letter_key(upper[final_byte - 'a'], m, e)) key(e, out);
         }
         return;
     default:
-        if (letter_key(final_byte, mods_from_param(p.get(1, 1)), e)) key(live(e), out);
+        if (letter_key(final_byte, mods_from_param(modifier_param), e)) key(live(e), out);
         return;
     }
 }
@@ -694,9 +755,12 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
 void TerminalInputDecoder::dispatch_ss3(uint8_t final_byte, std::vector<InputEvent>& out) {
     Params p = parse_params(seq_);
     seq_.clear();
+    const bool alt_prefix = alt_prefix_;
+    alt_prefix_ = false;
     if (!p.ok) return;
     // Old xterm puts the modifier straight after SS3 ("SS3 5 P"), newer ones after "1;".
     Mods m = mods_from_param(p.n >= 2 ? p.v[1] : p.get(0, 1));
+    m.alt |= alt_prefix;
     InputEvent e;
     if (letter_key(final_byte, m, e)) {
         key(e, out);
@@ -707,6 +771,7 @@ void TerminalInputDecoder::dispatch_ss3(uint8_t final_byte, std::vector<InputEve
         static constexpr uint8_t upper[] = {'A', 'B', 'C', 'D'};
         Mods c;
         c.ctrl = true;
+        c.alt = alt_prefix;
         if (letter_key(upper[final_byte - 'a'], c, e)) key(e, out);
         return;
     }
@@ -737,8 +802,11 @@ void TerminalInputDecoder::mouse_report(int code, int col, int row, bool sgr, bo
     if (sgr) {
         if (release) {
             if (b < 3) buttons_ &= uint8_t(~bit[b]);
-        } else if (motion && b == 3) {
-            buttons_ = 0;  // moving with no button down
+        } else if (motion) {
+            // The buttons come from presses and releases alone: rxvt-unicode
+            // names the left button in a motion with none held. A motion
+            // that names no button says they are all up.
+            if (b == 3) buttons_ = 0;
         } else if (b < 3) {
             buttons_ |= bit[b];
         }

@@ -16,6 +16,18 @@
 
 #include "host.h"
 
+// An answer of the terminal to one of the host's queries.
+struct TerminalAnswer {
+    enum class Kind : uint8_t {
+        dec_mode,           // DECRPM: mode, value 0 unknown, 1 set, 2 reset, 3/4 permanently set/reset
+        modify_other_keys,  // XTQMODKEYS: value is the modifyOtherKeys level
+        device_attributes,  // primary device attributes: the last answer to a batch of queries
+    };
+    Kind kind = Kind::device_attributes;
+    int mode = 0;
+    int value = 0;
+};
+
 class TerminalInputDecoder {
 public:
     // How long a lone Esc is held back to see whether a sequence follows it.
@@ -65,8 +77,23 @@ public:
         return answered;
     }
 
+    // The terminal's answers to the host's queries that arrived since the
+    // last call, in order (they give no key): DECRPM "CSI ? mode ; state $ y",
+    // XTQMODKEYS "CSI > 4 ; level m" and primary device attributes "CSI ? ... c".
+    std::vector<TerminalAnswer> take_answers() {
+        std::vector<TerminalAnswer> a;
+        a.swap(answers_);
+        return a;
+    }
+
+    // BS (08h) is Ctrl+Backspace: the terminal's Backspace sends DEL and it
+    // reports Ctrl+H in a form of its own (modifyOtherKeys). Off: BS is Backspace.
+    void set_bs_is_ctrl_backspace(bool on) { bs_is_ctrl_backspace_ = on; }
+
 private:
-    enum class State : uint8_t { ground, esc, csi, csi_bracket, csi_skip, ss3, x10, utf8, paste };
+    // esc_esc: Esc twice, the second perhaps the start of a sequence that
+    // the first (the Meta form of Alt) puts Alt on.
+    enum class State : uint8_t { ground, esc, esc_esc, csi, csi_bracket, csi_skip, ss3, x10, utf8, paste };
 
     void byte(uint8_t b, std::vector<InputEvent>& out);
     void ground(uint8_t b, std::vector<InputEvent>& out);
@@ -107,6 +134,9 @@ private:
     int paste_len_ = 0;
 
     bool kitty_answered_ = false;
+    bool alt_prefix_ = false;   // the sequence being read came after an extra Esc: Alt is held
+    bool bs_is_ctrl_backspace_ = false;
+    std::vector<TerminalAnswer> answers_;
     bool kitty_ = false;        // the terminal speaks the kitty protocol: follow the modifier keys
     uint8_t held_ = 0;          // modifier keys held: see held_* in the source
     bool caps_lock_ = false;

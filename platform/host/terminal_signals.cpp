@@ -85,7 +85,10 @@ void wait_for_writers() {
     }
 }
 
-void give_back() {
+// cut_short: a signal may have stopped a write in the middle of an escape
+// sequence, which CAN ends first. Only then: some terminals draw CAN as a glyph.
+void give_back(bool cut_short) {
+    if (cut_short) write_all(tty_out, "\x18", 1);
     const Bytes& b = restore_bytes[restore_current.load()];
     write_all(tty_out, b.data, b.len);
     // TCSAFLUSH also drops mouse reports still queued, which the shell would print.
@@ -124,9 +127,18 @@ void put_back(int sig) {
     installed[sig] = false;
 }
 
+void restore_now(bool cut_short) {
+    int expected = 1;
+    if (armed.compare_exchange_strong(expected, 2)) {
+        wait_for_writers();
+        give_back(cut_short);
+    }
+    console_output_release();  // the real standard output and error come back with the terminal
+}
+
 void on_ending(int sig, siginfo_t* info, void*) {
     int saved = errno;
-    terminal_restore_now();
+    restore_now(true);
     put_back(sig);
     // A fault raised by the processor repeats when the handler returns and
     // then meets the previous action with its true details; anything else
@@ -147,7 +159,7 @@ void on_suspend(int, siginfo_t*, void*) {
     int saved = errno;
     if (armed.load() == 1) {
         suspended_given_back.store(true);
-        give_back();
+        give_back(true);
     }
     struct sigaction dfl;
     std::memset(&dfl, 0, sizeof dfl);
@@ -218,14 +230,7 @@ void terminal_resume_update(std::string_view resume) {
     resume_current.store(next);
 }
 
-void terminal_restore_now() {
-    int expected = 1;
-    if (armed.compare_exchange_strong(expected, 2)) {
-        wait_for_writers();
-        give_back();
-    }
-    console_output_release();  // the real standard output and error come back with the terminal
-}
+void terminal_restore_now() { restore_now(false); }
 
 bool terminal_output_begin() {
     // Counted before the look at `armed`: a give-back either sees this

@@ -34,6 +34,9 @@ void terminal_resume_update(std::string_view resume);
 
 // Gives the terminal back now: writes the restore bytes and the original
 // mode, at most once per arm. Safe in a signal handler and from any thread.
+// The handlers of the ending signals and of SIGTSTP write CAN (18h) before
+// the restore bytes, which ends a sequence the signal cut short; this
+// function, for the ways out that interrupt no write, does not.
 void terminal_restore_now();
 
 // Bracket one write of the program's bytes to the terminal (any thread).

@@ -120,6 +120,13 @@ const std::vector<Case>& cases() {
         {"Shift+Tab", "\x1b[Z", {K(0x0F, 0x00, S)}},
         {"rxvt Shift+Ins, Ctrl+Del", "\x1b[2$\x1b[3^", {K(0x52, 0, S), K(0x93, 0, C)}},
         {"rxvt Shift+Up, Ctrl+Up", "\x1b[a\x1bOa", {K(0x48, 0, S), K(0x8D, 0, C)}},
+        {"rxvt Shift+F3 to Shift+F10", "\x1b[25~\x1b[26~\x1b[28~\x1b[29~\x1b[31~\x1b[32~\x1b[33~\x1b[34~",
+         {K(0x56, 0, S), K(0x57, 0, S), K(0x58, 0, S), K(0x59, 0, S), K(0x5A, 0, S), K(0x5B, 0, S),
+          K(0x5C, 0, S), K(0x5D, 0, S)}},
+        {"rxvt Shift+F12, Ctrl+F1, Ctrl+Shift+F3", "\x1b[24$\x1b[11^\x1b[25^",
+         {K(0x88, 0, S), K(0x5E, 0, C), K(0x60, 0, S | C)}},
+        {"rxvt Ctrl+Shift+Home, Ctrl+Shift+F5", "\x1b[7@\x1b[15@", {K(0x77, 0, S | C), K(0x62, 0, S | C)}},
+        {"rxvt codes 27 and 30 are no keys", "\x1b[27~\x1b[30~x", {K(0x2D, 'x')}},
 
         // Alt as an Esc prefix.
         {"Alt+letter: scan code, character 0", "\x1b" "a\x1bx", {K(0x1E, 0, A), K(0x2D, 0, A)}},
@@ -127,10 +134,23 @@ const std::vector<Case>& cases() {
         {"Alt+digit row", "\x1b" "1\x1b" "0\x1b-\x1b=", {K(0x78, 0, A), K(0x81, 0, A), K(0x82, 0, A), K(0x83, 0, A)}},
         // Keys only the enhanced keyboard has are marked with F0h (see the BIOS).
         {"Alt+Enter Alt+Backspace Alt+Tab", "\x1b\r\x1b\x7f\x1b\t", {K(0x1C, 0xF0, A), K(0x0E, 0xF0, A), K(0xA5, 0, A)}},
-        {"Alt+Esc as Esc Esc is no Alt key", "\x1b\x1b", {K(0x01, 0x1B)}},
+        {"Alt+Esc as Esc Esc, then a key", "\x1b\x1bx", {K(0x01, 0xF0, A), K(0x2D, 'x')}},
+        {"Alt+Esc, then a sequence", "\x1b\x1b\x1b[A", {K(0x01, 0xF0, A), K(0x48, 0)}},
         {"Alt with punctuation", "\x1b;\x1b/\x1b`\x1b,", {K(0x27, 0xF0, A), K(0x35, 0xF0, A), K(0x29, 0xF0, A), K(0x33, 0xF0, A)}},
         {"Alt+Space", "\x1b ", {K(0x39, 0x20, A)}},
-        {"Esc Esc: the first is a key", "\x1b\x1b[A", {K(0x01, 0x1B), K(0x48, 0)}},
+        // The Meta form: an Esc in front of any key's sequence is Alt held with it.
+        {"Alt+Up, Alt+F3 and Alt+Del as Esc and the key (rxvt)", "\x1b\x1b[A\x1b\x1b[13~\x1b\x1b[3~",
+         {K(0x98, 0, A), K(0x6A, 0, A), K(0xA3, 0, A)}},
+        {"Alt+F1 and Alt+Home in SS3 form", "\x1b\x1bOP\x1b\x1bOH", {K(0x68, 0, A), K(0x97, 0, A)}},
+        {"an Alt the parameters name too counts once (mlterm)", "\x1b\x1b[1;3R\x1b\x1b[1;7A",
+         {K(0x6A, 0, A), K(0x98, 0, A | C)}},
+        {"Alt with the keypad", "\x1b\x1bOk\x1b\x1bOM", {K(0x4E, 0xF0, A), K(0xA6, 0, A)}},
+        {"Alt with CSI u and modifyOtherKeys forms", "\x1b\x1b[13;5u\x1b\x1b[27;5;9~\x1b\x1b[27;2;33~",
+         {K(0x1C, 0xF0, A | C), K(0xA5, 0, A | C), K(0x78, 0, A | S)}},
+        {"Alt+Shift+Tab", "\x1b\x1b[Z", {K(0xA5, 0, A | S)}},
+        {"rxvt Alt+Shift+Up, Alt+Ctrl+Up", "\x1b\x1b[a\x1b\x1bOa", {K(0x98, 0, A | S), K(0x98, 0, A | C)}},
+        {"Alt with the Linux console F1", "\x1b\x1b[[A", {K(0x68, 0, A)}},
+        {"Alt+Esc never sticks to a mouse report", "\x1b\x1b[<0;3;2M\x1b[A", {M(2, 1, 1), K(0x48, 0)}},
         {"Esc before a control character", "\x1b\x03", {K(0x01, 0x1B), K(0x2E, 0x03, C)}},
 
         // Modified characters (modifyOtherKeys, CSI u).
@@ -190,6 +210,11 @@ const std::vector<Case>& cases() {
         {"SGR drag", "\x1b[<0;5;5M\x1b[<32;6;5M\x1b[<0;6;5m", {M(4, 4, 1), M(5, 4, 1), M(5, 4, 0)}},
         {"SGR two buttons, one released", "\x1b[<0;1;1M\x1b[<2;1;1M\x1b[<0;1;1m", {M(0, 0, 1), M(0, 0, 3), M(0, 0, 2)}},
         {"SGR motion with no button clears a lost release", "\x1b[<0;1;1M\x1b[<35;2;1M", {M(0, 0, 1), M(1, 0, 0)}},
+        {"SGR motion naming the left button, none pressed (rxvt)", "\x1b[<32;5;5M\x1b[<32;6;5M",
+         {M(4, 4, 0), M(5, 4, 0)}},
+        {"SGR buttons from press and release only", "\x1b[<2;1;1M\x1b[<32;2;1M\x1b[<2;2;1m\x1b[<32;3;1M",
+         {M(0, 0, 2), M(1, 0, 2), M(1, 0, 0), M(2, 0, 0)}},
+        {"answers to queries give no key", "\x1b[?1036;2$y\x1b[>4;0m\x1b[?64;1;9c\x1b[?2004;1$yx", {K(0x2D, 'x')}},
         {"SGR with modifier bits", "\x1b[<16;7;8M", {M(6, 7, 1)}},
         {"SGR wheel is ignored", "\x1b[<64;5;5M\x1b[<65;5;5Mq", {K(0x10, 'q')}},
         {"SGR beyond 223 columns", "\x1b[<0;300;2M", {M(299, 1, 1)}},
@@ -278,6 +303,69 @@ TEST(TerminalInput, SequenceWithinTheWaitIsNoEsc) {
     EXPECT_EQ(describe(out), describe({K(0x48, 0)}));
 }
 
+// Esc typed twice: two keys when the second came after the first one's
+// wait, Alt+Esc when both came within it (the Meta form), however the
+// bytes are cut into reads and whether or not expire ran in between.
+TEST(TerminalInput, EscTwiceFollowsTheWait) {
+    const int64_t wait = TerminalInputDecoder::esc_wait_ms;
+    struct Timing {
+        const char* name;
+        int64_t second_at;
+        bool expire_between;
+        std::vector<InputEvent> want;
+    } table[] = {
+        {"typed twice, expire between", wait + 40, true, {K(0x01, 0x1B), K(0x01, 0x1B)}},
+        {"typed twice, no expire between", wait + 40, false, {K(0x01, 0x1B), K(0x01, 0x1B)}},
+        {"Alt+Esc in two reads", 3, true, {K(0x01, 0xF0, A)}},
+    };
+    for (const Timing& t : table) {
+        TerminalInputDecoder d;
+        std::vector<InputEvent> out;
+        d.feed("\x1b", 0, out);
+        if (t.expire_between) d.expire(t.second_at - 1, out);
+        d.feed("\x1b", t.second_at, out);
+        d.expire(d.deadline_ms(), out);
+        EXPECT_EQ(describe(out), describe(t.want)) << t.name;
+        EXPECT_EQ(d.deadline_ms(), -1) << t.name;
+    }
+    // The prefix Esc and a sequence in two reads within the wait: Alt+F3.
+    TerminalInputDecoder d;
+    std::vector<InputEvent> out;
+    d.feed("\x1b", 0, out);
+    d.feed("\x1b[13~", 5, out);
+    EXPECT_EQ(describe(out), describe({K(0x6A, 0, A)}));
+}
+
+// The answers to the host's queries come out in order, apart from the keys.
+TEST(TerminalInput, AnswersToQueriesAreTakenInOrder) {
+    TerminalInputDecoder d;
+    std::vector<InputEvent> out;
+    d.feed("\x1b[?1036;1$ya\x1b[>4;2m\x1b[?67;4$y\x1b[?65;1;9c\x1b[?2004;2$", 0, out);
+    d.feed("y", 1, out);
+    EXPECT_EQ(describe(out), describe({K(0x1E, 'a')}));
+    std::vector<TerminalAnswer> got = d.take_answers();
+    ASSERT_EQ(got.size(), 5u);
+    using Kind = TerminalAnswer::Kind;
+    EXPECT_TRUE(got[0].kind == Kind::dec_mode && got[0].mode == 1036 && got[0].value == 1);
+    EXPECT_TRUE(got[1].kind == Kind::modify_other_keys && got[1].value == 2);
+    EXPECT_TRUE(got[2].kind == Kind::dec_mode && got[2].mode == 67 && got[2].value == 4);
+    EXPECT_TRUE(got[3].kind == Kind::device_attributes && got[3].value == 65);
+    EXPECT_TRUE(got[4].kind == Kind::dec_mode && got[4].mode == 2004 && got[4].value == 2);
+    EXPECT_TRUE(d.take_answers().empty());
+}
+
+// BS is Ctrl+Backspace only where the host was told Backspace sends DEL and
+// Ctrl+H comes in a form of its own; elsewhere it stays Backspace.
+TEST(TerminalInput, BsIsCtrlBackspaceWhereBackspaceIsDel) {
+    TerminalInputDecoder d;
+    std::vector<InputEvent> out;
+    d.feed("\x08\x7f", 0, out);
+    d.set_bs_is_ctrl_backspace(true);
+    d.feed("\x08\x7f\x1b[27;5;104~", 1, out);
+    EXPECT_EQ(describe(out), describe({K(0x0E, 0x08), K(0x0E, 0x08), K(0x0E, 0x7F, C), K(0x0E, 0x08),
+                                       K(0x23, 0x08, C)}));
+}
+
 TEST(TerminalInput, UnfinishedSequencesSettleAfterTheirWait) {
     struct Settle {
         const char* bytes;
@@ -285,6 +373,7 @@ TEST(TerminalInput, UnfinishedSequencesSettleAfterTheirWait) {
     } table[] = {
         {"\x1b[", {K(0x1A, 0xF0, A)}},    // Alt+[
         {"\x1bO", {K(0x18, 0, A | S)}},   // Alt+O
+        {"\x1b\x1b", {K(0x01, 0xF0, A)}},   // Alt+Esc
         {"\x1b[1;", {}},                  // dropped
         {"\x1b[<0;1;", {}},
         {"\x1b[M ", {}},

@@ -2,7 +2,8 @@
 // terminal speaking the kitty keyboard protocol: the host asks, pushes the
 // flags once the terminal has answered, and pops them (with the other modes
 // reset) on every way out: the end of the program, a signal, and while it
-// is stopped by SIGTSTP, pushing them again on SIGCONT.
+// is stopped by SIGTSTP, pushing them again on SIGCONT. And the modes as
+// the terminal had them, learned from its answers, given back so.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -18,8 +19,16 @@
 namespace {
 
 constexpr const char* query = "\x1b[?u\x1b[c";
-constexpr const char* modes_set = "\x1b[?1036h\x1b[>4;2m\x1b[?2004h\x1b=";
-constexpr const char* modes_reset = "\x1b>\x1b[?2004l\x1b[>4m\x1b[?1036l";
+constexpr const char* mode_queries =
+    "\x1b[?1036$p\x1b[?66$p\x1b[?2004$p\x1b[?1000$p\x1b[?1002$p\x1b[?1003$p\x1b[?1006$p\x1b[?7$p\x1b[?25$p"
+    "\x1b[?67$p\x1b[?4m";
+constexpr const char* modes_set = "\x1b[?2004h\x1b=";
+// Once the terminal has told it has them: Alt sends Esc, modifyOtherKeys.
+constexpr const char* later_set = "\x1b[?1036h\x1b[>4;2m\x1b[?4m\x1b[c";
+// With no answer about them: the keypad's numeric codes and no bracketed
+// paste, as every terminal starts; Alt sends Esc and modifyOtherKeys,
+// which terminals start with differently, never changed.
+constexpr const char* modes_reset = "\x1b>\x1b[?2004l";
 constexpr const char* push = "\x1b[>31u";
 constexpr const char* pop = "\x1b[<u";
 
@@ -27,7 +36,9 @@ constexpr const char* pop = "\x1b[<u";
 // own under a session leader, so that SIGTSTP stops it as in a shell's job.
 class PtyProgram {
 public:
-    PtyProgram() {
+    // minidemo, or keylog writing to log (it ends on Ctrl+Q, a key that
+    // needs no wait to tell it from a sequence).
+    explicit PtyProgram(const char* log = nullptr) {
         int pid_pipe[2];
         if (pipe(pid_pipe) != 0) return;
         winsize ws{};
@@ -44,7 +55,11 @@ public:
                 setenv("TERM", "xterm-256color", 1);
                 setenv("QUORVEX_HOST", "terminal", 1);
                 unsetenv("QUORVEX_SCRIPT");
-                execl(QUORVEX_MINIDEMO, QUORVEX_MINIDEMO, nullptr);
+                if (log) {
+                    execl(QUORVEX_KEYLOG, QUORVEX_KEYLOG, log, nullptr);
+                } else {
+                    execl(QUORVEX_MINIDEMO, QUORVEX_MINIDEMO, nullptr);
+                }
                 _exit(127);
             }
             ssize_t ignored = write(pid_pipe[1], &job, sizeof job);
@@ -105,6 +120,8 @@ public:
 
     // What the last successful wait read, up to and with its text.
     const std::string& last() const { return last_; }
+    // All the program wrote so far.
+    const std::string& output() const { return output_; }
 
     void type(const std::string& bytes) {
         ssize_t ignored = write(master_, bytes.data(), bytes.size());
@@ -142,7 +159,7 @@ private:
 void start_with_kitty(PtyProgram& p) {
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(p.wait_for(query)) << "the host asks what the terminal gives";
-    EXPECT_NE(p.last().find(modes_set), std::string::npos) << "Alt sends Esc, modifyOtherKeys, paste, keypad";
+    EXPECT_NE(p.last().find(modes_set), std::string::npos) << "paste, keypad";
     EXPECT_EQ(p.last().find(push), std::string::npos) << "no push before the answer";
     p.type("\x1b[?0u\x1b[?62;22c");
     ASSERT_TRUE(p.wait_for(push)) << "the flags are pushed once the terminal has answered";
@@ -174,6 +191,7 @@ TEST(TerminalModes, KittyFlagsPoppedWhenASignalEndsTheProgram) {
     PtyProgram p;
     start_with_kitty(p);
     kill(p.job(), SIGTERM);
+    ASSERT_TRUE(p.wait_for("\x18")) << "CAN ends a sequence the signal may have cut short";
     ASSERT_TRUE(p.wait_for(pop));
     EXPECT_TRUE(p.wait_for(modes_reset));
     EXPECT_EQ(p.exit_status(), 128 + SIGTERM);
@@ -188,7 +206,70 @@ TEST(TerminalModes, NoAnswerNoPushAndNoPop) {
     ASSERT_TRUE(p.wait_for(modes_reset));
     EXPECT_EQ(p.last().find(push), std::string::npos);
     EXPECT_EQ(p.last().find(pop), std::string::npos);
+    ASSERT_TRUE(p.wait_for("\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?7h"));
+    EXPECT_TRUE(p.wait_for("\x1b[?25h"));
     EXPECT_EQ(p.exit_status(), 0);
+    const std::string& all = p.output();
+    EXPECT_EQ(all.find("\x1b[>4"), std::string::npos) << "modifyOtherKeys with no answer is left alone";
+    EXPECT_EQ(all.find("\x1b[?1036h"), std::string::npos) << "Alt sends Esc with no answer is left alone";
+    EXPECT_EQ(all.find("\x1b[?1036l"), std::string::npos);
+    EXPECT_EQ(all.find('\x18'), std::string::npos) << "no CAN on a normal end";
+}
+
+// Each mode given back as the terminal answered it was: xterm's, VTE's
+// (Alt sends Esc set, bracketed paste reset) and rxvt-unicode's (Alt
+// sends Esc unknown, no modifyOtherKeys). Where the answers allow it the
+// host sets Alt sends Esc and modifyOtherKeys; it undoes only that.
+TEST(TerminalModes, ModesGivenBackAsTheTerminalHadThem) {
+    struct Terminal {
+        const char* name;
+        std::string answers;
+        bool later;  // the answers allow the later setup (xterm's)
+        std::string keyboard_back;
+        std::string mouse_back;
+    } table[] = {
+        {"xterm",
+         "\x1b[?1036;2$y\x1b[?66;2$y\x1b[?2004;2$y\x1b[?1000;2$y\x1b[?1002;2$y\x1b[?1003;2$y\x1b[?1006;2$y"
+         "\x1b[?7;1$y\x1b[?25;1$y\x1b[?67;2$y\x1b[>4;0m\x1b[?64;1;2c",
+         true, "\x1b>\x1b[?2004l\x1b[>4;0m\x1b[?1036l", "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?7h"},
+        {"VTE, paste on and the cursor hidden before",
+         "\x1b[?1036;1$y\x1b[?66;2$y\x1b[?2004;1$y\x1b[?1000;2$y\x1b[?1002;2$y\x1b[?1003;2$y\x1b[?1006;2$y"
+         "\x1b[?7;1$y\x1b[?25;2$y\x1b[?67;4$y\x1b[?65;1;9c",
+         false, "\x1b>\x1b[?2004h", "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?7h"},
+        {"rxvt-unicode", "\x1b[?1036;0$y\x1b[?66;2$y\x1b[?2004;2$y\x1b[?1000;2$y\x1b[?7;1$y\x1b[?1;2c",
+         false, "\x1b>\x1b[?2004l\x1b[", "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?7h"},
+    };
+    char log[] = "/tmp/quorvex-modes-XXXXXX";
+    int fd = mkstemp(log);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (const Terminal& t : table) {
+        PtyProgram p(log);
+        ASSERT_TRUE(p.started());
+        ASSERT_TRUE(p.wait_for(query)) << t.name;
+        EXPECT_NE(p.output().find(mode_queries), std::string::npos) << t.name << ": the modes asked first";
+        EXPECT_LT(p.output().find(mode_queries), p.output().find(modes_set)) << t.name;
+        if (t.later) {
+            p.type(t.answers);
+            ASSERT_TRUE(p.wait_for(later_set)) << t.name;
+            p.type("\x1b[>4;2m\x1b[?64;1;2c");  // the level now
+        } else {
+            p.type(t.answers);
+        }
+        p.type("\x11");  // Ctrl+Q ends keylog
+        ASSERT_TRUE(p.wait_for(t.keyboard_back)) << t.name;
+        ASSERT_TRUE(p.wait_for(t.mouse_back)) << t.name;
+        EXPECT_EQ(p.exit_status(), 0) << t.name;
+        const std::string& all = p.output();
+        const bool hidden_before = t.answers.find("?25;2$y") != std::string::npos;
+        EXPECT_EQ(all.find("\x1b[?25h", all.find(t.mouse_back)) == std::string::npos, hidden_before) << t.name;
+        if (!t.later) {
+            EXPECT_EQ(all.find("1036"), all.find(mode_queries) + 3) << t.name << ": Alt sends Esc only asked about";
+            EXPECT_EQ(all.find("\x1b[>4"), std::string::npos) << t.name;
+        }
+        EXPECT_EQ(all.find('\x18'), std::string::npos) << t.name << ": no CAN on a normal end";
+    }
+    unlink(log);
 }
 
 }  // namespace

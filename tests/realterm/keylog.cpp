@@ -3,8 +3,10 @@
 // function 10h becomes "key SS/CC" (scan code, character), each change of
 // the shift-state byte at 40:17h "shift XX", each change of the mouse
 // driver's buttons "buttons B at C,R" and of its cell "move C,R". Ctrl+Q
-// ends it.
+// ends it. "keylog --end-at-once" starts the PC and ends at once, before
+// the terminal can have answered the host's queries.
 #include <cstdio>
+#include <string_view>
 
 #include "pc.h"
 
@@ -25,6 +27,10 @@ void say(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--end-at-once") {
+        say("");
+        return pc_peekb(0x40, 0x17) == 0xFF ? 1 : 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: keylog FILE\n");
         return 2;

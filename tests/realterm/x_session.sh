@@ -68,6 +68,9 @@ focus_terminal() {
     # long to start a terminal.
     for _ in $(seq 300); do
         wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+        # A terminal whose window belongs to a server process: found by its class.
+        [ -z "$wid" ] && [ -n "${term_class:-}" ] &&
+            wid=$(xdotool search --onlyvisible --class "$term_class" 2>/dev/null | head -1)
         [ -n "$wid" ] && break
         kill -0 "$pid" 2>/dev/null || fail "the terminal ended before its window appeared"
         sleep 0.1
@@ -87,6 +90,9 @@ session_command() {
 press() {
     local before
     before=$(grep -c '^key' "$log")
+    # A key the terminal keeps may open a window of its own (xfce4-terminal's
+    # help): the terminal gets the focus back first.
+    xdotool windowfocus "$window" 2>/dev/null
     xdotool key --clearmodifiers "$1"
     for _ in $(seq 150); do
         [ "$(grep -c '^key' "$log")" -gt "$before" ] && break

@@ -20,5 +20,6 @@ pane_escaped | grep -q $'\x0ex' || fail "the frame's sides are not line drawing"
 pane_has "Offnen" || fail "no plain O for the umlaut"
 if pane | grep -q "Ã"; then fail "UTF-8 bytes shown as Latin-1"; fi
 press Escape
+sleep 0.1  # two Esc keys, not Esc Esc at once (which is Alt+Esc)
 press Escape
 wait_for "exit status 0"

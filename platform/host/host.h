@@ -8,6 +8,7 @@
 #endif
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // One piece of input that has arrived at the PC.
@@ -105,4 +106,21 @@ public:
     // After shutdown: 0, or the exit status the program must end with
     // because the host could not finish its work (a file it had to write).
     virtual int shutdown_status() const { return 0; }
+
+    // A byte was sent to printer `port` (0-2). Returns the status a test
+    // scripted for this byte, or nothing when the port answers for itself
+    // (the default; the headless host records the byte and may script one).
+    virtual std::optional<uint8_t> printer_sent(int port, uint8_t byte) {
+        (void)port;
+        (void)byte;
+        return std::nullopt;
+    }
+
+    // The status printer `port` would answer now (initialise and status
+    // functions) when a test scripted one, taking nothing from the script;
+    // the default: nothing.
+    virtual std::optional<uint8_t> printer_status(int port) {
+        (void)port;
+        return std::nullopt;
+    }
 };

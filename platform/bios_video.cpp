@@ -108,6 +108,7 @@ void set_mode(Machine& m, uint8_t al) {
     for (int p = 0; p < 8; ++p) set_cursor(p, 0, 0);
     set_bda_byte(bda::cursor_start_line, m.mono_adapter ? 0x0B : 0x06);
     set_bda_byte(bda::cursor_end_line, m.mono_adapter ? 0x0C : 0x07);
+    set_bda_byte(bda::crt_mode_select, 0x29);  // 80 columns, video on, blinking
     if (!(al & 0x80)) blank_rows(m, 0, m.rows - 1, 0, 79, 0x07);  // bit 7: keep the screen
 }
 
@@ -206,6 +207,13 @@ void bios_video(Regs& r, SegRegs&) {
         r.h.al = bda_byte(bda::video_mode);
         r.h.ah = uint8_t(bda_word(bda::video_cols));
         r.h.bh = bda_byte(bda::active_page);
+        break;
+    case 0x10:  // AL = 03h: attribute bit 7 blinks (BL = 1) or brightens the background (BL = 0)
+        if (r.h.al == 0x03 && r.h.bl <= 1) {
+            const uint8_t mode = bda_byte(bda::crt_mode_select);
+            set_bda_byte(bda::crt_mode_select,
+                         uint8_t(r.h.bl ? mode | bda::crt_blink_bit : mode & ~bda::crt_blink_bit));
+        }
         break;
     case 0x12:  // BL = 10h: EGA information; the monochrome adapter has no EGA BIOS
         if (r.h.bl == 0x10 && !m.mono_adapter) {

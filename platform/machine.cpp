@@ -171,6 +171,7 @@ VideoFrame current_frame() {
     f.cursor_start = pc_peekb(bda::segment, bda::cursor_start_line);
     f.cursor_end = pc_peekb(bda::segment, bda::cursor_end_line);
     f.mono = m.mono_adapter;
+    f.blink = pc_peekb(bda::segment, bda::crt_mode_select) & bda::crt_blink_bit;
     return f;
 }
 
@@ -190,15 +191,18 @@ void interrupt_point(bool flush) {
             break;
         }
         if (ev.kind == InputEvent::Kind::shift) {
-            // The terminal reports the modifier keys themselves: the bytes
-            // follow them; Scroll Lock and Insert stay the BIOS's own.
+            // The host reports the modifier keys themselves: the bytes
+            // follow them, as far as the host knows them.
             auto merge = [](uint16_t off, uint8_t keep, uint8_t value) {
                 const FarPtr at{bda::segment, off};
                 pcmem::write_byte(at, uint8_t((pcmem::read_byte(at) & keep) | (value & ~keep)));
             };
-            merge(bda::shift_state, 0x90, ev.shift);
-            merge(bda::shift_state2, 0x9C, ev.shift2);
+            merge(bda::shift_state, uint8_t(~ev.shift_known), ev.shift);
+            merge(bda::shift_state2, uint8_t(~ev.shift2_known), ev.shift2);
             merge(bda::kbd_status3, 0xF3, ev.shift3);
+            // The keyboard's lights follow the lock states.
+            const uint8_t locks = pcmem::read_byte(FarPtr{bda::segment, bda::shift_state});
+            merge(bda::kbd_leds, 0xF8, uint8_t((locks >> 4) & 7));
             continue;
         }
         if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons)) break;

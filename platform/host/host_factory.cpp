@@ -12,6 +12,7 @@
 #include "machine_boot.h"
 #include "pc_report.h"
 #include "terminal.h"
+#include "window_host.h"
 
 namespace {
 
@@ -46,6 +47,13 @@ std::unique_ptr<Host> host_from_settings(const PcSettings& settings) {
             fail_start("standard input and output are not a terminal; "
                        "set QUORVEX_HOST=headless to run without one");
         kind = HostKind::terminal;
+    }
+    if (kind == HostKind::window) {
+        try {
+            return make_window_host(settings);
+        } catch (const std::exception& e) {
+            fail_start(e.what());
+        }
     }
     if (kind == HostKind::terminal) {
         try {

@@ -1,6 +1,6 @@
-// Pictures of the text screen: each cell drawn from the 8 x 16 code page 437
-// font in the 16 PC colours, blinking cells in their visible phase and the
-// cursor in its shape, as a VGA shows them.
+// Pictures of the text screen: each cell drawn as the VGA shows it, 9 x 16
+// pixels (vga_text_renderer.h), blinking cells in their visible phase and
+// the cursor in its shape.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 bool screen_png_supported();
 
 // The frame as 24-bit pixels, 3 bytes (R, G, B) each, row by row: width
-// cols x 8, height rows x 16. Empty when pictures are not supported.
+// cols x 9, height rows x 16. Empty when pictures are not supported.
 std::vector<uint8_t> screen_pixels(const VideoFrame& frame);
 
 // Writes the frame as a PNG file (replacing it). Returns an empty string, or

@@ -22,23 +22,43 @@ uint16_t load_word(const uint8_t* memory, uint32_t linear) {
     return uint16_t(load_byte(memory, linear) | load_byte(memory, linear + 1) << 8);
 }
 
-}  // namespace
-
-void snapshot_screen(const ScreenSource& source, ScreenImage& image) {
+// Copies the active page's cells (80 a row) into cells; returns the rows.
+int copy_cells(const ScreenSource& source, std::vector<uint8_t>& cells) {
     const uint8_t* memory = source.memory;
     const int rows = std::clamp(source.rows, 1, 50);
     const uint32_t bytes = uint32_t(rows) * 80 * 2;
     const uint32_t base = source.mono ? mono_video : colour_video;
     uint32_t start = base + load_word(memory, bda_base + bda::video_page_start);
     if (start + bytes > pcmem::size) start = base;  // as current_frame() does
+    cells.resize(bytes);
+    pcmem::copy_out_of(memory, start, cells.data(), bytes);
+    return rows;
+}
+
+}  // namespace
+
+void snapshot_screen(const ScreenSource& source, ScreenImage& image) {
+    const uint8_t* memory = source.memory;
+    image.rows = copy_cells(source, image.cells);
     image.cols = std::clamp(source.cols, 0, 80);
-    image.rows = rows;
-    image.cells.resize(bytes);
-    pcmem::copy_out_of(memory, start, image.cells.data(), bytes);
     const uint16_t cursor = load_word(memory, bda_base + bda::cursor_pos);
     image.cursor_col = cursor & 0xFF;
     image.cursor_row = cursor >> 8;
     image.mono = source.mono;
     image.cursor = cursor_look(load_byte(memory, bda_base + bda::cursor_start_line),
                                load_byte(memory, bda_base + bda::cursor_end_line), source.mono);
+}
+
+void snapshot_frame(const ScreenSource& source, std::vector<uint8_t>& cells, VideoFrame& frame) {
+    const uint8_t* memory = source.memory;
+    frame.rows = copy_cells(source, cells);
+    frame.cells = cells.data();
+    frame.cols = std::clamp(source.cols, 0, 80);
+    const uint16_t cursor = load_word(memory, bda_base + bda::cursor_pos);
+    frame.cursor_col = cursor & 0xFF;
+    frame.cursor_row = cursor >> 8;
+    frame.cursor_start = load_byte(memory, bda_base + bda::cursor_start_line);
+    frame.cursor_end = load_byte(memory, bda_base + bda::cursor_end_line);
+    frame.mono = source.mono;
+    frame.blink = load_byte(memory, bda_base + bda::crt_mode_select) & bda::crt_blink_bit;
 }

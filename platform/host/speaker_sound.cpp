@@ -25,10 +25,8 @@ constexpr int block_samples = 480;
 // A change is placed this far behind the samples made so far when the
 // stream's time is anchored anew, so it still lies ahead of the callback.
 constexpr int64_t lead_samples = 3 * block_samples;
-// The stream's time is anchored anew after this much silence, and when a
-// change would lie further ahead than max_lead (the sound card's clock and
-// the host's drift apart).
-constexpr int64_t reanchor_silence_samples = sample_rate / 10;
+// The stream's time is anchored anew when a change would lie further ahead
+// than this (the sound card's clock runs slower than the host's).
 constexpr int64_t max_lead_samples = sample_rate / 2;
 constexpr int16_t amplitude = 6000;
 
@@ -68,24 +66,22 @@ public:
 
     void set(bool on, double hz, int64_t at_us) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        const bool silent = !sounding_at_end() && made_ - last_change_at_ > reanchor_silence_samples;
         int64_t at = anchor_sample_ + (at_us - anchor_us_) * sample_rate / 1000000;
-        if (!anchored_ || silent || at > made_ + max_lead_samples) {
+        // The stream's time is anchored to the host's clock once, and anew
+        // only when the two have drifted apart: a change that would already
+        // be past, or lie too far ahead. Silence between changes keeps its
+        // length, to the sample.
+        if (!anchored_ || at < made_ || at > made_ + max_lead_samples) {
             anchored_ = true;
             anchor_us_ = at_us;
             anchor_sample_ = made_ + lead_samples;
             at = anchor_sample_;
         }
-        // Late (the callback has passed it): as soon as it can.
-        at = std::max({at, made_, changes_.empty() ? int64_t(0) : changes_.back().at});
+        if (!changes_.empty()) at = std::max(at, changes_.back().at);
         changes_.push_back(Change{at, on, hz});
-        last_change_at_ = at;
     }
 
 private:
-    // Whether the speaker sounds once every queued change has been made.
-    bool sounding_at_end() const { return changes_.empty() ? on_ : changes_.back().on; }
-
     // The audio thread: the next samples of the wave.
     void fill(int16_t* out, int count) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -115,7 +111,6 @@ private:
     int64_t anchor_us_ = 0;
     int64_t anchor_sample_ = 0;
     int64_t made_ = 0;  // samples handed to the device so far
-    int64_t last_change_at_ = 0;
     bool on_ = false;
     double step_ = 0;   // the wave's advance per sample, in periods
     double phase_ = 0;  // where in its period the wave is, 0-1

@@ -67,9 +67,9 @@ void render_vga_text(const VideoFrame& f, VgaBlinkPhase phase, std::vector<uint3
             const bool line_drawing = ch >= 0xC0 && ch <= 0xDF;
             for (int y = 0; y < vga_cell_height; ++y) {
                 unsigned bits = glyph_shown ? cp437_font_8x16[ch][y] : 0;
-                if (s.underline && y == vga_cell_height - 2) bits = 0xFF;
                 // The ninth dot: the eighth again for the line-drawing bytes.
                 bits = bits << 1 | (line_drawing ? bits & 1 : 0);
+                if (s.underline && y == vga_cell_height - 2) bits = 0x1FF;  // the whole cell wide
                 if (here && y >= cur_first && y <= cur_last) bits = 0x1FF;
                 uint32_t* p = &px[(size_t(r) * vga_cell_height + y) * width + size_t(c) * vga_cell_width];
                 for (int x = 0; x < vga_cell_width; ++x) p[x] = (bits & (0x100u >> x)) ? fg : bg;

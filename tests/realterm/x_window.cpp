@@ -1,7 +1,11 @@
-// window_picture: a window's pixels as the X server has them (XGetImage)
-// compared with a PNG, pixel for pixel. Prints "same WxH", or the first
-// pixel that differs (status 1); with a third argument the window's pixels
-// are also written there as a PNG.
+// x_window: what the window tests ask of the X server that xdotool does not.
+//   x_window compare WINDOW_ID REFERENCE.png [SHOT.png]
+//     the window's pixels as the X server has them (XGetImage) compared with
+//     a PNG, pixel for pixel: prints "same WxH", or the first pixel that
+//     differs (status 1); with SHOT.png the window's pixels are written there.
+//   x_window close WINDOW_ID
+//     asks the window to close as a window manager's close button does
+//     (WM_DELETE_WINDOW).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -9,28 +13,52 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+namespace {
+
+int close_window(Display* display, Window window) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &e);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: window_picture WINDOW_ID REFERENCE.png [SHOT.png]\n");
+    const bool compare = argc >= 4 && std::strcmp(argv[1], "compare") == 0;
+    const bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
+    if (!compare && !close) {
+        std::fprintf(stderr, "usage: x_window compare WINDOW_ID REFERENCE.png [SHOT.png] | close WINDOW_ID\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
-        std::fprintf(stderr, "window_picture: no display\n");
+        std::fprintf(stderr, "x_window: no display\n");
         return 2;
     }
-    const Window window = Window(std::strtoul(argv[1], nullptr, 0));
+    const Window window = Window(std::strtoul(argv[2], nullptr, 0));
+    if (close) return close_window(display, window);
+    argv += 1;
+    argc -= 1;
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, window, &attributes)) {
-        std::fprintf(stderr, "window_picture: no window %s\n", argv[1]);
+        std::fprintf(stderr, "x_window: no window %s\n", argv[1]);
         return 2;
     }
     const int w = attributes.width, h = attributes.height;
     XImage* image = XGetImage(display, window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
     if (!image) {
-        std::fprintf(stderr, "window_picture: the window's pixels cannot be read\n");
+        std::fprintf(stderr, "x_window: the window's pixels cannot be read\n");
         return 2;
     }
     std::vector<uint8_t> shot(size_t(w) * h * 3);
@@ -52,7 +80,7 @@ int main(int argc, char** argv) {
         out.height = png_uint_32(h);
         out.format = PNG_FORMAT_RGB;
         if (!png_image_write_to_file(&out, argv[3], 0, shot.data(), 0, nullptr)) {
-            std::fprintf(stderr, "window_picture: cannot write %s: %s\n", argv[3], out.message);
+            std::fprintf(stderr, "x_window: cannot write %s: %s\n", argv[3], out.message);
             return 2;
         }
     }
@@ -60,13 +88,13 @@ int main(int argc, char** argv) {
     png_image ref{};
     ref.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&ref, argv[2])) {
-        std::fprintf(stderr, "window_picture: cannot read %s: %s\n", argv[2], ref.message);
+        std::fprintf(stderr, "x_window: cannot read %s: %s\n", argv[2], ref.message);
         return 2;
     }
     ref.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> want(PNG_IMAGE_SIZE(ref));
     if (!png_image_finish_read(&ref, nullptr, want.data(), 0, nullptr)) {
-        std::fprintf(stderr, "window_picture: cannot read %s: %s\n", argv[2], ref.message);
+        std::fprintf(stderr, "x_window: cannot read %s: %s\n", argv[2], ref.message);
         return 2;
     }
     if (int(ref.width) != w || int(ref.height) != h) {

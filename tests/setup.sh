@@ -5,7 +5,7 @@
 # libpng, zlib and the console fonts for the screen pictures, Doxygen for
 # the reference, pkg-config for the package tests, and Xvfb, xterm, kitty
 # (with Mesa's software renderer) and xdotool for the tests in real
-# terminal emulators. Prints what it installs; does nothing when all is
+# terminal emulators, SDL2 for the window host and the speaker's sound. Prints what it installs; does nothing when all is
 # there.
 set -euo pipefail
 
@@ -32,6 +32,7 @@ need kitty command -v kitty
 need xdotool command -v xdotool
 need x11-utils command -v xdpyinfo
 need libgl1-mesa-dri dpkg -s libgl1-mesa-dri
+need libsdl2-dev test -e /usr/include/SDL2/SDL.h
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -524,11 +524,13 @@ void WindowHost::idle(const char*) {
 
 void WindowHost::present(const VideoFrame&, bool flush) {
     delivered_since_present_ = false;
+    // Other changes the window's thread sees on its next look (a program
+    // that reads the clock in a loop presents at every read).
+    if (!flush) return;
     std::unique_lock<std::mutex> lock(screen_mutex_);
     const uint64_t wanted = ++asked_;
     lock.unlock();
     wake();
-    if (!flush) return;
     // Before the program blocks, what it drew is on the window.
     lock.lock();
     drawn_cv_.wait_for(lock, flush_wait, [&] { return drawn_ >= wanted || stopping_.load(); });

@@ -204,6 +204,9 @@ bool WindowHost::ui_open(std::string& problem) {
     // The program's own signal handling stays as it is.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole pixels when scaled
+    // A text screen needs no graphics card: SDL's own renderer draws it
+    // without starting OpenGL and its threads (SDL_RENDER_DRIVER overrides).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         problem = std::string("cannot open a window (QUORVEX_HOST=window): ") + SDL_GetError() +

@@ -119,8 +119,9 @@ private:
     void queue_shift();
     // Stops the window's thread and waits for it.
     void stop();
-    // Wakes the window's thread.
-    void wake();
+    // Wakes the window's thread; with bell_code it flashes the window.
+    static constexpr int bell_code = 1;
+    void wake(int code = 0);
 
     PcSettings settings_;
     uint32_t wake_event_ = 0;
@@ -172,8 +173,8 @@ private:
 
 WindowHost::WindowHost(const PcSettings& settings)
     : settings_(settings),
-      // The window's own bell: a short tone through the sound card, when there is one.
-      speaker_(settings.sound, true, nullptr) {
+      // The window's bell: it flashes (the desktop marks it as wanting attention).
+      speaker_(settings.sound, true, [this] { wake(bell_code); }) {
     ui_ = std::thread([this] { ui_loop(); });
     std::unique_lock<std::mutex> lock(start_mutex_);
     start_cv_.wait(lock, [this] { return started_; });
@@ -193,10 +194,11 @@ void WindowHost::stop() {
     ui_.join();
 }
 
-void WindowHost::wake() {
+void WindowHost::wake(int code) {
     if (wake_event_ == 0) return;
     SDL_Event e{};
     e.type = wake_event_;
+    e.user.code = code;
     SDL_PushEvent(&e);
 }
 
@@ -207,6 +209,7 @@ bool WindowHost::ui_open(std::string& problem) {
     // A text screen needs no graphics card: SDL's own renderer draws it
     // without starting OpenGL and its threads (SDL_RENDER_DRIVER overrides).
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         problem = std::string("cannot open a window (QUORVEX_HOST=window): ") + SDL_GetError() +
@@ -315,6 +318,7 @@ void WindowHost::ui_event(const SDL_Event& e) {
         shown_valid_ = false;  // exposed or resized: drawn anew
         break;
     default:
+        if (e.type == wake_event_ && e.user.code == bell_code) SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
         break;
     }
 }

@@ -30,6 +30,13 @@ public:
     // True when the speaker is heard through the sound card.
     bool through_sound_card() const { return sound_ != nullptr; }
 
+    // The program has ended: the sound card is let go (and SDL with it when
+    // nothing else uses it). The speaker is silent from here on.
+    void close() {
+        sound_.reset();
+        bell_ = nullptr;
+    }
+
 private:
     std::unique_ptr<SpeakerSound> sound_;
     std::function<void()> bell_;

@@ -62,6 +62,8 @@ public:
         if (device_ == 0) return;
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The last part of SDL in use: all of it goes, so nothing is left behind.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
 
     void set(bool on, double hz, int64_t at_us) override {

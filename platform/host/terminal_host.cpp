@@ -828,6 +828,7 @@ void TerminalHost::finish() {
     }
     terminal_restore_now();
     terminal_restore_disarm();
+    speaker_.close();
     if (const char* path = std::getenv("QUORVEX_TERMINAL_STATS"); path && *path) {
         if (FILE* f = std::fopen(path, "a")) {
             std::fprintf(f,

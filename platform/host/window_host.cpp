@@ -260,6 +260,8 @@ void WindowHost::ui_close() {
     renderer_ = nullptr;
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last part of SDL in use: all of it goes, so nothing is left behind.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void WindowHost::ui_loop() {
@@ -550,6 +552,7 @@ void WindowHost::watch_screen(const ScreenSource& source) {
 
 void WindowHost::restart() {
     stop();
+    speaker_.close();
     _exit(pc_restart_status);
 }
 
@@ -562,6 +565,7 @@ void WindowHost::shutdown(const VideoFrame& last_frame) {
         source_ = ScreenSource{};
     }
     stop();
+    speaker_.close();
 }
 
 }  // namespace

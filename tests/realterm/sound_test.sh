@@ -10,6 +10,8 @@ name=sound
 set -uo pipefail
 here="${BASH_SOURCE[0]%/*}"
 source "$here/x_session.sh" || exit 1
+# What SDL keeps for the life of the process is not the program's leak.
+export LSAN_OPTIONS="suppressions=$(cd "$here" && pwd)/sdl.lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 tones="$build/tests/tones"
 clicks="$build/tests/clicks"
 tone_lengths="$build/tests/tone_lengths"

@@ -9,6 +9,8 @@ name=window
 set -uo pipefail
 here="${BASH_SOURCE[0]%/*}"
 source "$here/x_session.sh" || exit 1
+# What SDL keeps for the life of the process is not the program's leak.
+export LSAN_OPTIONS="suppressions=$(cd "$here" && pwd)/sdl.lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 x_window="$build/tests/x_window"
 minidemo="$build/demos/minidemo"
 [ -x "$x_window" ] || skip "this build has no window host (SDL2 was missing)"

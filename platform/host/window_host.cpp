@@ -331,6 +331,9 @@ void WindowHost::queue(const InputEvent& e) {
         if (e.kind == InputEvent::Kind::mouse && !queue_.empty() &&
             queue_.back().kind == InputEvent::Kind::mouse && queue_.back().buttons == e.buttons) {
             queue_.back() = e;  // moves the program has not taken collapse into the latest
+        } else if (e.kind == InputEvent::Kind::shift && !queue_.empty() &&
+                   queue_.back().kind == InputEvent::Kind::shift) {
+            queue_.back() = e;  // so do shift changes in a row (a held Shift repeats)
         } else if (queue_.size() < queue_max) {
             queue_.push_back(e);
         }

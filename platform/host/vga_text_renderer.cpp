@@ -15,20 +15,6 @@ namespace {
 constexpr int64_t cursor_period_frames = 16;
 constexpr int64_t character_period_frames = 32;
 
-// The scan lines (of 16) the cursor covers, or false when it is hidden. The
-// BIOS counts them in the adapter's own cell: 8 lines on the colour adapter,
-// 14 on the monochrome one.
-bool cursor_lines(const VideoFrame& f, int& first, int& last) {
-    const int height = f.mono ? 14 : 8;
-    int start = f.cursor_start & 0x1F;
-    int end = f.cursor_end & 0x1F;
-    if ((f.cursor_start & 0x20) || start >= height || start > end) return false;
-    end = std::min(end, height - 1);
-    first = start * vga_cell_height / height;
-    last = (end + 1) * vga_cell_height / height - 1;
-    return true;
-}
-
 }  // namespace
 
 VgaBlinkPhase vga_blink_phase_at(int64_t ms) {
@@ -44,6 +30,24 @@ int vga_picture_width(const VideoFrame& f) { return std::clamp(f.cols, 0, 80) * 
 int vga_picture_height(const VideoFrame& f) { return std::max(f.rows, 0) * vga_cell_height; }
 
 #if QUORVEX_HAVE_SCREEN_PNG
+
+namespace {
+
+// The scan lines (of 16) the cursor covers, or false when it is hidden. The
+// BIOS counts them in the adapter's own cell: 8 lines on the colour adapter,
+// 14 on the monochrome one.
+bool cursor_lines(const VideoFrame& f, int& first, int& last) {
+    const int height = f.mono ? 14 : 8;
+    int start = f.cursor_start & 0x1F;
+    int end = f.cursor_end & 0x1F;
+    if ((f.cursor_start & 0x20) || start >= height || start > end) return false;
+    end = std::min(end, height - 1);
+    first = start * vga_cell_height / height;
+    last = (end + 1) * vga_cell_height / height - 1;
+    return true;
+}
+
+}  // namespace
 
 bool vga_text_renderer_supported() { return true; }
 

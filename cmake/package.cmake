@@ -82,6 +82,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "gcc, g++")
 if(QUORVEX_SCREEN_PNG)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libpng-dev")
 endif()
+if(QUORVEX_WINDOW)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-dev")
+endif()
 # Before the files are packed: the maintainer checked, debug information
 # stripped from the libraries, manual pages and changelog compressed.
 set(QUORVEX_STRIP "${CMAKE_STRIP}")

@@ -24,6 +24,8 @@ inline constexpr uint16_t cursor_end_line = 0x60;   // byte: cursor end scan lin
 inline constexpr uint16_t cursor_start_line = 0x61; // byte: cursor start scan line
 inline constexpr uint16_t active_page = 0x62;       // byte
 inline constexpr uint16_t crtc_port = 0x63;         // word: 3D4h colour, 3B4h mono
+inline constexpr uint16_t crt_mode_select = 0x65;   // byte: the mode register as set; bit 5 blink on
+inline constexpr uint8_t crt_blink_bit = 0x20;
 inline constexpr uint16_t timer_ticks = 0x6C;       // dword: ticks since midnight (18.2 per second)
 inline constexpr uint16_t timer_midnight = 0x70;    // byte: non-zero once midnight has passed since the count was last read
 inline constexpr uint16_t kbd_buffer_start_ptr = 0x80;  // word: offset of the keyboard buffer
@@ -31,4 +33,5 @@ inline constexpr uint16_t kbd_buffer_end_ptr = 0x82;    // word: offset just pas
 inline constexpr uint16_t video_rows_minus_1 = 0x84;    // byte: text rows - 1
 inline constexpr uint16_t char_height = 0x85;           // word: scan lines per character
 inline constexpr uint16_t kbd_status3 = 0x96;           // byte: 2 right Ctrl 3 right Alt 4 enhanced keyboard
+inline constexpr uint16_t kbd_leds = 0x97;              // byte: keyboard lights 0 Scroll 1 Num 2 Caps Lock
 }  // namespace bda

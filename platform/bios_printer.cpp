@@ -17,7 +17,6 @@
 #include <algorithm>
 
 #include "dos_console_output.h"
-#include "host/headless_devices.h"
 #include "machine.h"
 
 namespace {
@@ -67,7 +66,7 @@ uint8_t send(Machine& m, PrinterLink& link, uint8_t byte) {
 
 uint8_t print_byte(Machine& m, int port, uint8_t byte) {
     if (port < 0 || port > 2) return status_timeout;
-    std::optional<uint8_t> scripted = headless_printer_sent(*m.host, port, byte);
+    std::optional<uint8_t> scripted = m.host->printer_sent(port, byte);
     PrinterPort& p = m.printers[port];
     uint8_t status = attached(p) ? send(m, link_of(p, port), byte) : status_timeout;
     return scripted ? *scripted : status;
@@ -84,7 +83,7 @@ uint8_t port_status(Machine& m, int port, bool initialise) {
         PrinterLink& link = link_of(p, port);
         status = status_of(initialise ? link.open() : link.state());
     }
-    if (auto scripted = headless_printer_status(*m.host, port)) return *scripted;
+    if (auto scripted = m.host->printer_status(port)) return *scripted;
     return status;
 }
 

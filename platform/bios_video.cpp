@@ -151,6 +151,10 @@ void set_mode(Machine& m, uint8_t al) {
     for (int p = 0; p < 8; ++p) set_cursor(p, 0, 0);
     set_bda_byte(bda::cursor_start_line, m.mono_adapter ? 0x0B : 0x06);
     set_bda_byte(bda::cursor_end_line, m.mono_adapter ? 0x0C : 0x07);
+    // The mode control register as the BIOS keeps it at 40:65h: blinking on,
+    // video on, 80 columns in modes 2, 3 and 7, grey in modes 0 and 2.
+    static constexpr uint8_t crt_mode_of[8] = {0x2C, 0x28, 0x2D, 0x29, 0, 0, 0, 0x29};
+    set_bda_byte(bda::crt_mode_select, crt_mode_of[mode & 7]);
     if (!(al & 0x80)) blank_rows(m, 0, m.rows - 1, 0, m.cols - 1, 0x07);  // bit 7: keep the screen
 }
 
@@ -274,6 +278,13 @@ void bios_video(Regs& r, SegRegs&) {
         r.h.al = bda_byte(bda::video_mode);
         r.h.ah = uint8_t(bda_word(bda::video_cols));
         r.h.bh = bda_byte(bda::active_page);
+        break;
+    case 0x10:  // AL = 03h: attribute bit 7 blinks (BL = 1) or brightens the background (BL = 0)
+        if (r.h.al == 0x03 && r.h.bl <= 1) {
+            const uint8_t mode = bda_byte(bda::crt_mode_select);
+            set_bda_byte(bda::crt_mode_select,
+                         uint8_t(r.h.bl ? mode | bda::crt_blink_bit : mode & ~bda::crt_blink_bit));
+        }
         break;
     case 0x11:  // character generator
         switch (r.h.al) {

@@ -6,10 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <thread>
 
@@ -18,8 +15,7 @@
 #include "dos_console_output.h"
 #include "dos_files.h"
 #include "far_views.h"
-#include "host/headless.h"
-#include "host/terminal.h"
+#include "host/host_factory.h"
 #include "mouse_driver.h"
 
 // A weak definition: a program written for DOS that defines its own
@@ -75,50 +71,6 @@ void at_program_exit() {
     }
     end_program();
     if (held) lock.unlock();
-}
-
-// Queues the steps of the script file `path` (nothing when it is empty).
-// Throws SettingsError when the file cannot be read and std::runtime_error
-// naming the file and line of a malformed step.
-void load_script_file(HeadlessHost& host, const std::string& path) {
-    if (path.empty()) return;
-    // A folder opens like a file but reads as nothing: it is refused, not
-    // taken for an empty script.
-    struct stat info{};
-    const bool folder = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    std::ifstream in(path, std::ios::binary);
-    if (!in || folder) throw SettingsError("QUORVEX_SCRIPT=" + path + ": the file cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw SettingsError("QUORVEX_SCRIPT=" + path + ": the file cannot be read");
-    host.load_script(text.str(), path);
-}
-
-std::unique_ptr<Host> host_from_settings(const PcSettings& settings) {
-    HostKind kind = settings.host;
-    if (kind == HostKind::automatic) {
-        if (!terminal_available())
-            fail_start("standard input and output are not a terminal; "
-                       "set QUORVEX_HOST=headless to run without one");
-        kind = HostKind::terminal;
-    }
-    if (kind == HostKind::terminal) {
-        try {
-            return make_terminal_host(settings);
-        } catch (const std::exception& e) {
-            fail_start(e.what());
-        }
-    }
-    auto host = std::make_unique<HeadlessHost>(settings);
-    try {
-        load_script_file(*host, settings.script);
-    } catch (const SettingsError& e) {
-        fail_start(e.what());
-    } catch (const std::exception& e) {
-        pc_report("%s\n", e.what());  // FILE:LINE: what is wrong
-        std::exit(2);
-    }
-    return host;
 }
 
 }  // namespace
@@ -211,14 +163,6 @@ Machine& machine_first_use() {
     return *current_machine;
 }
 
-HeadlessHost& pc_boot_headless(const PcSettings& settings) {
-    auto host = std::make_unique<HeadlessHost>(settings);
-    HeadlessHost& ref = *host;
-    load_script_file(ref, settings.script);
-    machine_boot(settings, std::move(host));
-    return ref;
-}
-
 VideoFrame current_frame() {
     Machine& m = machine();
     VideoFrame f;
@@ -239,6 +183,7 @@ VideoFrame current_frame() {
     f.cursor_start = pc_peekb(bda::segment, bda::cursor_start_line);
     f.cursor_end = pc_peekb(bda::segment, bda::cursor_end_line);
     f.mono = m.mono_adapter;
+    f.blink = pc_peekb(bda::segment, bda::crt_mode_select) & bda::crt_blink_bit;
     return f;
 }
 
@@ -258,15 +203,18 @@ void interrupt_point(bool flush) {
             break;
         }
         if (ev.kind == InputEvent::Kind::shift) {
-            // The terminal reports the modifier keys themselves: the bytes
-            // follow them; Scroll Lock and Insert stay the BIOS's own.
+            // The host reports the modifier keys themselves: the bytes
+            // follow them, as far as the host knows them.
             auto merge = [](uint16_t off, uint8_t keep, uint8_t value) {
                 const FarPtr at{bda::segment, off};
                 pcmem::write_byte(at, uint8_t((pcmem::read_byte(at) & keep) | (value & ~keep)));
             };
-            merge(bda::shift_state, 0x90, ev.shift);
-            merge(bda::shift_state2, 0x9C, ev.shift2);
+            merge(bda::shift_state, uint8_t(~ev.shift_known), ev.shift);
+            merge(bda::shift_state2, uint8_t(~ev.shift2_known), ev.shift2);
             merge(bda::kbd_status3, 0xF3, ev.shift3);
+            // The keyboard's lights follow the lock states.
+            const uint8_t locks = pcmem::read_byte(FarPtr{bda::segment, bda::shift_state});
+            merge(bda::kbd_leds, 0xF8, uint8_t((locks >> 4) & 7));
             continue;
         }
         if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons)) break;

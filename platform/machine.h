@@ -17,10 +17,13 @@
 
 #include "dos_file_names.h"
 #include "host/host.h"
+#include "machine_boot.h"
 #include "memory_access.h"
 #include "memory_map.h"
 #include "pc.h"
+#include "pc_report.h"
 #include "printer_link.h"
+#include "screen_frame.h"
 #include "settings.h"
 
 class MouseDriver;
@@ -149,8 +152,6 @@ inline Machine& machine() {
     return machine_first_use();
 }
 
-// Boots a fresh machine on this host, replacing any machine that ran before.
-void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host);
 
 // The machine when it has booted, else nullptr (never boots it). Caller holds pc_lock().
 Machine* machine_if_booted();
@@ -190,21 +191,10 @@ private:
 // host's speaker() and clock_ms() from the calling thread.
 bool console_pump();
 
-// A message of the PC or a host ("quorvex: ..."): formatted as printf does
-// and written to the real standard error, also while fd 2 goes to the
-// console. Ends no line by itself.
-void pc_report(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 // An interrupt point: presents the screen (flush when the program is about to
 // block) and takes the input that has arrived, until a key went into the
 // keyboard buffer or a mouse event routine ran.
 void interrupt_point(bool flush);
-
-// The screen as the host should show it. Its cells point straight into
-// video memory: read them on the program's thread only (between the
-// program's own accesses). A host thread of its own copies the cells with
-// pcmem::snapshot() instead.
-VideoFrame current_frame();
 
 // A service reports carry: cflag and bit 0 of the flags word.
 inline void set_carry(Regs& r, bool carry) {

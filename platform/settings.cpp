@@ -11,6 +11,8 @@
 
 #include "settings.h"
 #include "screen_png.h"
+#include "speaker_sound.h"
+#include "window_host.h"
 
 extern char** environ;
 
@@ -125,7 +127,34 @@ void read_host(PcSettings& s) {
         if (x == "auto") s.host = HostKind::automatic;
         else if (x == "terminal") s.host = HostKind::terminal;
         else if (x == "headless") s.host = HostKind::headless;
-        else reject("QUORVEX_HOST", v, "auto, terminal or headless");
+        else if (x == "window") s.host = HostKind::window;
+        else reject("QUORVEX_HOST", v, "auto, terminal, headless or window");
+        if (s.host == HostKind::window && !window_host_supported())
+            throw SettingsError("QUORVEX_HOST=window cannot be used: this build has no window host "
+                                "(SDL2, package libsdl2-dev, was missing when it was configured)");
+    }
+    if (const char* v = get("QUORVEX_WINDOW_SCALE")) {
+        std::string x = lower(v);
+        long scale = x == "auto" ? 0 : number(x, 1, 16);
+        if (scale < 0) reject("QUORVEX_WINDOW_SCALE", v, "auto or a whole factor 1-16");
+        s.window_scale = int(scale);
+    }
+    if (const char* v = get("QUORVEX_FULLSCREEN")) {
+        std::string_view x = v;
+        if (x == "0") s.fullscreen = false;
+        else if (x == "1") s.fullscreen = true;
+        else reject("QUORVEX_FULLSCREEN", v, "0 or 1");
+    }
+    if (const char* v = get("QUORVEX_SOUND")) {
+        std::string x = lower(v);
+        if (x == "auto") s.sound = SoundKind::automatic;
+        else if (x == "speaker") s.sound = SoundKind::speaker;
+        else if (x == "bell") s.sound = SoundKind::bell;
+        else if (x == "off") s.sound = SoundKind::off;
+        else reject("QUORVEX_SOUND", v, "auto, speaker, bell or off");
+        if (s.sound == SoundKind::speaker && !speaker_sound_supported())
+            throw SettingsError("QUORVEX_SOUND=speaker cannot be used: this build has no sound "
+                                "(SDL2, package libsdl2-dev, was missing when it was configured)");
     }
     if (const char* v = get("QUORVEX_STDOUT")) {
         std::string x = lower(v);
@@ -200,6 +229,7 @@ std::vector<std::string> known_names() {
         "QUORVEX_SCRIPT", "QUORVEX_SCREEN_DUMP",   "QUORVEX_TERMINAL_STATS",
         "QUORVEX_SCREEN_PNG", "QUORVEX_PRINTER_TIMEOUT", "QUORVEX_STDOUT",
         "QUORVEX_TRANSCRIPT", "QUORVEX_SCRIPT_LEFT",
+        "QUORVEX_WINDOW_SCALE", "QUORVEX_FULLSCREEN", "QUORVEX_SOUND",
     };
     for (int i = 1; i <= 3; ++i) names.push_back("QUORVEX_LPT" + std::to_string(i));
     for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back(std::string("QUORVEX_DRIVE_") + letter);

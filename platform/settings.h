@@ -34,6 +34,15 @@ enum class HostKind : uint8_t {
     automatic,  // the terminal when stdin and stdout are terminals, else an error
     terminal,
     headless,
+    window,     // a window of its own on the desktop (a build with SDL2)
+};
+
+// What the PC's speaker sounds through.
+enum class SoundKind : uint8_t {
+    automatic,  // the speaker where the program runs on this machine's desktop, else the bell
+    speaker,    // the square wave of timer channel 2 through the sound card
+    bell,       // the terminal's (or the window's) bell as a tone starts, a few a second at most
+    off,        // nothing
 };
 
 // What fds 1 and 2 (standard output and error) are while a host holds the screen.
@@ -82,6 +91,9 @@ struct PcSettings {
     std::string screen_dump;  // headless: file that receives the final screen
     std::string screen_png;   // headless: file that receives the final screen as a picture
     bool alt_screen = false;  // terminal: draw on the alternate screen
+    int window_scale = 0;     // window: whole factor of the VGA's pixels; 0: the largest that fits
+    bool fullscreen = false;  // window: the whole display, the picture scaled and centred in it
+    SoundKind sound = SoundKind::automatic;  // what the speaker sounds through
     // Untouched here, so that a test booting with pc_boot_headless keeps its
     // own output; settings_from_environment starts from console.
     StdoutKind standard_output = StdoutKind::untouched;

@@ -8,7 +8,8 @@
 # g++-multilib for the i386 build (quorvex-cc -m32), and Xvfb, xdotool and
 # the terminal emulators for the tests in real terminals (xterm, kitty,
 # rxvt-unicode, xfce4-terminal, alacritty, mlterm, st, zutty; Mesa's
-# software renderer for the ones drawing with OpenGL). Prints what it installs; does nothing when all is
+# software renderer for the ones drawing with OpenGL), SDL2 for the window
+# host and the speaker's sound. Prints what it installs; does nothing when all is
 # there.
 set -euo pipefail
 
@@ -46,6 +47,7 @@ need x11-utils command -v xdpyinfo
 need libgl1-mesa-dri dpkg -s libgl1-mesa-dri
 need gcc-multilib dpkg -s gcc-multilib
 need g++-multilib dpkg -s g++-multilib
+need libsdl2-dev test -e /usr/include/SDL2/SDL.h
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -17,9 +17,10 @@
 
 #include "cp437.h"
 #include "dos_console_output.h"
-#include "headless_devices.h"
 #include "keymap.h"
-#include "machine.h"
+#include "pc.h"
+#include "pc_report.h"
+#include "screen_frame.h"
 #include "screen_dump.h"
 #include "screen_png.h"
 
@@ -106,24 +107,9 @@ struct HeadlessHost::State {
     }
 };
 
-namespace {
-
-// Every headless host that exists, so the PC's devices can find its state.
-std::map<const Host*, HeadlessHost::State*>& registry() {
-    static std::map<const Host*, HeadlessHost::State*> hosts;
-    return hosts;
-}
-
-HeadlessHost::State* state_of(const Host& host) {
-    auto it = registry().find(&host);
-    return it == registry().end() ? nullptr : it->second;
-}
-
-}  // namespace
-
-std::optional<uint8_t> headless_printer_sent(Host& host, int port, uint8_t byte) {
-    HeadlessHost::State* st = state_of(host);
-    if (!st || port < 0 || port > 2) return std::nullopt;
+std::optional<uint8_t> HeadlessHost::printer_sent(int port, uint8_t byte) {
+    HeadlessHost::State* st = state_;
+    if (port < 0 || port > 2) return std::nullopt;
     st->printed[port].push_back(byte);
     if (!st->scripted[port]) return std::nullopt;
     if (st->statuses[port].empty()) return st->then[port];
@@ -132,9 +118,9 @@ std::optional<uint8_t> headless_printer_sent(Host& host, int port, uint8_t byte)
     return status;
 }
 
-std::optional<uint8_t> headless_printer_status(Host& host, int port) {
-    HeadlessHost::State* st = state_of(host);
-    if (!st || port < 0 || port > 2 || !st->scripted[port]) return std::nullopt;
+std::optional<uint8_t> HeadlessHost::printer_status(int port) {
+    HeadlessHost::State* st = state_;
+    if (port < 0 || port > 2 || !st->scripted[port]) return std::nullopt;
     return st->statuses[port].empty() ? st->then[port] : st->statuses[port].front();
 }
 
@@ -146,11 +132,9 @@ HeadlessHost::HeadlessHost(const PcSettings& settings) : state_(new State) {
     int rows = settings.rows ? settings.rows : 25;
     state_->queued_col = cols / 2;
     state_->queued_row = rows / 2;
-    registry()[this] = state_;
 }
 
 HeadlessHost::~HeadlessHost() {
-    registry().erase(this);
     delete state_;
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // One piece of input that has arrived at the PC.
@@ -25,6 +26,11 @@ struct InputEvent {
                           // shift: byte 17h bits 0-3 (Shift, Ctrl, Alt) and 5-6 (Num, Caps Lock)
     uint8_t shift2 = 0;   // shift: byte 18h bits 0-1 (left Ctrl, left Alt) and 5-6 (Num, Caps Lock held)
     uint8_t shift3 = 0;   // shift: byte 96h bits 2-3 (right Ctrl, right Alt)
+    // shift: the bits of bytes 17h and 18h this event sets; the others stay
+    // as the BIOS keeps them (a terminal cannot know Scroll Lock and Insert;
+    // the window host knows every key).
+    uint8_t shift_known = 0x6F;
+    uint8_t shift2_known = 0x63;
     int16_t col = 0;      // mouse: 0-based text column
     int16_t row = 0;      // mouse: 0-based text row
     uint8_t buttons = 0;  // mouse: bit 0 left, bit 1 right, bit 2 middle
@@ -72,6 +78,7 @@ struct VideoFrame {
     uint8_t cursor_start = 6;  // scan lines; start with bit 5 set (20h) or start above 0Fh hides it
     uint8_t cursor_end = 7;    // the last scan line of the cursor
     bool mono = false;         // mode 7: attribute bits select underline/intensity
+    bool blink = true;         // attribute bit 7 blinks; false: it brightens the background
 };
 
 // Where the PC keeps what its screen shows, for a host that looks at video
@@ -139,4 +146,21 @@ public:
     // After shutdown: 0, or the exit status the program must end with
     // because the host could not finish its work (a file it had to write).
     virtual int shutdown_status() const { return 0; }
+
+    // A byte was sent to printer `port` (0-2). Returns the status a test
+    // scripted for this byte, or nothing when the port answers for itself
+    // (the default; the headless host records the byte and may script one).
+    virtual std::optional<uint8_t> printer_sent(int port, uint8_t byte) {
+        (void)port;
+        (void)byte;
+        return std::nullopt;
+    }
+
+    // The status printer `port` would answer now (initialise and status
+    // functions) when a test scripted one, taking nothing from the script;
+    // the default: nothing.
+    virtual std::optional<uint8_t> printer_status(int port) {
+        (void)port;
+        return std::nullopt;
+    }
 };

@@ -1,4 +1,4 @@
-// Screen pictures: the VGA text mode drawn into RGB pixels and written with libpng.
+// Screen pictures: the VGA text mode (vga_text_renderer) written with libpng.
 #include "screen_png.h"
 
 #include <algorithm>
@@ -6,74 +6,30 @@
 #include <cstdio>
 #include <cstring>
 
-#include "terminal_colours.h"
+#include "vga_text_renderer.h"
 
 #if QUORVEX_HAVE_SCREEN_PNG
 #include <png.h>
 
-#include "cp437_font.h"
-
-namespace {
-
-constexpr int cell_w = 8, cell_h = 16;
-
-// The scan lines (of 16) the cursor covers, or false when it is hidden. The
-// BIOS counts them in the adapter's own cell: 8 lines on the colour adapter,
-// 14 on the monochrome one.
-bool cursor_lines(const VideoFrame& f, int& first, int& last) {
-    const int height = f.mono ? 14 : 8;
-    int start = f.cursor_start & 0x1F;
-    int end = f.cursor_end & 0x1F;
-    if ((f.cursor_start & 0x20) || start >= height || start > end) return false;
-    end = std::min(end, height - 1);
-    first = start * cell_h / height;
-    last = (end + 1) * cell_h / height - 1;
-    return true;
-}
-
-// Pixels across one cell: a 40-column mode shows each glyph column twice,
-// so its 40 cells are as wide as 80 cells of an 80-column mode.
-int cell_width(const VideoFrame& f) { return f.wide ? 2 * cell_w : cell_w; }
-
-}  // namespace
 
 bool screen_png_supported() { return true; }
 
 std::vector<uint8_t> screen_pixels(const VideoFrame& f) {
-    const int cols = std::clamp(f.cols, 0, 80), rows = std::max(f.rows, 0);
-    const int cw = cell_width(f);
-    const int stride = std::clamp(f.stride, 1, 80);
-    const int width = cols * cw;
-    std::vector<uint8_t> px(size_t(width) * rows * cell_h * 3);
-    int cur_first = 0, cur_last = -1;
-    bool cursor = f.cursor_col >= 0 && f.cursor_col < cols && f.cursor_row >= 0 &&
-                  f.cursor_row < rows && cursor_lines(f, cur_first, cur_last);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            uint8_t ch = f.cells ? f.cells[(r * stride + c) * 2] : 0x20;
-            uint8_t attr = f.cells ? f.cells[(r * stride + c) * 2 + 1] : 0x07;
-            CellStyle s = style_for_attribute(attr, f.mono);
-            uint32_t fg = pc_palette_rgb(s.fg), bg = pc_palette_rgb(s.bg);
-            bool here = cursor && r == f.cursor_row && c == f.cursor_col;
-            for (int y = 0; y < cell_h; ++y) {
-                uint8_t bits = cp437_font_8x16[ch][y];
-                if (s.underline && y == cell_h - 2) bits = 0xFF;
-                if (here && y >= cur_first && y <= cur_last) bits = 0xFF;
-                uint8_t* p = &px[((size_t(r) * cell_h + y) * width + size_t(c) * cw) * 3];
-                for (int x = 0; x < cw; ++x) {
-                    uint32_t rgb = (bits & (0x80 >> (x * cell_w / cw))) ? fg : bg;
-                    *p++ = uint8_t(rgb >> 16);
-                    *p++ = uint8_t(rgb >> 8);
-                    *p++ = uint8_t(rgb);
-                }
-            }
-        }
+    // Pictures show blinking cells in their visible phase and the cursor on.
+    std::vector<uint32_t> drawn;
+    render_vga_text(f, VgaBlinkPhase{}, drawn);
+    std::vector<uint8_t> px(drawn.size() * 3);
+    uint8_t* p = px.data();
+    for (uint32_t rgb : drawn) {
+        *p++ = uint8_t(rgb >> 16);
+        *p++ = uint8_t(rgb >> 8);
+        *p++ = uint8_t(rgb);
     }
     return px;
 }
 
 std::string write_screen_png(const VideoFrame& f, const std::string& path) {
-    const int width = std::clamp(f.cols, 0, 80) * cell_width(f), height = std::max(f.rows, 0) * cell_h;
+    const int width = vga_picture_width(f), height = vga_picture_height(f);
     if (width == 0 || height == 0) return "the screen has no cells";
     std::vector<uint8_t> px = screen_pixels(f);
     FILE* file = std::fopen(path.c_str(), "wb");

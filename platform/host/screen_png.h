@@ -1,6 +1,6 @@
-// Pictures of the text screen: each cell drawn from the 8 x 16 code page 437
-// font in the 16 PC colours, blinking cells in their visible phase and the
-// cursor in its shape, as a VGA shows them.
+// Pictures of the text screen: each cell drawn as the VGA shows it, 9 x 16
+// pixels (vga_text_renderer.h), blinking cells in their visible phase and
+// the cursor in its shape.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,9 @@
 bool screen_png_supported();
 
 // The frame as 24-bit pixels, 3 bytes (R, G, B) each, row by row: width
-// cols x 8 (cols x 16 in a 40-column mode, every glyph column doubled, so
-// 40 x 25 is 640 pixels wide as 80 x 25 is), height rows x 16. Empty when pictures are not supported.
+// cols x 9 (cols x 18 in a 40-column mode, every dot doubled, so 40 x 25 is
+// 720 pixels wide as 80 x 25 is), height rows x 16. Empty when pictures are
+// not supported.
 std::vector<uint8_t> screen_pixels(const VideoFrame& frame);
 
 // Writes the frame as a PNG file (replacing it). Returns an empty string, or

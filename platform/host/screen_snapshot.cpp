@@ -22,30 +22,40 @@ uint16_t load_word(const uint8_t* memory, uint32_t linear) {
     return uint16_t(load_byte(memory, linear) | load_byte(memory, linear + 1) << 8);
 }
 
-}  // namespace
+TextGeometry geometry_of(const ScreenSource& source) {
+    return source.geometry ? TextGeometry::unpacked(source.geometry->load(std::memory_order_acquire))
+                           : TextGeometry{};
+}
 
-void snapshot_screen(const ScreenSource& source, ScreenImage& image) {
+// Copies the active page's cells into cells, spread out to 80 a row;
+// returns the rows.
+int copy_cells(const ScreenSource& source, const TextGeometry& g, std::vector<uint8_t>& cells) {
     const uint8_t* memory = source.memory;
-    const TextGeometry g = source.geometry ? TextGeometry::unpacked(source.geometry->load(std::memory_order_acquire))
-                                           : TextGeometry{};
     const int rows = std::clamp(g.rows, 1, 50);
     const int stride = std::clamp(g.stride, 1, 80);
     const uint32_t bytes = uint32_t(rows) * uint32_t(stride) * 2;
     const uint32_t base = g.mono ? mono_video : colour_video;
     uint32_t start = base + load_word(memory, bda_base + bda::video_page_start);
     if (start + bytes > pcmem::size) start = base;  // as current_frame() does
-    image.cols = std::clamp(g.cols, 0, 80);
-    image.rows = rows;
-    image.cells.resize(size_t(rows) * 80 * 2);
+    cells.resize(size_t(rows) * 80 * 2);
     if (stride == 80) {
-        pcmem::copy_out_of(memory, start, image.cells.data(), bytes);
+        pcmem::copy_out_of(memory, start, cells.data(), bytes);
     } else {
         // Rows of a narrower stride spread out to 80 cells each.
-        std::fill(image.cells.begin(), image.cells.end(), uint8_t(0));
+        std::fill(cells.begin(), cells.end(), uint8_t(0));
         for (int r = 0; r < rows; ++r)
-            pcmem::copy_out_of(memory, start + uint32_t(r * stride * 2), &image.cells[size_t(r) * 160],
-                               size_t(stride) * 2);
+            pcmem::copy_out_of(memory, start + uint32_t(r * stride * 2), &cells[size_t(r) * 160], size_t(stride) * 2);
     }
+    return rows;
+}
+
+}  // namespace
+
+void snapshot_screen(const ScreenSource& source, ScreenImage& image) {
+    const uint8_t* memory = source.memory;
+    const TextGeometry g = geometry_of(source);
+    image.rows = copy_cells(source, g, image.cells);
+    image.cols = std::clamp(g.cols, 0, 80);
     const uint16_t cursor = load_word(memory, bda_base + bda::cursor_pos);
     image.cursor_col = cursor & 0xFF;
     image.cursor_row = cursor >> 8;
@@ -53,4 +63,21 @@ void snapshot_screen(const ScreenSource& source, ScreenImage& image) {
     image.wide = g.wide;
     image.cursor = cursor_look(load_byte(memory, bda_base + bda::cursor_start_line),
                                load_byte(memory, bda_base + bda::cursor_end_line), g.mono);
+}
+
+void snapshot_frame(const ScreenSource& source, std::vector<uint8_t>& cells, VideoFrame& frame) {
+    const uint8_t* memory = source.memory;
+    const TextGeometry g = geometry_of(source);
+    frame.rows = copy_cells(source, g, cells);
+    frame.cells = cells.data();
+    frame.cols = std::clamp(g.cols, 0, 80);
+    frame.stride = 80;
+    frame.wide = g.wide;
+    const uint16_t cursor = load_word(memory, bda_base + bda::cursor_pos);
+    frame.cursor_col = cursor & 0xFF;
+    frame.cursor_row = cursor >> 8;
+    frame.cursor_start = load_byte(memory, bda_base + bda::cursor_start_line);
+    frame.cursor_end = load_byte(memory, bda_base + bda::cursor_end_line);
+    frame.mono = g.mono;
+    frame.blink = load_byte(memory, bda_base + bda::crt_mode_select) & bda::crt_blink_bit;
 }

@@ -15,3 +15,9 @@
 // whatever the stride. Leaves the PC's memory alone. source.memory must not
 // be null.
 void snapshot_screen(const ScreenSource& source, ScreenImage& image);
+
+// Fills frame from source as current_frame() gives it to the program's
+// thread, with the cells copied into `cells` (frame.cells points there):
+// the active page, the cursor of page 0 and its start and end lines, and
+// whether attribute bit 7 blinks. Leaves the PC's memory alone.
+void snapshot_frame(const ScreenSource& source, std::vector<uint8_t>& cells, VideoFrame& frame);

@@ -24,7 +24,7 @@
 #include "headless.h"
 #include "keymap.h"
 #include "screen_dump.h"
-#include "machine.h"
+#include "screen_frame.h"
 #include "screen_png.h"
 
 namespace {

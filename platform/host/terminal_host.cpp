@@ -34,6 +34,7 @@
 
 #include "pc.h"
 #include "screen_snapshot.h"
+#include "speaker_output.h"
 #include "terminal_input.h"
 #include "terminal_modes.h"
 #include "terminal_output.h"
@@ -225,7 +226,7 @@ private:
     TerminalCaps caps_;
     int boot_cols_ = 80;
     int boot_rows_ = 25;
-    bool speaker_on_ = false;
+    // The bell or the sound card (after the draw mutex: its bell draws).
 
     // Drawing, from the render thread or (before the program blocks, and
     // at the end) from the program's thread: everything up to the
@@ -289,6 +290,7 @@ private:
     uint64_t first_frame_ = 0;
     uint64_t largest_frame_ = 0;
     uint64_t bytes_ = 0;
+    SpeakerOutput speaker_;
     // Input to screen: when input that no frame has followed yet arrived
     // (0: none), and the delays from there to the next frame written.
     std::atomic<int64_t> input_waiting_since_us_{0};
@@ -306,7 +308,11 @@ TerminalHost::TerminalHost(const PcSettings& settings)
           caps.charset = charset_from_locale();  // a terminal without UTF-8 gets line drawing and ASCII
           return caps;
       }()),
-      renderer_(caps_) {
+      renderer_(caps_),
+      speaker_(settings.sound, local_desktop_session(), [this] {
+          std::lock_guard<std::mutex> lock(draw_mutex_);
+          write_out("\a");
+      }) {
     if (!terminal_available()) {
         throw std::runtime_error(
             "standard input and output are not a terminal; start the program in a terminal, "
@@ -857,13 +863,7 @@ void TerminalHost::present(const VideoFrame& frame, bool flush) {
     }
 }
 
-void TerminalHost::speaker(bool on, double) {
-    if (on && !speaker_on_) {  // the bell rings once as a tone starts
-        std::lock_guard<std::mutex> lock(draw_mutex_);
-        write_out("\a");
-    }
-    speaker_on_ = on;
-}
+void TerminalHost::speaker(bool on, double hz) { speaker_.speaker(on, hz); }
 
 void TerminalHost::wait_for_answers() {
     if (!reader_.joinable()) return;
@@ -923,6 +923,7 @@ void TerminalHost::finish() {
         ssize_t ignored = ::write(2, size_notice_.data(), size_notice_.size());
         (void)ignored;
     }
+    speaker_.close();
     if (const char* path = std::getenv("QUORVEX_TERMINAL_STATS"); path && *path) {
         if (FILE* f = std::fopen(path, "a")) {
             std::fprintf(f,

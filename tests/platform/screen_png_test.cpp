@@ -88,12 +88,12 @@ void cursor(int col, int row, uint8_t start, uint8_t end) {
     pc_int86(0x10, &r, &r);
 }
 
-// Which scan lines (0-15) of the cell at 1-based (col, row) show `colour` in all 8 pixels.
+// Which scan lines (0-15) of the cell at 1-based (col, row) show `colour` in all 9 pixels.
 std::string lines_in(const Picture& p, int col, int row, uint32_t colour) {
     std::string out;
     for (int y = 0; y < 16; ++y) {
         bool all = true;
-        for (int x = 0; x < 8; ++x) all = all && p.at((col - 1) * 8 + x, (row - 1) * 16 + y) == colour;
+        for (int x = 0; x < 9; ++x) all = all && p.at((col - 1) * 9 + x, (row - 1) * 16 + y) == colour;
         out += all ? '#' : '.';
     }
     return out;
@@ -130,20 +130,60 @@ TEST_F(ScreenPng, CellsShowGlyphsInTheirColours) {
     put(5, 2, 0xDC, 0x62);     // lower half, green on brown
     put(6, 2, 'x', 0x9C);      // blinking: light red on blue, shown in its visible phase
     Picture p = snap();
-    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.width, 720);
     ASSERT_EQ(p.height, 400);
 
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 8; ++x) {
             bool lit = cp437_font_8x16['A'][y] & (0x80 >> x);
-            ASSERT_EQ(p.at(16 + x, 16 + y), lit ? 0xFFFF55u : 0x0000AAu) << "A at " << x << "," << y;
+            ASSERT_EQ(p.at(18 + x, 16 + y), lit ? 0xFFFF55u : 0x0000AAu) << "A at " << x << "," << y;
             lit = cp437_font_8x16['x'][y] & (0x80 >> x);
-            ASSERT_EQ(p.at(40 + x, 16 + y), lit ? 0xFF5555u : 0x0000AAu) << "x at " << x << "," << y;
+            ASSERT_EQ(p.at(45 + x, 16 + y), lit ? 0xFF5555u : 0x0000AAu) << "x at " << x << "," << y;
         }
     EXPECT_EQ(lines_in(p, 4, 2, 0xFFFFFF), "################");
     EXPECT_EQ(lines_in(p, 5, 2, 0x00AA00), "........########");
     EXPECT_EQ(lines_in(p, 5, 2, 0xAA5500), "########........") << "brown, not dark yellow";
     EXPECT_EQ(lines_in(p, 7, 2, 0x000000), "################") << "a blank cell of the boot screen";
+}
+
+// The VGA's ninth dot: the eighth again for the line-drawing bytes C0h-DFh,
+// so that their lines join; the background for every other byte.
+TEST_F(ScreenPng, NinthColumnRepeatsTheEighthForLineDrawing) {
+    pc_boot_headless();
+    cursor(1, 1, 0x20, 0x00);
+    struct Case {
+        uint8_t ch;
+        bool repeated;
+    } cases[] = {{0xC4, true}, {0xDB, true}, {0xC0, true}, {0xDF, true}, {0xBF, false}, {0xE0, false}, {'_', false}};
+    for (const Case& c : cases) {
+        put(2, 3, c.ch, 0x1F);  // white on blue
+        Picture p = snap();
+        for (int y = 0; y < 16; ++y) {
+            const bool eighth = cp437_font_8x16[c.ch][y] & 0x01;
+            const uint32_t want = c.repeated && eighth ? 0xFFFFFFu : 0x0000AAu;
+            ASSERT_EQ(p.at(9 + 8, 32 + y), want) << std::hex << int(c.ch) << " line " << std::dec << y;
+        }
+    }
+}
+
+// With blinking switched off (int 10h AX=1003h, BL=0), attribute bit 7
+// brightens the background; switched on again, it blinks (shown in the
+// picture's visible phase, over the dark background).
+TEST_F(ScreenPng, BlinkBitAsBackgroundIntensity) {
+    pc_boot_headless();
+    cursor(1, 1, 0x20, 0x00);
+    put(1, 1, ' ', 0x9F);
+    auto blink = [](uint8_t on) {
+        Regs r{};
+        r.x.ax = 0x1003;
+        r.h.bl = on;
+        pc_int86(0x10, &r, &r);
+    };
+    EXPECT_EQ(lines_in(snap(), 1, 1, 0x0000AA), "################");
+    blink(0);
+    EXPECT_EQ(lines_in(snap(), 1, 1, 0x5555FF), "################") << "light blue";
+    blink(1);
+    EXPECT_EQ(lines_in(snap(), 1, 1, 0x0000AA), "################");
 }
 
 TEST_F(ScreenPng, CursorInItsShape) {
@@ -185,7 +225,7 @@ TEST_F(ScreenPng, PictureCoversEveryRowOfTallerScreens) {
     cursor(1, 1, 0x20, 0);
     put(80, 50, 0xDB, 0x0E);
     Picture p = snap();
-    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.width, 720);
     ASSERT_EQ(p.height, 800);
     EXPECT_EQ(lines_in(p, 80, 50, 0xFFFF55), "################");
 }
@@ -221,16 +261,16 @@ TEST_F(ScreenPng, ScriptStepAndSettingWritePictures) {
     ASSERT_EQ(r.exit_code, 0) << r.output;
     Picture hallo = decode(r.folder + "/hallo.png");
     Picture last = decode(path_);
-    ASSERT_EQ(hallo.width, 640);
-    ASSERT_EQ(last.width, 640);
+    ASSERT_EQ(hallo.width, 720);
+    ASSERT_EQ(last.width, 720);
     // The HALLO window (white on blue) is open in the first and gone in the last.
     int blue_in_hallo = 0, blue_in_last = 0;
     for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 640; ++x) {
+        for (int x = 0; x < 720; ++x) {
             blue_in_hallo += hallo.at(x, y) == 0x0000AA;
             blue_in_last += last.at(x, y) == 0x0000AA;
         }
-    EXPECT_GT(blue_in_hallo, 38 * 2 * 8 * 16 / 2);
+    EXPECT_GT(blue_in_hallo, 38 * 2 * 9 * 16 / 2);
     EXPECT_LT(blue_in_last, blue_in_hallo);
     // The closing text on the first row: light grey glyph pixels on black.
     EXPECT_NE(lines_in(last, 1, 1, 0x000000), "################") << "the first cell shows a glyph";

@@ -1,7 +1,8 @@
 // keylog: the keys and the mouse as a PC program sees them, written to a
 // file for the tests in real terminal emulators. Each key read with int 16h
 // function 10h becomes "key SS/CC" (scan code, character), each change of
-// the shift-state byte at 40:17h "shift XX", each change of the mouse
+// the shift-state byte at 40:17h "shift XX", of the keys-held byte at
+// 40:18h "held XX", of the keyboard lights at 40:97h "lights XX", each change of the mouse
 // driver's buttons "buttons B at C,R" and of its cell "move C,R". Ctrl+Q
 // ends it. "keylog --end-at-once" starts the PC and ends at once, before
 // the terminal can have answered the host's queries.
@@ -44,12 +45,20 @@ int main(int argc, char** argv) {
     std::fprintf(log, "ready mouse=%d\n", mouse ? 1 : 0);
     std::fflush(log);
     say("keylog: Ctrl+Q ends\r\n");
-    int shift = -1, buttons = 0, col = -1, row = -1;
+    int shift = -1, held = pc_peekb(0x40, 0x18), lights = pc_peekb(0x40, 0x97), buttons = 0, col = -1, row = -1;
     for (;;) {
         int now = pc_peekb(0x40, 0x17);
         if (now != shift) {
             shift = now;
             std::fprintf(log, "shift %02X\n", shift);
+        }
+        if (int h = pc_peekb(0x40, 0x18); h != held) {
+            held = h;
+            std::fprintf(log, "held %02X\n", held);
+        }
+        if (int l = pc_peekb(0x40, 0x97); l != lights) {
+            lights = l;
+            std::fprintf(log, "lights %02X\n", lights);
         }
         if (mouse) {
             Regs r{};
@@ -69,7 +78,7 @@ int main(int argc, char** argv) {
         Regs k{};
         k.h.ah = 0x11;
         pc_int86(0x16, &k, &k);
-        if (k.x.ax != 0) {
+        if (!(k.x.flags & PC_FLAG_ZERO)) {  // a key waits (Ctrl+Break's is 0000h)
             k.h.ah = 0x10;
             pc_int86(0x16, &k, &k);
             std::fprintf(log, "key %02X/%02X\n", k.h.ah, k.h.al);

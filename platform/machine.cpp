@@ -132,7 +132,7 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
             fail_start(e.what());
         }
         // Headless, the run's log shows what the screen shows.
-        if (settings.transcript && dynamic_cast<HeadlessHost*>(m->host.get()))
+        if (settings.transcript && m->host->unwatched())
             console_transcript_start(console_real_fd(1));
     } else {
         console_output_release();

@@ -127,6 +127,7 @@ public:
     [[noreturn]] void restart() override;
     void shutdown(const VideoFrame& last_frame) override;
     int shutdown_status() const override;
+    bool unwatched() const override { return true; }
     std::optional<uint8_t> printer_sent(int port, uint8_t byte) override;
     std::optional<uint8_t> printer_status(int port) override;
 

@@ -147,6 +147,11 @@ public:
     // because the host could not finish its work (a file it had to write).
     virtual int shutdown_status() const { return 0; }
 
+    // True when nobody watches the screen as the program runs (the headless
+    // host): what the program writes to standard output is then also
+    // copied to the real standard output, so a run's log shows it.
+    virtual bool unwatched() const { return false; }
+
     // A byte was sent to printer `port` (0-2). Returns the status a test
     // scripted for this byte, or nothing when the port answers for itself
     // (the default; the headless host records the byte and may script one).

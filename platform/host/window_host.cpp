@@ -424,16 +424,17 @@ void WindowHost::ui_key(const SDL_KeyboardEvent& k, bool down) {
 }
 
 void WindowHost::ui_mouse(int x, int y) {
-    int cols = 80, rows = 25;
+    TextGeometry g;
     {
         std::lock_guard<std::mutex> lock(screen_mutex_);
-        if (source_.memory) {
-            cols = std::clamp(source_.cols, 1, 80);
-            rows = std::clamp(source_.rows, 1, 50);
-        }
+        if (source_.memory && source_.geometry)
+            g = TextGeometry::unpacked(source_.geometry->load(std::memory_order_acquire));
     }
-    // The renderer gives window positions in the picture's own pixels.
-    mouse_col_ = std::clamp(x / vga_cell_width, 0, cols - 1);
+    const int cols = std::clamp(g.cols, 1, 80), rows = std::clamp(g.rows, 1, 50);
+    // The renderer gives window positions in the picture's own pixels; a
+    // 40-column mode's cells are twice as wide.
+    const int cell_w = g.wide ? 2 * vga_cell_width : vga_cell_width;
+    mouse_col_ = std::clamp(x / cell_w, 0, cols - 1);
     mouse_row_ = std::clamp(y / vga_cell_height, 0, rows - 1);
     InputEvent e;
     e.kind = InputEvent::Kind::mouse;

@@ -240,11 +240,12 @@ TEST_F(ScreenPng, FortyColumnsAreAsWideAsEightyWithEveryGlyphDoubled) {
     pc_pokeb(0xB800, 24 * 80 + 78, 0xDD);  // left half block
     pc_pokeb(0xB800, 24 * 80 + 79, 0x0E);
     Picture p = snap();
-    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.width, 720);
     ASSERT_EQ(p.height, 400);
-    // The left 4 glyph columns, doubled: pixels 624-631 yellow, 632-639 black.
-    for (int x = 624; x < 640; ++x)
-        EXPECT_EQ(p.at(x, 24 * 16 + 5), x < 632 ? 0xFFFF55u : 0x000000u) << "x " << x;
+    // The left 4 of the cell's 9 dots, doubled: pixels 702-709 yellow; the
+    // ninth dot repeats the eighth (DDh is a line-drawing byte), black.
+    for (int x = 702; x < 720; ++x)
+        EXPECT_EQ(p.at(x, 24 * 16 + 5), x < 710 ? 0xFFFF55u : 0x000000u) << "x " << x;
 }
 
 TEST_F(ScreenPng, UnwritableFileIsReported) {

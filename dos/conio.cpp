@@ -200,12 +200,15 @@ QUORVEX_DOS_WEAK int cprintf(const char* format, ...) {
     return n;
 }
 
-// Reads until Enter or until str[0] characters are read (as Turbo C does);
+// Reads until Enter or until str[0] - 1 characters are read (as DOS does);
 // extended keys are ignored.
 QUORVEX_DOS_WEAK char* cgets(char* str) {
-    const int room = uint8_t(str[0]);
+    // As DOS's buffered input: str[0] counts the closing CR too, so at most
+    // str[0] - 1 characters are read and the count, the text and its NUL
+    // fit in str[0] + 2 bytes.
+    const int most = uint8_t(str[0]) > 0 ? uint8_t(str[0]) - 1 : 0;
     int count = 0;
-    while (count < room) {
+    while (count < most) {
         int ch = read_key();
         if (ch == 0) {
             read_key();

@@ -62,9 +62,10 @@ int cprintf(const char *format, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
-/* Reads a line: str[0] is the most characters to read, str[1] receives the
-   count, the text follows from str[2] and is ended with NUL (str must hold
-   str[0] + 3 bytes). Backspace takes back a character; Enter ends. Returns
+/* Reads a line: str[0] is the room for the text with its closing Enter, so
+   at most str[0] - 1 characters are read; str[1] receives the count, the
+   text follows from str[2] and is ended with NUL (str must hold str[0] + 2
+   bytes). Reading ends with Enter or when str[0] - 1 characters are in. Backspace takes back a character; Enter ends. Returns
    &str[2]. */
 char *cgets(char *str);
 

@@ -38,13 +38,12 @@ uint16_t extended_key(uint16_t key) { return enhanced_marked(key) ? uint16_t(key
 // is no interrupt point (keys a mouse routine placed are read before the next
 // mouse event is taken).
 void wait_for_key(const char* what) {
-    Machine& m = machine();
     uint16_t key;
     if (keyboard_buffer_peek(key)) return;
     for (;;) {
         interrupt_point(true);
         if (keyboard_buffer_peek(key)) return;
-        m.host->wait_for_input(what, -1);
+        host_wait_for_input(what, -1);
     }
 }
 

@@ -23,11 +23,13 @@
 #include <stdexcept>
 #include <stdio_ext.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
 
 #include "bios_data_area.h"
+#include "dos_console_input.h"
 #include "host/terminal_signals.h"
 #include "machine.h"
 
@@ -99,6 +101,7 @@ std::atomic<int> state{0};
 std::atomic<bool> crashing{false};
 std::atomic<int> saved_fd[3] = {-1, -1, -1};  // the real fds 1 and 2, kept aside
 std::atomic<int> stop_fd{-1};                 // write end: wakes the reader thread to end
+std::atomic<bool> taken[3] = {false, false, false};  // fds 1 and 2 the console took
 
 // Guarded by `busy`.
 std::atomic_flag busy = ATOMIC_FLAG_INIT;
@@ -312,8 +315,21 @@ void console_byte(Machine& m, uint8_t b) {
 
 }  // namespace
 
-void console_output_start() {
+namespace {
+
+// A stream redirected to a file, a pipe or a socket.
+bool redirected(int fd) {
+    struct stat st{};
+    if (fstat(fd, &st) != 0) return false;
+    return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
+void console_output_start(bool keep_redirected) {
     if (state.load() == 1) return;
+    for (int fd : {1, 2}) taken[fd].store(!(keep_redirected && redirected(fd)));
+    if (!taken[1].load() && !taken[2].load()) return;
     lock_busy();
     for (int fd : {1, 2}) {
         int old = saved_fd[fd].exchange(-1);
@@ -374,8 +390,8 @@ void console_output_start() {
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 
-    dup2(out[1], 1);
-    dup2(out[1], 2);
+    for (int fd : {1, 2})
+        if (taken[fd].load()) dup2(out[1], fd);
     ::close(out[1]);
     // As on a terminal: a line shows when it is complete (and every pump
     // flushes). A stream the program made unbuffered stays so.
@@ -417,10 +433,12 @@ void console_output_end_beep(Machine& m) {
 void console_output_crash() { crashing.store(true); }
 
 void console_output_release() {
+    console_input_release();
     int expected = 1;
     if (!state.compare_exchange_strong(expected, 2)) return;
     bool locked = lock_busy_bounded();
     for (int fd : {1, 2}) {
+        if (!taken[fd].load()) continue;  // redirected: the program's all along
         int real = saved_fd[fd].load();
         if (real >= 0) dup2(real, fd);
         else ::close(fd);  // it was closed when the console took it
@@ -447,7 +465,7 @@ void console_output_release() {
 }
 
 int console_real_fd(int fd) {
-    if ((fd == 1 || fd == 2) && state.load() == 1) {
+    if ((fd == 1 || fd == 2) && state.load() == 1 && taken[fd].load()) {
         int real = saved_fd[fd].load();
         if (real >= 0) return real;
     }

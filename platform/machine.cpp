@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "bios_data_area.h"
+#include "dos_console_input.h"
 #include "dos_console_output.h"
 #include "host/headless.h"
 #include "host/terminal.h"
@@ -95,8 +96,8 @@ std::unique_ptr<Host> host_from_settings(const PcSettings& settings) {
     HostKind kind = settings.host;
     if (kind == HostKind::automatic) {
         if (!terminal_available())
-            fail_start("standard input and output are not a terminal; "
-                       "set QUORVEX_HOST=headless to run without one");
+            fail_start("there is no terminal (standard input and output are not one, and no "
+                       "controlling terminal); set QUORVEX_HOST=headless to run without one");
         kind = HostKind::terminal;
     }
     if (kind == HostKind::terminal) {
@@ -135,8 +136,28 @@ PcLock& pc_lock() {
 
 Machine* machine_if_booted() { return booting ? nullptr : current_machine; }
 
+namespace {
+thread_local int entries_held = 0;  // the PcEntry holds of this thread
+}  // namespace
+
 PcEntry::PcEntry(bool pump) : hold_(pc_lock()) {
+    ++entries_held;
     if (pump && current_machine && !booting) console_output_pump_locked(*current_machine);
+}
+
+PcEntry::~PcEntry() { --entries_held; }
+
+void host_wait_for_input(const char* what, int64_t deadline_ms) {
+    Machine& m = machine();
+    if (!m.host->waits_in_real_time()) {
+        m.host->wait_for_input(what, deadline_ms);
+        return;
+    }
+    PcLock& lock = pc_lock();
+    const int held = entries_held;
+    for (int i = 0; i < held; ++i) lock.unlock();
+    m.host->wait_for_input(what, deadline_ms);
+    for (int i = 0; i < held; ++i) lock.lock();
 }
 
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
@@ -166,7 +187,10 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     booting = false;
     if (settings.standard_output == StdoutKind::console) {
         try {
-            console_output_start();
+            // In a terminal a redirected standard output or error stays with
+            // its file; headless, the screen is the only console there is.
+            console_output_start(m->host->waits_in_real_time());
+            console_input_start();
         } catch (const std::exception& e) {
             fail_start(e.what());
         }

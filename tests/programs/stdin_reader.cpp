@@ -9,12 +9,15 @@
 //             function 05h), then scanf of a number
 //   redirect  a line on stdout, one on stderr, a line drawn on the PC's
 //             screen, then a key
+//   thread    a thread prints a line while the main thread waits for a
+//             key, and again after each of the next keys
 // Each ends with "done" and a wait for a key (the screen stays for a look).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "pc.h"
@@ -80,6 +83,15 @@ int main() {
         int number = 0;
         int got = std::scanf("%d", &number);
         std::printf("stuffed %d: %d\n", got, number);
+    } else if (name == "thread") {
+        std::printf("waiting for a key\n");
+        std::thread([] {
+            // Printed while main waits inside the PC for its key.
+            usleep(300 * 1000);
+            std::printf("from the other thread\n");
+        }).detach();
+        wait_key();
+        std::printf("key read\n");
     } else if (name == "redirect") {
         std::printf("to standard output\n");
         std::fprintf(stderr, "to standard error\n");

@@ -31,6 +31,7 @@
 #include "bios_data_area.h"
 #include "dos_console_input.h"
 #include "host/terminal_signals.h"
+#include "inert_text.h"
 #include "machine.h"
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
@@ -73,7 +74,8 @@ struct Ring {
         len -= n;
         return n;
     }
-    // Writes every byte to fd with write() (async-signal-safe); keeps them.
+    // Writes every byte to fd with write() (async-signal-safe), inert when
+    // fd is a terminal; keeps them.
     void write_to(int fd) const;
 };
 
@@ -89,11 +91,14 @@ void write_all(int fd, const char* p, size_t n) {
     }
 }
 
+// On a terminal the bytes are made inert (inert_text.h): what the program
+// printed is read there as text, outside the PC's screen.
 template <size_t N>
 void Ring<N>::write_to(int fd) const {
+    InertWriter w(fd, fd_is_terminal(fd));
     size_t first = len < N - start ? len : N - start;
-    write_all(fd, data + start, first);
-    write_all(fd, data, len - first);
+    w.put(data + start, first);
+    w.put(data, len - first);
 }
 
 // 0: fds 1 and 2 are the program's own; 1: they go to the console; 2: given back.

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "inert_text.h"
 #include "printer_command.h"
 
 namespace {
@@ -360,6 +361,8 @@ void PrinterLink::report() {
     add(ending_);
     if (!parts.empty() && exit_status_ >= 0 && exit_text(exit_status_) != fault_) add(exit_text(exit_status_));
     std::string output = printer_command_output(output_, reported_output);
+    // The command's own bytes reach a terminal as text only.
+    if (fd_is_terminal(2)) output = inert_text(output);
 
     if (parts.empty() && output.empty()) return;
     std::string port = "LPT" + std::to_string(port_ + 1);

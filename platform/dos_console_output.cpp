@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "bios_data_area.h"
+#include "crash_report.h"
 #include "dos_console_input.h"
 #include "host/terminal_signals.h"
 #include "inert_text.h"
@@ -167,7 +168,8 @@ void install_handlers() {
         struct sigaction sa;
         std::memset(&sa, 0, sizeof sa);
         sa.sa_sigaction = on_crash_signal;
-        sa.sa_flags = SA_SIGINFO | SA_RESTART;
+        // On the alternate stack: after a stack overflow there is no other.
+        sa.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
         sigemptyset(&sa.sa_mask);
         sigaction(sig, &sa, &previous[sig]);
     }
@@ -184,6 +186,7 @@ void crash_release() {
 void on_crash_signal(int sig, siginfo_t* info, void*) {
     int saved = errno;
     crash_release();
+    crash_describe(sig, info);
     uninstall_handlers();  // the release did, unless it had nothing to give back
     // A fault raised by the processor repeats on return and meets the
     // previous action with its true details; anything else is raised again.
@@ -366,6 +369,7 @@ void console_output_start(bool keep_redirected) {
     saved_fd[1].store(real_out);
     saved_fd[2].store(real_err);
     stop_fd.store(stop[1]);
+    crash_stack_prepare();
     install_handlers();
     hook_sanitizer_deaths();
     point_thread_sanitizer_reports(real_err);  // that copy stays open after the release

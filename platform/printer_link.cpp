@@ -22,9 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How much of a command's output the report passes on.
-constexpr size_t reported_output = 4000;
-
 // Writes with SIGPIPE held back: a reader that has gone makes the write fail
 // with EPIPE instead of killing the program. The signal a write raises goes
 // to the writing thread; a pending one is taken back before the mask returns.
@@ -104,6 +101,7 @@ PrinterLink::State PrinterLink::open() {
         }
         fd_ = c.input;
         pid_ = c.pid;
+        group_ = c.pid;
         output_ = c.output;
 #ifdef SYS_pidfd_open
         pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));  // -1 on old kernels: polled then
@@ -334,6 +332,13 @@ void PrinterLink::end(int64_t grace_ms) {
             }
         }
     }
+    // Whatever the command started ends with it; then its output is complete.
+    if (group_ > 0) {
+        if (printer_command_end_group(group_, std::clamp<int64_t>(grace_ms, 50, 1000)) && ending_.empty())
+            ending_ = "what it started was still running at the end and was killed with SIGKILL";
+        group_ = -1;
+    }
+    if (output_) output_->stop();
     if (unread_watch >= 0) {
         int unread = 0;
         if (ioctl(unread_watch, FIONREAD, &unread) == 0 && unread > 0) {
@@ -344,7 +349,8 @@ void PrinterLink::end(int64_t grace_ms) {
     }
     lock.unlock();
     report();
-    for (int* fd : {&pidfd_, &output_, &wake_[0], &wake_[1]}) {
+    output_.reset();
+    for (int* fd : {&pidfd_, &wake_[0], &wake_[1]}) {
         if (*fd >= 0) close(*fd);
         *fd = -1;
     }
@@ -360,7 +366,7 @@ void PrinterLink::report() {
     if (lost_ > 0) add(std::to_string(lost_) + (lost_ == 1 ? " byte" : " bytes") + " taken for printing did not arrive");
     add(ending_);
     if (!parts.empty() && exit_status_ >= 0 && exit_text(exit_status_) != fault_) add(exit_text(exit_status_));
-    std::string output = printer_command_output(output_, reported_output);
+    std::string output = output_ ? output_->text() : "";
     // The command's own bytes reach a terminal as text only.
     if (fd_is_terminal(2)) output = inert_text(output);
 

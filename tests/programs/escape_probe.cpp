@@ -4,11 +4,14 @@
 //   abort     abort() (the crash replay writes the latest console bytes again)
 //   printer   the same bytes written by its printer command (LPT1) to its
 //             standard error, then a normal end (the printer report)
+//             (with ESCAPE_PROBE_THEN=read a read(0) instead of the key,
+//             which a standard input from a pipe that stays silent blocks)
 //   overflow  a stack overflow by endless recursion
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "pc.h"
 
@@ -53,6 +56,10 @@ int main() {
             pc_int86(0x17, &r, &r);
         }
         std::printf("press a key\n");
+        if (const char* then = std::getenv("ESCAPE_PROBE_THEN"); then && std::strcmp(then, "read") == 0) {
+            char c;
+            return int(read(0, &c, 1));
+        }
         wait_key();
         return 0;
     }

@@ -1,6 +1,7 @@
 // The headless host: input from a script of steps, a virtual clock, and a
 // record of the screen, the printers and the speaker for tests to read.
 #include "headless.h"
+#include "headless_timeout.h"
 
 #include <array>
 #include <cerrno>
@@ -59,8 +60,11 @@ std::string render(const VideoFrame& f) {
 }  // namespace
 
 struct HeadlessHost::State {
+    explicit State(const PcSettings& s) : settings(s), timeout(s.headless_timeout_s) {}
     PcSettings settings;
     std::deque<Step> steps;
+    HeadlessTimeout timeout;
+    std::string loading_where;  // FILE:LINE of the script line being queued
 
     int64_t now = 0;
     int64_t step_base = 0;     // when the step at the head of the script became due
@@ -82,7 +86,15 @@ struct HeadlessHost::State {
     std::array<std::deque<uint8_t>, 3> statuses;
     std::array<uint8_t, 3> then{0x90, 0x90, 0x90};
 
-    void push(Step s) { steps.push_back(std::move(s)); }
+    void push(Step s) {
+        steps.push_back(std::move(s));
+        timeout.queued(loading_where);
+    }
+    // The step at the head of the script is done with.
+    void pop() {
+        steps.pop_front();
+        timeout.reached();
+    }
 
     int64_t due_time() {
         if (!wait_started) {
@@ -125,8 +137,7 @@ std::optional<uint8_t> headless_printer_status(Host& host, int port) {
     return st->statuses[port].empty() ? st->then[port] : st->statuses[port].front();
 }
 
-HeadlessHost::HeadlessHost(const PcSettings& settings) : state_(new State) {
-    state_->settings = settings;
+HeadlessHost::HeadlessHost(const PcSettings& settings) : state_(new State(settings)) {
     state_->now = real_time_ms();
     state_->step_base = state_->now;
     int cols = settings.cols ? settings.cols : 80;
@@ -213,6 +224,8 @@ void HeadlessHost::checkpoint(std::function<void()> check) {
 
 bool HeadlessHost::script_done() const { return state_->steps.empty(); }
 
+void HeadlessHost::script_line(const std::string& where) { state_->loading_where = where; }
+
 // --- Stopping the run. ---
 
 void HeadlessHost::stop(int status, const std::string& message) {
@@ -293,13 +306,13 @@ bool HeadlessHost::next_event(InputEvent& event) {
             if (st.now < st.due_time()) return false;
             st.step_base = st.wait_until;
             st.wait_started = false;
-            st.steps.pop_front();
+            st.pop();
             continue;
         case Step::Kind::check: {
             // Due once the program has come back for input after the last delivery.
             if (st.serial <= st.delivered_serial) return false;
             std::function<void()> check = std::move(s.check);
-            st.steps.pop_front();
+            st.pop();
             st.step_base = st.now;
             check();
             continue;
@@ -327,7 +340,7 @@ bool HeadlessHost::next_event(InputEvent& event) {
         }
         // Taken off the script before the PC acts on it, so an event routine
         // that reads input itself goes on with the next step.
-        st.steps.pop_front();
+        st.pop();
         st.delivered_serial = st.serial;
         st.step_base = st.now;
         st.empty_polls = 0;

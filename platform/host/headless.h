@@ -65,6 +65,9 @@ public:
     void load_script(std::string_view text, std::string_view source_name = "script");
     // True when every scripted step has been delivered.
     bool script_done() const;
+    // The steps queued from here on come from this script line (FILE:LINE,
+    // "" for steps queued by a caller), which the time bound's message names.
+    void script_line(const std::string& where);
 
     // --- Stopping the run. ---
 

@@ -194,6 +194,7 @@ void run_script(HeadlessHost& host, std::string_view text, std::string_view sour
         if (first == line.npos || line[first] == '#') continue;
         line.remove_prefix(first);
         const std::string where = std::string(source_name) + ":" + std::to_string(number);
+        host.script_line(where);
         try {
             run_line(host, line, where);
         } catch (const LineError& e) {
@@ -212,4 +213,5 @@ void HeadlessHost::load_script(std::string_view text, std::string_view source_na
         run_script(scratch, text, source_name);
     }
     run_script(*this, text, source_name);
+    script_line("");
 }

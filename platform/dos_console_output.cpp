@@ -497,6 +497,14 @@ void pc_report(const char* format, ...) {
     int n = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     if (n < 0) return;
-    size_t len = size_t(n) < sizeof text ? size_t(n) : sizeof text - 1;
-    write_all(console_real_fd(2), text, len);
+    if (size_t(n) < sizeof text) {
+        write_all(console_real_fd(2), text, size_t(n));
+        return;
+    }
+    // A long message (a refused setting's whole value) is written whole.
+    std::string whole(size_t(n) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(whole.data(), whole.size(), format, args);
+    va_end(args);
+    write_all(console_real_fd(2), whole.data(), size_t(n));
 }

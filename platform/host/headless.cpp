@@ -29,6 +29,9 @@ namespace {
 // After the script has run out, this many polls in a row that found nothing
 // end the program: it would otherwise poll for ever.
 constexpr long empty_poll_limit = 10000;
+// The bytes a printer's record keeps (the latest ones): enough for any test
+// to read, bounded for a program that prints for hours.
+constexpr size_t printer_record_limit = 1 << 20;
 
 int64_t real_time_ms() {
     timeval tv{};
@@ -123,7 +126,11 @@ HeadlessHost::State* state_of(const Host& host) {
 std::optional<uint8_t> headless_printer_sent(Host& host, int port, uint8_t byte) {
     HeadlessHost::State* st = state_of(host);
     if (!st || port < 0 || port > 2) return std::nullopt;
-    st->printed[port].push_back(byte);
+    std::vector<uint8_t>& record = st->printed[port];
+    record.push_back(byte);
+    // Bounded: the latest bytes are kept (at least printer_record_limit).
+    if (record.size() >= 2 * printer_record_limit)
+        record.erase(record.begin(), record.end() - std::ptrdiff_t(printer_record_limit));
     if (!st->scripted[port]) return std::nullopt;
     if (st->statuses[port].empty()) return st->then[port];
     uint8_t status = st->statuses[port].front();

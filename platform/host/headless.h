@@ -92,7 +92,8 @@ public:
     int cursor_row() const;
 
     const std::vector<ToneRecord>& tones() const;  // every tone so far, in order
-    // Bytes written to printer 0-2 (headless printers record, whatever else they do).
+    // Bytes written to printer 0-2 (headless printers record, whatever else
+    // they do): the latest, at least 1 MiB and at most 2 MiB of them.
     const std::vector<uint8_t>& printer_bytes(int printer) const;
     // The status the printer answers for its next bytes, one per byte sent;
     // when the list runs out it answers `then` (90h: ready).

@@ -272,7 +272,15 @@ void PrinterLink::end(int64_t grace_ms) {
             return;
         }
         auto deadline = Clock::now() + std::chrono::milliseconds(grace_ms);
-        changed_.wait_until(lock, deadline, [&] { return queue_.empty() || state_ == State::failed; });
+        auto drained = [&] { return queue_.empty() || state_ == State::failed; };
+        // A wait of more than a second is announced, so the user knows what
+        // the program's end waits for.
+        auto notice_at = Clock::now() + std::chrono::seconds(1);
+        if (!changed_.wait_until(lock, std::min(deadline, notice_at), drained) && deadline > notice_at) {
+            write_all(2, "quorvex: " + name() + ": waiting up to " + std::to_string(grace_ms) +
+                             " ms for the printer to take the last " + std::to_string(queue_.size()) + " bytes\n");
+            changed_.wait_until(lock, deadline, drained);
+        }
         if (!queue_.empty())
             fail_locked("the reader did not take the last bytes within " + std::to_string(grace_ms) + " ms");
         stopping_ = true;
@@ -293,8 +301,8 @@ void PrinterLink::end(int64_t grace_ms) {
     std::unique_lock lock(mutex_);
     if (pid_ > 0) {
         auto deadline = Clock::now() + std::chrono::milliseconds(grace_ms);
-        // A long wait is announced, so the user knows what the program waits for.
-        auto notice_at = Clock::now() + std::chrono::milliseconds(500);
+        // A wait of more than a second is announced, so the user knows what the program waits for.
+        auto notice_at = Clock::now() + std::chrono::seconds(1);
         bool told = grace_ms <= 1000;
         for (;;) {
             reap_locked(false);

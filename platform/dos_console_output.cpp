@@ -473,6 +473,53 @@ void console_output_release() {
     }
 }
 
+namespace {
+
+// The relay's loop: async-signal-safe calls only (it runs in a child forked
+// from a process with threads).
+[[noreturn]] void relay(int from, int to) {
+    for (int fd = 0; fd < 1024; ++fd)
+        if (fd != from && fd != to) ::close(fd);
+    fcntl(from, F_SETFL, fcntl(from, F_GETFL) & ~O_NONBLOCK);
+    InertWriter w(to, fd_is_terminal(to));
+    char buf[4096];
+    for (;;) {
+        ssize_t got = ::read(from, buf, sizeof buf);
+        if (got > 0) {
+            w.put(buf, size_t(got));
+            w.finish();
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        break;
+    }
+    w.finish();
+    _exit(0);
+}
+
+}  // namespace
+
+void console_output_release_at_end() {
+    if (state.load() != 1) {
+        console_output_release();
+        return;
+    }
+    // The pipe's read end, kept past the release for the relay.
+    lock_busy();
+    int keep = pipe_read >= 0 ? fcntl(pipe_read, F_DUPFD_CLOEXEC, 3) : -1;
+    unlock_busy();
+    console_output_release();
+    if (keep < 0) return;
+    // What a child the program forked (or started) writes to its copy of
+    // fds 1 and 2 after the program's end reaches the real standard output
+    // (inert on a terminal): a relay process reads the pipe until every such
+    // writer has gone, which is at once when there is none.
+    int out = 1;
+    pid_t pid = fork();
+    if (pid == 0) relay(keep, out);
+    ::close(keep);
+}
+
 int console_real_fd(int fd) {
     if ((fd == 1 || fd == 2) && state.load() == 1 && taken[fd].load()) {
         int real = saved_fd[fd].load();

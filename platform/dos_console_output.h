@@ -36,6 +36,13 @@ void console_output_end_beep(Machine& m);
 // thread, at most once per start; later calls do nothing.
 void console_output_release();
 
+// The program's normal end: console_output_release, then a relay process
+// (forked) goes on reading the pipe and writes what comes to the real
+// standard output (inert on a terminal), until no writer is left: so a
+// child the program forked is heard after the program has ended. The relay
+// ends at once when there is no such child. Caller holds the PC lock.
+void console_output_release_at_end();
+
 // Marks the program as crashing: the next release writes the latest
 // console bytes to the real standard error. Async-signal-safe.
 void console_output_crash();

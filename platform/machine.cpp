@@ -50,7 +50,7 @@ void end_program() {
     console_output_end_beep(*m);
     VideoFrame last = current_frame();
     m->host->shutdown(last);
-    console_output_release();
+    console_output_release_at_end();
     printers_close(*m);
     // The host could not finish (a screen dump that cannot be written): the
     // run fails even though the program ended normally. Within an exit

@@ -11,6 +11,8 @@
 //             screen, then a key
 //   thread    a thread prints a line while the main thread waits for a
 //             key, and again after each of the next keys
+//   fork      a forked child writes a line 300 ms after the program has
+//             ended (no wait for a key then)
 // Each ends with "done" and a wait for a key (the screen stays for a look).
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +94,17 @@ int main() {
         }).detach();
         wait_key();
         std::printf("key read\n");
+    } else if (name == "fork") {
+        std::printf("parent\n");
+        std::fflush(stdout);
+        if (fork() == 0) {
+            usleep(300 * 1000);
+            const char line[] = "child after the parent\n";
+            ssize_t ignored = write(1, line, sizeof line - 1);
+            (void)ignored;
+            _exit(0);
+        }
+        return 0;
     } else if (name == "redirect") {
         std::printf("to standard output\n");
         std::fprintf(stderr, "to standard error\n");

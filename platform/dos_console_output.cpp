@@ -49,7 +49,7 @@ constexpr int64_t beep_ms = 31 * 1000 / 64;
 // A byte ring that drops its oldest bytes when more come than it holds.
 template <size_t N>
 struct Ring {
-    char data[N];
+    char data[N] = {};  // initialised: a constant initialisation, done before any constructor runs
     size_t start = 0;
     size_t len = 0;
 

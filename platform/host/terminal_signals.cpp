@@ -16,7 +16,7 @@ namespace {
 constexpr size_t capacity = 1000;
 
 struct Bytes {
-    char data[capacity];
+    char data[capacity] = {};  // initialised: a constant initialisation, done before any constructor runs
     size_t len = 0;
 
     void set(std::string_view s) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cp437.h"
+#include "memory_access.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ void ScreenImage::take(const VideoFrame& frame) {
     rows = std::max(frame.rows, 0);
     size_t bytes = size_t(rows) * stride * 2;
     cells.resize(bytes);
-    if (frame.cells && bytes) std::memcpy(cells.data(), frame.cells, bytes);
+    // Relaxed loads, as the PC's memory is read from any thread: a present
+    // may come from a thread that types a line for the program's read.
+    if (frame.cells && bytes) pcmem::load_run(frame.cells, cells.data(), bytes);
     cursor_col = frame.cursor_col;
     cursor_row = frame.cursor_row;
     mono = frame.mono;
@@ -36,7 +39,12 @@ bool ScreenImage::same_as(const VideoFrame& frame) const {
     if (std::clamp(frame.cols, 0, stride) != cols || std::max(frame.rows, 0) != rows) return false;
     if (frame.cursor_col != cursor_col || frame.cursor_row != cursor_row || frame.mono != mono) return false;
     if (cursor_look(frame.cursor_start, frame.cursor_end, frame.mono) != cursor) return false;
-    return cells.empty() || (frame.cells && std::memcmp(cells.data(), frame.cells, cells.size()) == 0);
+    if (cells.empty()) return true;
+    if (!frame.cells) return false;
+    thread_local std::vector<uint8_t> now;
+    now.resize(cells.size());
+    pcmem::load_run(frame.cells, now.data(), now.size());
+    return std::memcmp(cells.data(), now.data(), now.size()) == 0;
 }
 
 void TerminalRenderer::set_terminal_size(int cols, int rows) {

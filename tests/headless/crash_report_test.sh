@@ -14,6 +14,7 @@ set +e
 (ulimit -c 0; QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" ESCAPE_PROBE_CASE=overflow "$program" </dev/null >"$work/out" 2>"$work/err")
 status=$?
 set -e
-[ "$status" = 139 ] || [ "$status" = 1 ] || fail "status $status"
+# 139: SIGSEGV; 1 or 66: a sanitizer's report ended it.
+[ "$status" = 139 ] || [ "$status" = 1 ] || [ "$status" = 66 ] || fail "status $status"
 grep -qE "quorvex: stack overflow|stack-overflow" "$work/err" || fail "standard error: $(cat "$work/err")"
 echo "crash report: ok"

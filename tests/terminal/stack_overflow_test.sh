@@ -8,6 +8,11 @@ set -euo pipefail
 source "${BASH_SOURCE[0]%/*}/tmux_session.sh" || exit 1
 program="$build/tests/escape_probe"
 [ -x "$program" ] || fail "missing $program"
+# Under ThreadSanitizer the overflow is its report, which the harness counts as a failure.
+if [ -n "${TSAN_REPORT_LOG:-}" ]; then
+    echo "a ThreadSanitizer build reports the overflow itself: skipped"
+    exit 77
+fi
 
 start env ESCAPE_PROBE_CASE=overflow "$program"
 wait_for "press a key"

@@ -8,9 +8,9 @@
 // stdio underflow that scanf, getchar, fgets and std::cin share) by
 // interposing symbols misses glibc's calls from inside itself. The kernel
 // does tell: /proc/self/task/TID/syscall names the system call a thread is
-// blocked in and its arguments. A watcher thread looks there every 20 ms
-// (a read or readv of a descriptor that is this pipe, with nothing in the
-// pipe) and then types a line on the PC under the PC lock, as any service
+// blocked in and its arguments. A watcher thread looks there (the main
+// thread every 50 ms, every thread twice a second) for a read or readv of a
+// descriptor that is this pipe, with nothing in the pipe, and then types a line on the PC under the PC lock, as any service
 // does, so it never races the program's own calls of the PC. Each look
 // costs a few system calls; a program that never reads standard input
 // pays that and nothing else.
@@ -38,7 +38,11 @@
 
 namespace {
 
-constexpr int look_every_ms = 20;
+// The main thread, where programs read standard input, is looked at every
+// 50 ms; every thread every tenth look (reading a thread's system call
+// costs the kernel a wait for it to be off the processor).
+constexpr int look_every_ms = 50;
+constexpr int all_threads_every = 10;
 constexpr size_t line_room = 127;  // DOS read handle 0 through a 128-byte buffer, CR included
 
 // 0: fd 0 is the program's own; 1: the console has it; 2: given back.
@@ -77,11 +81,17 @@ bool thread_reads_the_pipe(const char* tid) {
     return is_the_pipe(arg0);
 }
 
-// Whether some thread of the program (not this one) is blocked reading the
-// pipe while nothing waits in it.
-bool program_waits_for_a_line() {
+// Whether some thread of the program (not this one; with all_threads
+// false, the main thread) is blocked reading the pipe while nothing waits
+// in it.
+bool program_waits_for_a_line(bool all_threads) {
     int pending = 0;
     if (ioctl(pipe_read, FIONREAD, &pending) != 0 || pending > 0) return false;
+    if (!all_threads) {
+        char main_tid[24];
+        std::snprintf(main_tid, sizeof main_tid, "%d", int(getpid()));
+        return thread_reads_the_pipe(main_tid);
+    }
     DIR* tasks = opendir("/proc/self/task");
     if (!tasks) return false;
     const long self = syscall(SYS_gettid);
@@ -129,12 +139,12 @@ bool type_a_line() {
 }
 
 void watcher_loop(int stop_read) {
-    for (;;) {
+    for (unsigned look = 0;; ++look) {
         pollfd p{stop_read, POLLIN, 0};
         int n = ::poll(&p, 1, look_every_ms);
         if (n < 0 && errno == EINTR) continue;
         if (n != 0) break;
-        if (state.load() != 1 || !program_waits_for_a_line()) continue;
+        if (state.load() != 1 || !program_waits_for_a_line(look % all_threads_every == 0)) continue;
         if (type_a_line()) {
             // End of file: the program reads what is left and then 0 from
             // here on.

@@ -189,6 +189,14 @@ void console_input_start() {
     pipe_dev = st.st_dev;
     pipe_ino = st.st_ino;
 
+    // Everything is in place before the watcher starts (it closes these
+    // descriptors when it ends).
+    saved_in.store(real);
+    pipe_write.store(in[1]);
+    stop_write.store(stop[1]);
+    dup2(in[0], 0);
+    state.store(1);
+
     sigset_t all, old;
     sigfillset(&all);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, sig);
@@ -197,17 +205,20 @@ void console_input_start() {
         std::thread(watcher_loop, stop[0]).detach();
     } catch (const std::exception&) {
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
-        if (real >= 0) ::close(real);
+        state.store(0);
+        if (real >= 0) {
+            dup2(real, 0);
+            ::close(real);
+        } else {
+            ::close(0);
+        }
+        saved_in.store(-1);
+        pipe_write.store(-1);
+        stop_write.store(-1);
         errno = EAGAIN;
         undo("thread");
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
-
-    saved_in.store(real);
-    pipe_write.store(in[1]);
-    stop_write.store(stop[1]);
-    dup2(in[0], 0);
-    state.store(1);
     // A line-buffered stdin makes glibc flush stdout before it reads, so a
     // prompt without a newline shows before the line is typed.
     // (Only while stdin has no buffer yet: it was not read before.)

@@ -39,7 +39,9 @@ for command in "sleep 31.$marker & cat >/dev/null" "cat | (sleep 34.$marker; cat
 done
 
 # SIGTERM while the program waits (its standard input a FIFO that stays
-# silent: this shell holds its other end open).
+# silent: this shell holds its other end open). ThreadSanitizer holds back
+# a signal that comes while the thread waits in read(): not under it.
+if [ -z "${TSAN_OPTIONS:-}" ]; then
 mkfifo "$work/silent"
 exec 3<>"$work/silent"
 QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" ESCAPE_PROBE_CASE=printer ESCAPE_PROBE_THEN=read \
@@ -48,9 +50,14 @@ waiting=$!
 for _ in $(seq 100); do pgrep -f "sleep 37.$marker" >/dev/null && break; sleep 0.05; done
 pgrep -f "sleep 37.$marker" >/dev/null || fail "the command did not start"
 kill -TERM "$waiting"
-wait "$waiting" || true
+set +e
+wait "$waiting"
+status=$?
+set -e
 exec 3>&-
+[ "$status" = 143 ] || fail "SIGTERM: status $status, want 143"
 [ "$(left)" = 0 ] || fail "SIGTERM left $(pgrep -af "sleep 3[0-9].$marker") running"
+fi
 
 # A flood on standard error: the report keeps its two ends only.
 QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" ESCAPE_PROBE_CASE=printer QUORVEX_PRINTER_TIMEOUT=300 \

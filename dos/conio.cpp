@@ -201,12 +201,53 @@ QUORVEX_DOS_WEAK int cprintf(const char* format, ...) {
     return n;
 }
 
-// Reads until Enter or until str[0] characters are read (as Turbo C does);
+namespace {
+
+// The console as a stdio stream for cscanf: each read is one key through
+// getche. `ended` makes it report the end, so that what scanf pushed back
+// can be taken out of the stream without waiting for a key.
+struct KeyStream {
+    bool ended = false;
+};
+
+ssize_t read_keys(void* cookie, char* buf, size_t size) {
+    auto* keys = static_cast<KeyStream*>(cookie);
+    if (keys->ended || size == 0) return 0;
+    buf[0] = char(getche());
+    return 1;
+}
+
+}  // namespace
+
+QUORVEX_DOS_WEAK int cscanf(const char* format, ...) {
+    KeyStream keys;
+    cookie_io_functions_t io{};
+    io.read = read_keys;
+    FILE* in = fopencookie(&keys, "r", io);
+    if (!in) return EOF;
+    // Unbuffered: scanf reads one key at a time, never ahead of its format.
+    std::setvbuf(in, nullptr, _IONBF, 0);
+    va_list args;
+    va_start(args, format);
+    int n = std::vfscanf(in, format, args);
+    va_end(args);
+    // The character scanf looked at past its last field is given back.
+    keys.ended = true;
+    int past = std::fgetc(in);
+    if (past != EOF) ungetch(past);
+    std::fclose(in);
+    return n;
+}
+
+// Reads until Enter or until str[0] - 1 characters are read (as DOS does);
 // extended keys are ignored.
 QUORVEX_DOS_WEAK char* cgets(char* str) {
-    const int room = uint8_t(str[0]);
+    // As DOS's buffered input: str[0] counts the closing CR too, so at most
+    // str[0] - 1 characters are read and the count, the text and its NUL
+    // fit in str[0] + 2 bytes.
+    const int most = uint8_t(str[0]) > 0 ? uint8_t(str[0]) - 1 : 0;
     int count = 0;
-    while (count < room) {
+    while (count < most) {
         int ch = read_key();
         if (ch == 0) {
             read_key();
@@ -224,7 +265,8 @@ QUORVEX_DOS_WEAK char* cgets(char* str) {
         echo(ch);
     }
     str[1] = char(count);
-    str[2 + count] = 0;
+    // str[0] = 0 leaves no room even for the NUL (the buffer is 2 bytes).
+    if (str[0] != 0) str[2 + count] = 0;
     return str + 2;
 }
 

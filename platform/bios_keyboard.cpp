@@ -16,6 +16,27 @@ uint16_t word(Machine&, uint16_t off) { return pcmem::read_word(FarPtr{bda::segm
 
 void set_word(Machine&, uint16_t off, uint16_t v) { pcmem::write_word(FarPtr{bda::segment, off}, v); }
 
+// The ring's four pointers as the service routines of the time kept them,
+// whatever a program (or a DOS line buffer running into the BIOS data
+// area) wrote there: a buffer (40:80h-40:82h) that is not an even range of
+// at least two slots inside segment 40h goes back to 40:1Eh-40:3Eh, and a
+// head or tail outside it, or not on a slot, empties the buffer.
+void mend_ring(Machine& m) {
+    uint16_t start = word(m, bda::kbd_buffer_start_ptr);
+    uint16_t end = word(m, bda::kbd_buffer_end_ptr);
+    if ((start & 1) || (end & 1) || end < start + 4 || end > 0xFFFE) {
+        start = bda::kbd_buffer;
+        end = bda::kbd_buffer_end;
+        set_word(m, bda::kbd_buffer_start_ptr, start);
+        set_word(m, bda::kbd_buffer_end_ptr, end);
+    }
+    auto on_slot = [&](uint16_t at) { return at >= start && at < end && ((at - start) & 1) == 0; };
+    if (!on_slot(word(m, bda::kbd_head)) || !on_slot(word(m, bda::kbd_tail))) {
+        set_word(m, bda::kbd_head, start);
+        set_word(m, bda::kbd_tail, start);
+    }
+}
+
 // The slot after `at`, wrapping from the buffer's end pointer to its start.
 uint16_t next_slot(Machine& m, uint16_t at) {
     uint16_t next = uint16_t(at + 2);
@@ -38,13 +59,12 @@ uint16_t extended_key(uint16_t key) { return enhanced_marked(key) ? uint16_t(key
 // is no interrupt point (keys a mouse routine placed are read before the next
 // mouse event is taken).
 void wait_for_key(const char* what) {
-    Machine& m = machine();
     uint16_t key;
     if (keyboard_buffer_peek(key)) return;
     for (;;) {
         interrupt_point(true);
         if (keyboard_buffer_peek(key)) return;
-        m.host->wait_for_input(what, -1);
+        host_wait_for_input(what, -1);
     }
 }
 
@@ -85,6 +105,7 @@ void keyboard_boot(Machine& m) {
 
 bool keyboard_buffer_put(uint16_t key) {
     Machine& m = machine();
+    mend_ring(m);
     uint16_t tail = word(m, bda::kbd_tail);
     uint16_t next = next_slot(m, tail);
     if (next == word(m, bda::kbd_head)) return false;  // full
@@ -95,6 +116,7 @@ bool keyboard_buffer_put(uint16_t key) {
 
 bool keyboard_buffer_peek(uint16_t& key) {
     Machine& m = machine();
+    mend_ring(m);
     uint16_t head = word(m, bda::kbd_head);
     if (head == word(m, bda::kbd_tail)) return false;
     key = word(m, head);

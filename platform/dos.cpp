@@ -66,7 +66,7 @@ uint8_t console_wait(const char* what) {
     for (;;) {
         interrupt_point(true);
         if (console_take(m, ch)) return ch;
-        m.host->wait_for_input(what, -1);
+        host_wait_for_input(what, -1);
     }
 }
 
@@ -119,6 +119,49 @@ void buffered_input(Regs& r, SegRegs& s) {
     }
     pc_pokeb(s.ds, uint16_t(r.x.dx + 1), count);
 }
+
+}  // namespace
+
+std::string dos_console_line(size_t room, const char* what) {
+    std::string line;
+    auto shown_width = [](uint8_t ch) { return ch < 0x20 ? 2 : 1; };
+    for (;;) {
+        uint8_t ch = console_wait(what);
+        if (ch == 0) {  // an extended key: its scan code follows and is ignored
+            console_wait(what);
+            continue;
+        }
+        if (ch == '\r') {
+            video_teletype('\r');
+            video_teletype('\n');
+            return line;
+        }
+        if (ch == 0x08) {
+            if (!line.empty()) {
+                for (int i = shown_width(uint8_t(line.back())); i > 0; --i) {
+                    video_teletype(0x08);
+                    video_teletype(' ');
+                    video_teletype(0x08);
+                }
+                line.pop_back();
+            }
+            continue;
+        }
+        if (line.size() >= room) {
+            video_teletype(0x07);
+            continue;
+        }
+        line.push_back(char(ch));
+        if (ch < 0x20) {  // a control character shows as ^ and its letter (Ctrl+Z as ^Z)
+            video_teletype('^');
+            video_teletype(uint8_t(ch + 0x40));
+        } else {
+            video_teletype(ch);
+        }
+    }
+}
+
+namespace {
 
 // The PC's clock as local calendar time (all fields 0 when it cannot be converted).
 std::tm local_time(uint16_t* hundredths) {

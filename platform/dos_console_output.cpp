@@ -23,13 +23,17 @@
 #include <stdexcept>
 #include <stdio_ext.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
 
 #include "bios_data_area.h"
 #include "console_transcript.h"
+#include "crash_report.h"
+#include "dos_console_input.h"
 #include "host/terminal_signals.h"
+#include "inert_text.h"
 #include "machine.h"
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
@@ -46,7 +50,7 @@ constexpr int64_t beep_ms = 31 * 1000 / 64;
 // A byte ring that drops its oldest bytes when more come than it holds.
 template <size_t N>
 struct Ring {
-    char data[N];
+    char data[N] = {};  // initialised: a constant initialisation, done before any constructor runs
     size_t start = 0;
     size_t len = 0;
 
@@ -72,7 +76,8 @@ struct Ring {
         len -= n;
         return n;
     }
-    // Writes every byte to fd with write() (async-signal-safe); keeps them.
+    // Writes every byte to fd with write() (async-signal-safe), inert when
+    // fd is a terminal; keeps them.
     void write_to(int fd) const;
 };
 
@@ -88,11 +93,14 @@ void write_all(int fd, const char* p, size_t n) {
     }
 }
 
+// On a terminal the bytes are made inert (inert_text.h): what the program
+// printed is read there as text, outside the PC's screen.
 template <size_t N>
 void Ring<N>::write_to(int fd) const {
+    InertWriter w(fd, fd_is_terminal(fd));
     size_t first = len < N - start ? len : N - start;
-    write_all(fd, data + start, first);
-    write_all(fd, data, len - first);
+    w.put(data + start, first);
+    w.put(data, len - first);
 }
 
 // 0: fds 1 and 2 are the program's own; 1: they go to the console; 2: given back.
@@ -100,6 +108,7 @@ std::atomic<int> state{0};
 std::atomic<bool> crashing{false};
 std::atomic<int> saved_fd[3] = {-1, -1, -1};  // the real fds 1 and 2, kept aside
 std::atomic<int> stop_fd{-1};                 // write end: wakes the reader thread to end
+std::atomic<bool> taken[3] = {false, false, false};  // fds 1 and 2 the console took
 
 // Guarded by `busy`.
 std::atomic_flag busy = ATOMIC_FLAG_INIT;
@@ -161,7 +170,8 @@ void install_handlers() {
         struct sigaction sa;
         std::memset(&sa, 0, sizeof sa);
         sa.sa_sigaction = on_crash_signal;
-        sa.sa_flags = SA_SIGINFO | SA_RESTART;
+        // On the alternate stack: after a stack overflow there is no other.
+        sa.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
         sigemptyset(&sa.sa_mask);
         sigaction(sig, &sa, &previous[sig]);
     }
@@ -178,6 +188,7 @@ void crash_release() {
 void on_crash_signal(int sig, siginfo_t* info, void*) {
     int saved = errno;
     crash_release();
+    crash_describe(sig, info);
     uninstall_handlers();  // the release did, unless it had nothing to give back
     // A fault raised by the processor repeats on return and meets the
     // previous action with its true details; anything else is raised again.
@@ -314,8 +325,21 @@ void console_byte(Machine& m, uint8_t b) {
 
 }  // namespace
 
-void console_output_start() {
+namespace {
+
+// A stream redirected to a file, a pipe or a socket.
+bool redirected(int fd) {
+    struct stat st{};
+    if (fstat(fd, &st) != 0) return false;
+    return S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
+void console_output_start(bool keep_redirected) {
     if (state.load() == 1) return;
+    for (int fd : {1, 2}) taken[fd].store(!(keep_redirected && redirected(fd)));
+    if (!taken[1].load() && !taken[2].load()) return;
     lock_busy();
     for (int fd : {1, 2}) {
         int old = saved_fd[fd].exchange(-1);
@@ -347,6 +371,7 @@ void console_output_start() {
     saved_fd[1].store(real_out);
     saved_fd[2].store(real_err);
     stop_fd.store(stop[1]);
+    crash_stack_prepare();
     install_handlers();
     hook_sanitizer_deaths();
     point_thread_sanitizer_reports(real_err);  // that copy stays open after the release
@@ -376,8 +401,8 @@ void console_output_start() {
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 
-    dup2(out[1], 1);
-    dup2(out[1], 2);
+    for (int fd : {1, 2})
+        if (taken[fd].load()) dup2(out[1], fd);
     ::close(out[1]);
     // As on a terminal: a line shows when it is complete (and every pump
     // flushes). A stream the program made unbuffered stays so.
@@ -419,10 +444,12 @@ void console_output_end_beep(Machine& m) {
 void console_output_crash() { crashing.store(true); }
 
 void console_output_release() {
+    console_input_release();
     int expected = 1;
     if (!state.compare_exchange_strong(expected, 2)) return;
     bool locked = lock_busy_bounded();
     for (int fd : {1, 2}) {
+        if (!taken[fd].load()) continue;  // redirected: the program's all along
         int real = saved_fd[fd].load();
         if (real >= 0) dup2(real, fd);
         else ::close(fd);  // it was closed when the console took it
@@ -453,8 +480,55 @@ void console_output_release() {
     }
 }
 
+namespace {
+
+// The relay's loop: async-signal-safe calls only (it runs in a child forked
+// from a process with threads).
+[[noreturn]] void relay(int from, int to) {
+    for (int fd = 0; fd < 1024; ++fd)
+        if (fd != from && fd != to) ::close(fd);
+    fcntl(from, F_SETFL, fcntl(from, F_GETFL) & ~O_NONBLOCK);
+    InertWriter w(to, fd_is_terminal(to));
+    char buf[4096];
+    for (;;) {
+        ssize_t got = ::read(from, buf, sizeof buf);
+        if (got > 0) {
+            w.put(buf, size_t(got));
+            w.finish();
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        break;
+    }
+    w.finish();
+    _exit(0);
+}
+
+}  // namespace
+
+void console_output_release_at_end() {
+    if (state.load() != 1) {
+        console_output_release();
+        return;
+    }
+    // The pipe's read end, kept past the release for the relay.
+    lock_busy();
+    int keep = pipe_read >= 0 ? fcntl(pipe_read, F_DUPFD_CLOEXEC, 3) : -1;
+    unlock_busy();
+    console_output_release();
+    if (keep < 0) return;
+    // What a child the program forked (or started) writes to its copy of
+    // fds 1 and 2 after the program's end reaches the real standard output
+    // (inert on a terminal): a relay process reads the pipe until every such
+    // writer has gone, which is at once when there is none.
+    int out = 1;
+    pid_t pid = fork();
+    if (pid == 0) relay(keep, out);
+    ::close(keep);
+}
+
 int console_real_fd(int fd) {
-    if ((fd == 1 || fd == 2) && state.load() == 1) {
+    if ((fd == 1 || fd == 2) && state.load() == 1 && taken[fd].load()) {
         int real = saved_fd[fd].load();
         if (real >= 0) return real;
     }
@@ -477,6 +551,14 @@ void pc_report(const char* format, ...) {
     int n = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     if (n < 0) return;
-    size_t len = size_t(n) < sizeof text ? size_t(n) : sizeof text - 1;
-    write_all(console_real_fd(2), text, len);
+    if (size_t(n) < sizeof text) {
+        write_all(console_real_fd(2), text, size_t(n));
+        return;
+    }
+    // A long message (a refused setting's whole value) is written whole.
+    std::string whole(size_t(n) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(whole.data(), whole.size(), format, args);
+    va_end(args);
+    write_all(console_real_fd(2), whole.data(), size_t(n));
 }

@@ -13,10 +13,12 @@ struct Machine;
 
 // Takes fds 1 and 2 to the console (nothing when they are already taken):
 // stdout becomes line-buffered, crash signals and the sanitizer's death
-// callback are hooked. Caller holds the PC lock. Throws std::runtime_error
-// when the pipes or the reader thread cannot be made (the fds are left as
-// they were).
-void console_output_start();
+// callback are hooked. With keep_redirected, a fd redirected to a file, a
+// pipe or a socket stays the program's (as DOS left a redirected handle),
+// and when both are, nothing is taken. Caller holds the PC lock. Throws
+// std::runtime_error when the pipes or the reader thread cannot be made
+// (the fds are left as they were).
+void console_output_start(bool keep_redirected = false);
 
 // Moves pending console bytes onto the screen of `m` and ends a beep that
 // has sounded long enough. Caller holds the PC lock. Returns whether the
@@ -26,13 +28,20 @@ bool console_output_pump_locked(Machine& m);
 // The program ends: a beep still sounding is switched off. Caller holds the PC lock.
 void console_output_end_beep(Machine& m);
 
-// Puts the real fds 1 and 2 back; bytes written to them that never reached
+// Puts the real fds 1 and 2 back (and fd 0: console_input_release); bytes written to them that never reached
 // the screen are written to the real standard output. On a crash path (see
 // console_output_crash) the latest 16 KiB that went to fds 1 and 2 (shown or
 // not) are written to the real standard error instead, so the cause of the
 // crash is seen after the terminal is given back. Async-signal-safe, any
 // thread, at most once per start; later calls do nothing.
 void console_output_release();
+
+// The program's normal end: console_output_release, then a relay process
+// (forked) goes on reading the pipe and writes what comes to the real
+// standard output (inert on a terminal), until no writer is left: so a
+// child the program forked is heard after the program has ended. The relay
+// ends at once when there is no such child. Caller holds the PC lock.
+void console_output_release_at_end();
 
 // Marks the program as crashing: the next release writes the latest
 // console bytes to the real standard error. Async-signal-safe.

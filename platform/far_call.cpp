@@ -4,6 +4,7 @@
 
 #include "dos_console_output.h"
 #include "machine.h"
+#include "printer_command.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void pc_far_call(FarPtr target) {
     uint32_t at = pc_linear(target);
     if (at == layout::restart_entry) {
         console_output_end_beep(m);
+        printer_groups_end_now();  // the restart ends the process at once: nothing of a command outlives it
         m.host->restart();
     }
     uint32_t first = pc_linear(address_of(0));

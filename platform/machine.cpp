@@ -12,6 +12,7 @@
 
 #include "bios_data_area.h"
 #include "console_transcript.h"
+#include "dos_console_input.h"
 #include "dos_console_output.h"
 #include "dos_files.h"
 #include "far_views.h"
@@ -48,7 +49,7 @@ void end_program() {
     console_output_end_beep(*m);
     VideoFrame last = current_frame();
     m->host->shutdown(last);
-    console_output_release();
+    console_output_release_at_end();
     printers_close(*m);
     // The host could not finish (a screen dump that cannot be written): the
     // run fails even though the program ended normally. Within an exit
@@ -91,12 +92,33 @@ PcLock& pc_lock() {
 
 Machine* machine_if_booted() { return booting ? nullptr : current_machine; }
 
+namespace {
+thread_local int entries_held = 0;  // the PcEntry holds of this thread
+}  // namespace
+
 PcEntry::PcEntry(bool pump) : hold_(pc_lock()) {
+    ++entries_held;
     far_views_enter();
     if (pump && current_machine && !booting) console_output_pump_locked(*current_machine);
 }
 
-PcEntry::~PcEntry() { far_views_leave(); }
+PcEntry::~PcEntry() {
+    far_views_leave();
+    --entries_held;
+}
+
+void host_wait_for_input(const char* what, int64_t deadline_ms) {
+    Machine& m = machine();
+    if (!m.host->waits_in_real_time()) {
+        m.host->wait_for_input(what, deadline_ms);
+        return;
+    }
+    PcLock& lock = pc_lock();
+    const int held = entries_held;
+    for (int i = 0; i < held; ++i) lock.unlock();
+    m.host->wait_for_input(what, deadline_ms);
+    for (int i = 0; i < held; ++i) lock.lock();
+}
 
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     std::lock_guard<PcLock> hold(pc_lock());
@@ -127,7 +149,10 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     booting = false;
     if (settings.standard_output == StdoutKind::console) {
         try {
-            console_output_start();
+            // In a terminal a redirected standard output or error stays with
+            // its file; headless, the screen is the only console there is.
+            console_output_start(m->host->waits_in_real_time());
+            console_input_start();
         } catch (const std::exception& e) {
             fail_start(e.what());
         }

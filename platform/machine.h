@@ -182,6 +182,20 @@ private:
     std::lock_guard<PcLock> hold_;
 };
 
+// A service waits for input: host->wait_for_input, with the PC lock let go
+// for the wait when the host waits in real time (the terminal), so that
+// another thread's output reaches the screen and its calls go on meanwhile.
+// Only the holds of PcEntry are let go (and taken again after).
+void host_wait_for_input(const char* what, int64_t deadline_ms);
+
+// A line of the console as DOS reads handle 0: typed with echo at the
+// cursor, Backspace takes back a character (a control character shows as ^
+// and its letter, two cells), at most `room` characters (more ring the
+// bell), Enter ends it and is echoed as CR LF. Extended keys are ignored.
+// Returns the characters without the Enter. Caller holds the PC lock;
+// `what` names the wait.
+std::string dos_console_line(size_t room, const char* what);
+
 // Moves what the program wrote to fds 1 and 2 and has not reached the
 // screen yet onto the PC's screen (while the console holds them). Callable
 // from any thread: it does nothing and returns false when the program's

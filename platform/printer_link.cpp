@@ -15,14 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "inert_text.h"
 #include "printer_command.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// How much of a command's output the report passes on.
-constexpr size_t reported_output = 4000;
 
 // Writes with SIGPIPE held back: a reader that has gone makes the write fail
 // with EPIPE instead of killing the program. The signal a write raises goes
@@ -103,6 +101,7 @@ PrinterLink::State PrinterLink::open() {
         }
         fd_ = c.input;
         pid_ = c.pid;
+        group_ = c.pid;
         output_ = c.output;
 #ifdef SYS_pidfd_open
         pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));  // -1 on old kernels: polled then
@@ -273,7 +272,15 @@ void PrinterLink::end(int64_t grace_ms) {
             return;
         }
         auto deadline = Clock::now() + std::chrono::milliseconds(grace_ms);
-        changed_.wait_until(lock, deadline, [&] { return queue_.empty() || state_ == State::failed; });
+        auto drained = [&] { return queue_.empty() || state_ == State::failed; };
+        // A wait of more than a second is announced, so the user knows what
+        // the program's end waits for.
+        auto notice_at = Clock::now() + std::chrono::seconds(1);
+        if (!changed_.wait_until(lock, std::min(deadline, notice_at), drained) && deadline > notice_at) {
+            write_all(2, "quorvex: " + name() + ": waiting up to " + std::to_string(grace_ms) +
+                             " ms for the printer to take the last " + std::to_string(queue_.size()) + " bytes\n");
+            changed_.wait_until(lock, deadline, drained);
+        }
         if (!queue_.empty())
             fail_locked("the reader did not take the last bytes within " + std::to_string(grace_ms) + " ms");
         stopping_ = true;
@@ -294,8 +301,8 @@ void PrinterLink::end(int64_t grace_ms) {
     std::unique_lock lock(mutex_);
     if (pid_ > 0) {
         auto deadline = Clock::now() + std::chrono::milliseconds(grace_ms);
-        // A long wait is announced, so the user knows what the program waits for.
-        auto notice_at = Clock::now() + std::chrono::milliseconds(500);
+        // A wait of more than a second is announced, so the user knows what the program waits for.
+        auto notice_at = Clock::now() + std::chrono::seconds(1);
         bool told = grace_ms <= 1000;
         for (;;) {
             reap_locked(false);
@@ -333,6 +340,13 @@ void PrinterLink::end(int64_t grace_ms) {
             }
         }
     }
+    // Whatever the command started ends with it; then its output is complete.
+    if (group_ > 0) {
+        if (printer_command_end_group(group_, std::clamp<int64_t>(grace_ms, 50, 1000)) && ending_.empty())
+            ending_ = "what it started was still running at the end and was killed with SIGKILL";
+        group_ = -1;
+    }
+    if (output_) output_->stop();
     if (unread_watch >= 0) {
         int unread = 0;
         if (ioctl(unread_watch, FIONREAD, &unread) == 0 && unread > 0) {
@@ -343,7 +357,8 @@ void PrinterLink::end(int64_t grace_ms) {
     }
     lock.unlock();
     report();
-    for (int* fd : {&pidfd_, &output_, &wake_[0], &wake_[1]}) {
+    output_.reset();
+    for (int* fd : {&pidfd_, &wake_[0], &wake_[1]}) {
         if (*fd >= 0) close(*fd);
         *fd = -1;
     }
@@ -359,7 +374,9 @@ void PrinterLink::report() {
     if (lost_ > 0) add(std::to_string(lost_) + (lost_ == 1 ? " byte" : " bytes") + " taken for printing did not arrive");
     add(ending_);
     if (!parts.empty() && exit_status_ >= 0 && exit_text(exit_status_) != fault_) add(exit_text(exit_status_));
-    std::string output = printer_command_output(output_, reported_output);
+    std::string output = output_ ? output_->text() : "";
+    // The command's own bytes reach a terminal as text only.
+    if (fd_is_terminal(2)) output = inert_text(output);
 
     if (parts.empty() && output.empty()) return;
     std::string port = "LPT" + std::to_string(port_ + 1);

@@ -7,10 +7,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "printer_command.h"
 #include "settings.h"
 
 class PrinterLink {
@@ -81,8 +83,9 @@ private:
     int fd_ = -1;              // the file, or the write end of the command's input
     bool reader_gone_ = false;
     pid_t pid_ = -1;           // the command, until it is reaped
+    pid_t group_ = -1;         // its process group, until ended
     int pidfd_ = -1;           // readable when the command ends (-1: polled instead)
-    int output_ = -1;          // what the command wrote
+    std::shared_ptr<CommandOutput> output_;  // what the command wrote
     int exit_status_ = -1;     // wait status once reaped
     bool ended_by_us_ = false;
     std::string ending_;       // how end() had to stop the command

@@ -192,6 +192,11 @@ void read_printers(PcSettings& s) {
         }
         s.printers[i] = p;
     }
+    if (const char* v = get("QUORVEX_HEADLESS_TIMEOUT")) {
+        long seconds = number(v, 0, 86400 * 7);
+        if (seconds < 0) reject("QUORVEX_HEADLESS_TIMEOUT", v, "seconds 0-604800 (0: no bound), e.g. 600");
+        s.headless_timeout_s = int(seconds);
+    }
     if (const char* v = get("QUORVEX_PRINTER_TIMEOUT")) {
         long ms = number(v, 0, 600000);
         if (ms < 0) reject("QUORVEX_PRINTER_TIMEOUT", v, "milliseconds 0-600000, e.g. 3000");
@@ -230,6 +235,7 @@ std::vector<std::string> known_names() {
         "QUORVEX_SCREEN_PNG", "QUORVEX_PRINTER_TIMEOUT", "QUORVEX_STDOUT",
         "QUORVEX_TRANSCRIPT", "QUORVEX_SCRIPT_LEFT",
         "QUORVEX_WINDOW_SCALE", "QUORVEX_FULLSCREEN", "QUORVEX_SOUND",
+        "QUORVEX_HEADLESS_TIMEOUT",
     };
     for (int i = 1; i <= 3; ++i) names.push_back("QUORVEX_LPT" + std::to_string(i));
     for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back(std::string("QUORVEX_DRIVE_") + letter);

@@ -86,6 +86,10 @@ struct PcSettings {
     // How long a printer port stays busy before a byte times out, and how
     // long a port gets at the end to deliver its bytes and let its command finish.
     int printer_timeout_ms = 3000;
+    // QUORVEX_HEADLESS_TIMEOUT: seconds a headless run may last in real
+    // time before it is ended (status 124, naming the script step reached);
+    // 0: no bound.
+    int headless_timeout_s = 600;
     std::map<char, DriveSetting> drives;        // upper-case letter -> mapping
     std::string script;       // headless: file of scripted input
     std::string screen_dump;  // headless: file that receives the final screen

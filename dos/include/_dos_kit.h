@@ -32,9 +32,9 @@
 #define interrupt                                                                      \
     _Pragma("GCC error \"interrupt functions cannot run on the emulated PC: see docs/porting.md (Interrupt handlers)\"")
 #define _interrupt interrupt /* interrupt, as Microsoft C spells it: refused as well */
-/* __interrupt, the later compilers' spelling, stays undefined: glibc's
-   <signal.h> names a parameter so, and a program that includes it after a
-   kit header must still compile. */
+/* __interrupt, the later compilers' spelling, is a name of the C library's
+   own (a parameter of siginterrupt in <signal.h>): the kit leaves it alone,
+   whichever order the headers come in, and the compiler refuses it. */
 
 #ifdef __cplusplus
 /* Opens the kit's declarations: C linkage in C++ (extern "C" {), nothing in C. */

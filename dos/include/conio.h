@@ -78,11 +78,23 @@ int cprintf(const char *format, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
-/* Reads a line: str[0] is the most characters to read, str[1] receives the
-   count, the text follows from str[2] and is ended with NUL (str must hold
-   str[0] + 3 bytes). Backspace takes back a character; Enter ends. Returns
-   &str[2]. */
+/* Reads a line: str[0] is the room for the text with its closing Enter, so
+   at most str[0] - 1 characters are read; str[1] receives the count, the
+   text follows from str[2] and is ended with NUL (str must hold str[0] + 2
+   bytes). Reading ends with Enter or when str[0] - 1 characters are in.
+   Backspace takes back a character. Returns &str[2]. With str[0] = 0
+   nothing is read and only str[1] (0) is written. */
 char *cgets(char *str);
+/* scanf from the console: the characters are read as getche reads them
+   (echoed at the cursor, a character given back by ungetch first) for as
+   long as the format takes them; the one read past the last field is given
+   back with ungetch, so the next read gets it. Returns the number of fields
+   assigned. */
+int cscanf(const char *format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(scanf, 1, 2)))
+#endif
+    ;
 
 /* Moves the cursor to (x, y) of the window; a place outside it is ignored. */
 void gotoxy(int x, int y);

@@ -1,6 +1,7 @@
 // The headless host: input from a script of steps, a virtual clock, and a
 // record of the screen, the printers and the speaker for tests to read.
 #include "headless.h"
+#include "headless_timeout.h"
 
 #include <array>
 #include <cerrno>
@@ -29,6 +30,9 @@ namespace {
 // After the script has run out, this many polls in a row that found nothing
 // end the program: it would otherwise poll for ever.
 constexpr long empty_poll_limit = 10000;
+// The bytes a printer's record keeps (the latest ones): enough for any test
+// to read, bounded for a program that prints for hours.
+constexpr size_t printer_record_limit = 1 << 20;
 
 int64_t real_time_ms() {
     timeval tv{};
@@ -61,8 +65,10 @@ std::string render(const VideoFrame& f) {
 }  // namespace
 
 struct HeadlessHost::State {
+    explicit State(const PcSettings& s) : settings(s), timeout(s.headless_timeout_s) {}
     PcSettings settings;
     std::deque<Step> steps;
+    HeadlessTimeout timeout;
 
     int64_t now = 0;
     int64_t step_base = 0;     // when the step at the head of the script became due
@@ -96,6 +102,12 @@ struct HeadlessHost::State {
     void push(Step s) {
         s.where = queuing_where;
         steps.push_back(std::move(s));
+        timeout.queued(queuing_where);
+    }
+    // The step at the head of the script is done with.
+    void pop() {
+        steps.pop_front();
+        timeout.reached();
     }
 
     int64_t due_time() {
@@ -110,7 +122,11 @@ struct HeadlessHost::State {
 std::optional<uint8_t> HeadlessHost::printer_sent(int port, uint8_t byte) {
     HeadlessHost::State* st = state_;
     if (port < 0 || port > 2) return std::nullopt;
-    st->printed[port].push_back(byte);
+    std::vector<uint8_t>& record = st->printed[port];
+    record.push_back(byte);
+    // Bounded: the latest bytes are kept (at least printer_record_limit).
+    if (record.size() >= 2 * printer_record_limit)
+        record.erase(record.begin(), record.end() - std::ptrdiff_t(printer_record_limit));
     if (!st->scripted[port]) return std::nullopt;
     if (st->statuses[port].empty()) return st->then[port];
     uint8_t status = st->statuses[port].front();
@@ -124,8 +140,7 @@ std::optional<uint8_t> HeadlessHost::printer_status(int port) {
     return st->statuses[port].empty() ? st->then[port] : st->statuses[port].front();
 }
 
-HeadlessHost::HeadlessHost(const PcSettings& settings) : state_(new State) {
-    state_->settings = settings;
+HeadlessHost::HeadlessHost(const PcSettings& settings) : state_(new State(settings)) {
     state_->now = real_time_ms();
     state_->step_base = state_->now;
     int cols = settings.cols ? settings.cols : 80;
@@ -209,6 +224,7 @@ void HeadlessHost::checkpoint(std::function<void()> check) {
 }
 
 bool HeadlessHost::script_done() const { return state_->steps.empty(); }
+
 
 // --- Stopping the run. ---
 
@@ -302,13 +318,13 @@ bool HeadlessHost::next_event(InputEvent& event) {
             if (st.now < st.due_time()) return false;
             st.step_base = st.wait_until;
             st.wait_started = false;
-            st.steps.pop_front();
+            st.pop();
             continue;
         case Step::Kind::check: {
             // Due once the program has come back for input after the last delivery.
             if (st.serial <= st.delivered_serial) return false;
             std::function<void()> check = std::move(s.check);
-            st.steps.pop_front();
+            st.pop();
             st.step_base = st.now;
             check();
             continue;
@@ -336,7 +352,7 @@ bool HeadlessHost::next_event(InputEvent& event) {
         }
         // Taken off the script before the PC acts on it, so an event routine
         // that reads input itself goes on with the next step.
-        st.steps.pop_front();
+        st.pop();
         st.delivered_serial = st.serial;
         st.step_base = st.now;
         st.empty_polls = 0;

@@ -74,7 +74,8 @@ public:
     // given and some are left) gets the FILE:LINE of the first (empty for a
     // step queued by a call rather than a script line).
     size_t steps_left(std::string* first_where = nullptr) const;
-    // Steps queued from now on come from this script line (FILE:LINE; empty: from calls).
+    // Steps queued from now on come from this script line (FILE:LINE; empty:
+    // from calls), which the steps-left report and the time bound's message name.
     void queue_from(std::string_view where);
 
     // --- Stopping the run. ---
@@ -100,7 +101,8 @@ public:
     int cursor_row() const;
 
     const std::vector<ToneRecord>& tones() const;  // every tone so far, in order
-    // Bytes written to printer 0-2 (headless printers record, whatever else they do).
+    // Bytes written to printer 0-2 (headless printers record, whatever else
+    // they do): the latest, at least 1 MiB and at most 2 MiB of them.
     const std::vector<uint8_t>& printer_bytes(int printer) const;
     // The status the printer answers for its next bytes, one per byte sent;
     // when the list runs out it answers `then` (90h: ready).

@@ -115,6 +115,13 @@ public:
     // presented with flush = true before this is called.
     virtual void wait_for_input(const char* what, int64_t deadline_ms) = 0;
 
+    // Whether wait_for_input blocks in real time (a person types), so that
+    // the PC lets other threads in meanwhile. Then wait_for_input and
+    // next_event must be safe to call from two threads at once. The default,
+    // false, keeps every call under the PC lock (a scripted host, whose
+    // waits only move its clock).
+    virtual bool waits_in_real_time() const { return false; }
+
     // A poll found nothing (DOS console poll, BIOS status). The host may give
     // the processor back for a moment; it must not hold up input.
     virtual void idle(const char* what) = 0;

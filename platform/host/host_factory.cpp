@@ -44,8 +44,8 @@ std::unique_ptr<Host> host_from_settings(const PcSettings& settings) {
     HostKind kind = settings.host;
     if (kind == HostKind::automatic) {
         if (!terminal_available())
-            fail_start("standard input and output are not a terminal; "
-                       "set QUORVEX_HOST=headless to run without one");
+            fail_start("there is no terminal (standard input and output are not one, and no "
+                       "controlling terminal); set QUORVEX_HOST=headless to run without one");
         kind = HostKind::terminal;
     }
     if (kind == HostKind::window) {

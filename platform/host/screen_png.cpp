@@ -34,7 +34,16 @@ std::string write_screen_png(const VideoFrame& f, const std::string& path) {
     std::vector<uint8_t> px = screen_pixels(f);
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return "cannot write " + path + ": " + std::strerror(errno);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    // libpng's own messages go into the problem returned (which the caller
+    // reports on standard error), never to the program's standard streams.
+    static thread_local char png_message[256];
+    png_message[0] = 0;
+    auto on_error = [](png_structp p, png_const_charp text) {
+        std::snprintf(png_message, sizeof png_message, "%s", text ? text : "");
+        png_longjmp(p, 1);
+    };
+    auto on_warning = [](png_structp, png_const_charp) {};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -45,7 +54,7 @@ std::string write_screen_png(const VideoFrame& f, const std::string& path) {
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        return "cannot write " + path + ": libpng failed";
+        return "cannot write " + path + ": libpng failed" + (png_message[0] ? std::string(": ") + png_message : "");
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,

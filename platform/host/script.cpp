@@ -211,8 +211,11 @@ void HeadlessHost::load_script(std::string_view text, std::string_view source_na
     // A script with a malformed line queues nothing: it is checked on a
     // scratch host first.
     {
-        HeadlessHost scratch{PcSettings{}};
+        PcSettings unbounded;
+        unbounded.headless_timeout_s = 0;  // it never runs: no watch for it
+        HeadlessHost scratch{unbounded};
         run_script(scratch, text, source_name);
     }
     run_script(*this, text, source_name);
+    queue_from("");
 }

@@ -158,6 +158,7 @@ public:
     int boot_rows() override { return boot_rows_; }
     bool next_event(InputEvent& event) override;
     void wait_for_input(const char* what, int64_t deadline_ms) override;
+    bool waits_in_real_time() const override { return true; }
     void idle(const char* what) override;
     int64_t clock_ms() override;
     void present(const VideoFrame& frame, bool flush) override;
@@ -218,8 +219,8 @@ private:
     int exit_row() const;
     void finish();
 
-    int in_fd_ = 0;
-    int out_fd_ = -1;
+    int in_fd_ = -1;   // the terminal's keys and modes (a copy of fd 0, or /dev/tty)
+    int out_fd_ = -1;  // the terminal's screen (a copy of fd 1, or /dev/tty)
     bool alt_screen_ = false;
     termios original_{};
     termios raw_{};
@@ -263,7 +264,7 @@ private:
     int64_t idle_streak_start_us_ = 0;  // when the current run of empty polls began
     // An event went to the PC after the last present: what it set off (a
     // mouse event routine) may have changed the screen since.
-    bool delivered_since_present_ = false;
+    std::atomic<bool> delivered_since_present_{false};  // read by a wait without the PC lock
     int restore_row_ = 0;  // exit_row() as the restore string has it
     // A terminal smaller than the PC's screen, said once on standard error
     // when the terminal is given back (the first such notice is kept).
@@ -313,10 +314,19 @@ TerminalHost::TerminalHost(const PcSettings& settings)
           std::lock_guard<std::mutex> lock(draw_mutex_);
           write_out("\a");
       }) {
-    if (!terminal_available()) {
+    // The host's own descriptors of the terminal: standard input and output
+    // when they are it, else (a stream redirected to a file or a pipe stays
+    // the program's, as on DOS) the controlling terminal. Fds 0, 1 and 2
+    // become the DOS console's pipes.
+    in_fd_ = terminal_descriptor(0);
+    out_fd_ = in_fd_ >= 0 ? terminal_descriptor(1) : -1;
+    if (in_fd_ < 0 || out_fd_ < 0) {
+        for (int fd : {in_fd_, out_fd_})
+            if (fd >= 0) ::close(fd);
+        in_fd_ = out_fd_ = -1;
         throw std::runtime_error(
-            "standard input and output are not a terminal; start the program in a terminal, "
-            "or set QUORVEX_HOST=headless");
+            "there is no terminal (standard input and output are not one, and no controlling terminal); "
+            "start the program in a terminal, or set QUORVEX_HOST=headless");
     }
     const char* term = std::getenv("TERM");
     if (term && std::strcmp(term, "dumb") == 0) {
@@ -327,9 +337,6 @@ TerminalHost::TerminalHost(const PcSettings& settings)
     if (tcgetattr(in_fd_, &original_) != 0) {
         throw std::runtime_error(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
     }
-    // Its own descriptor of the terminal: fd 1 becomes the DOS console's pipe.
-    out_fd_ = fcntl(1, F_DUPFD_CLOEXEC, 3);
-    if (out_fd_ < 0) throw std::runtime_error(std::string("cannot open the terminal: ") + std::strerror(errno));
 
     query_size(out_fd_, term_cols_, term_rows_);
     const bool size_known = term_cols_ > 0 && term_rows_ > 0;
@@ -406,7 +413,7 @@ TerminalHost::TerminalHost(const PcSettings& settings)
 
 TerminalHost::~TerminalHost() {
     finish();
-    for (int fd : {wake_[0], wake_[1], stop_[0], stop_[1], out_fd_}) {
+    for (int fd : {wake_[0], wake_[1], stop_[0], stop_[1], out_fd_, in_fd_}) {
         if (fd >= 0) ::close(fd);
     }
 }
@@ -941,7 +948,22 @@ void TerminalHost::finish() {
 
 }  // namespace
 
-bool terminal_available() { return isatty(0) && isatty(1); }
+int terminal_descriptor(int fd) {
+    if (isatty(fd)) return fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return -1;
+    int high = fcntl(tty, F_DUPFD_CLOEXEC, 3);  // never one of fds 0-2, which the console takes
+    ::close(tty);
+    return high;
+}
+
+bool terminal_available() {
+    if (isatty(0) && isatty(1)) return true;
+    int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return false;
+    ::close(tty);
+    return true;
+}
 
 std::unique_ptr<Host> make_terminal_host(const PcSettings& settings) {
     return std::make_unique<TerminalHost>(settings);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cp437.h"
+#include "memory_access.h"
 
 namespace {
 
@@ -25,10 +26,12 @@ void ScreenImage::take(const VideoFrame& frame) {
     rows = std::max(frame.rows, 0);
     const int from_stride = std::clamp(frame.stride, 1, stride);
     cells.assign(size_t(rows) * stride * 2, 0);
+    // Relaxed loads, as the PC's memory is read from any thread: a present
+    // may come from a thread that types a line for the program's read.
     if (frame.cells) {
         for (int r = 0; r < rows; ++r)
-            std::memcpy(&cells[size_t(r) * stride * 2], frame.cells + size_t(r) * from_stride * 2,
-                        size_t(from_stride) * 2);
+            pcmem::load_run(frame.cells + size_t(r) * from_stride * 2, &cells[size_t(r) * stride * 2],
+                            size_t(from_stride) * 2);
     }
     cursor_col = frame.cursor_col;
     cursor_row = frame.cursor_row;
@@ -46,10 +49,12 @@ bool ScreenImage::same_as(const VideoFrame& frame) const {
     if (cells.empty()) return true;
     if (!frame.cells) return false;
     const int from_stride = std::clamp(frame.stride, 1, stride);
-    for (int r = 0; r < rows; ++r)
-        if (std::memcmp(&cells[size_t(r) * stride * 2], frame.cells + size_t(r) * from_stride * 2,
-                        size_t(from_stride) * 2) != 0)
-            return false;
+    thread_local std::vector<uint8_t> now;
+    now.resize(size_t(from_stride) * 2);
+    for (int r = 0; r < rows; ++r) {
+        pcmem::load_run(frame.cells + size_t(r) * from_stride * 2, now.data(), now.size());
+        if (std::memcmp(&cells[size_t(r) * stride * 2], now.data(), now.size()) != 0) return false;
+    }
     return true;
 }
 

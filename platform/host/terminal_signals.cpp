@@ -8,6 +8,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "crash_report.h"
 #include "dos_console_output.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr size_t capacity = 1000;
 
 struct Bytes {
-    char data[capacity];
+    char data[capacity] = {};  // initialised: a constant initialisation, done before any constructor runs
     size_t len = 0;
 
     void set(std::string_view s) {
@@ -113,7 +114,8 @@ void install(int sig, void (*handler)(int, siginfo_t*, void*)) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_sigaction = handler;
-    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    // On the alternate stack: after a stack overflow there is no other.
+    sa.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);
     struct sigaction old;
     if (sigaction(sig, &sa, &old) != 0) return;
@@ -139,6 +141,7 @@ void restore_now(bool cut_short) {
 void on_ending(int sig, siginfo_t* info, void*) {
     int saved = errno;
     restore_now(true);
+    crash_describe(sig, info);
     put_back(sig);
     // A fault raised by the processor repeats when the handler returns and
     // then meets the previous action with its true details; anything else
@@ -208,6 +211,7 @@ void terminal_restore_arm(int in_fd, int out_fd, const termios& original, const 
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         install(sig, on_ending);
     }
+    crash_stack_prepare();
     for (int sig : crash_signals) install(sig, on_ending);
     install(SIGWINCH, on_resize);
     install(SIGTSTP, on_suspend);

@@ -96,6 +96,7 @@ public:
 
     int boot_cols() override { return 80; }
     int boot_rows() override { return 25; }
+    bool waits_in_real_time() const override { return true; }
     bool next_event(InputEvent& event) override;
     void wait_for_input(const char* what, int64_t deadline_ms) override;
     void idle(const char* what) override;

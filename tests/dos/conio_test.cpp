@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "headless.h"
 #include "pc.h"
@@ -110,6 +111,47 @@ TEST_F(Conio, KeysThroughDos) {
     EXPECT_EQ(std::string(cgets(buf)), "Hallx");
     EXPECT_EQ(buf[1], 5);
     EXPECT_EQ(text(1, 1, 7), "xHallx ");
+}
+
+// As the DOS compilers document it: buf[0] = 81 in a buffer of buf[0] + 2
+// bytes takes at most 80 characters however many are typed, and the count,
+// the text and its NUL stay inside the buffer (the sanitizer build sees a
+// byte past it). buf[0] = 1 leaves room for Enter only.
+TEST_F(Conio, CgetsStaysInsideItsBuffer) {
+    struct Case {
+        int room;
+        int typed;
+        int read;
+    };
+    for (Case c : {Case{81, 90, 80}, Case{81, 79, 79}, Case{1, 3, 0}, Case{2, 5, 1}, Case{0, 2, 0}}) {
+        std::vector<char> buf(size_t(c.room + 2), '#');
+        buf[0] = char(c.room);
+        host.type(std::string(size_t(c.typed), 'k') + "\r");
+        char* text = cgets(buf.data());
+        EXPECT_EQ(text, buf.data() + 2);
+        EXPECT_EQ(uint8_t(buf[1]), c.read) << "room " << c.room;
+        if (c.room > 0) {
+            EXPECT_EQ(std::string(text), std::string(size_t(c.read), 'k')) << "room " << c.room;
+        }
+        while (kbhit()) getch();  // what cgets left unread
+    }
+}
+
+// cscanf reads keys with echo as long as its format takes them and gives
+// back the one past its last field; a character given back before is read first.
+TEST_F(Conio, CscanfEchoesAndGivesBackTheKeyPastItsFields) {
+    host.type("2 abc\r");
+    ungetch('4');
+    int number = 0;
+    char word[8] = "";
+    EXPECT_EQ(cscanf("%d %7s", &number, word), 2);
+    EXPECT_EQ(number, 42);
+    EXPECT_EQ(std::string(word), "abc");
+    EXPECT_EQ(text(1, 1, 6), "42 abc");
+    EXPECT_EQ(getch(), '\r') << "the key past the word is read next";
+    host.type("x");
+    EXPECT_EQ(cscanf("%d", &number), 0) << "a letter is no number";
+    EXPECT_EQ(getch(), 'x');
 }
 
 TEST_F(Conio, CursorShapes) {

@@ -286,3 +286,45 @@ TEST_F(ScriptedInputDeathTest, PollingAfterTheScriptEndsStopsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever a program wrote into the ring's pointers (40:1Ah head, 1Ch tail,
+// 80h start, 82h end), the BIOS keeps them inside the buffer: int 21h 0Ch
+// (empty the input) returns, the status reads no key, and a key put in
+// comes back out. Every case runs on a fresh machine.
+TEST(KeyboardBuffer, CorruptedPointersAreMended) {
+    struct Case {
+        uint16_t head, tail, start, end;
+    };
+    const Case cases[] = {
+        {0x0100, 0x0200, 0x1E, 0x3E},  // head and tail outside the buffer
+        {0x001F, 0x0021, 0x1E, 0x3E},  // odd: between slots
+        {0x1E, 0x3E, 0x1E, 0x3E},      // tail at the end pointer itself
+        {0x1E, 0x20, 0x3E, 0x1E},      // start after end
+        {0x1E, 0x20, 0x1E, 0x1E},      // an empty range
+        {0x1E, 0x20, 0xFFFE, 0xFFFF},  // past the segment
+        {0xFFFF, 0x0000, 0x0000, 0xFFFE},  // a range over the whole segment, head between slots
+        {0x0ACE, 0x1E, 0x0001, 0x0003},    // odd range
+    };
+    for (const Case& c : cases) {
+        pc_boot_headless();
+        pc_pokew(0x40, 0x1A, c.head);
+        pc_pokew(0x40, 0x1C, c.tail);
+        pc_pokew(0x40, 0x80, c.start);
+        pc_pokew(0x40, 0x82, c.end);
+        Regs r{};
+        r.h.ah = 0x0C;  // empty the input, then nothing
+        r.h.al = 0x00;
+        pc_int86(0x21, &r, &r);
+        const uint16_t start = pc_peekw(0x40, 0x80), end = pc_peekw(0x40, 0x82);
+        EXPECT_TRUE(start % 2 == 0 && end % 2 == 0 && end >= start + 4) << std::hex << c.start << "-" << c.end;
+        for (uint16_t at : {pc_peekw(0x40, 0x1A), pc_peekw(0x40, 0x1C)})
+            EXPECT_TRUE(at >= start && at < end && (at - start) % 2 == 0) << std::hex << at;
+        EXPECT_EQ(kbd(0x01), 0) << "the mended buffer is empty";
+        EXPECT_EQ(kbd(0x05, 0x1E61) & 0xFF, 0);
+        EXPECT_EQ(kbd(0x00), 0x1E61);
+    }
+}
+
+}  // namespace

@@ -37,6 +37,20 @@ TEST(PrinterBios, PortsThatAreNotAttachedTimeOut) {
     EXPECT_EQ(host.printer_bytes(0), std::vector<uint8_t>{'A'}) << "recorded all the same";
 }
 
+// The headless host's record of printed bytes is bounded: after 5 MiB (to
+// a port with nothing attached, which is recorded all the same) it holds
+// the latest bytes, at least 1 MiB and at most 2 MiB of them.
+TEST(PrinterBios, HeadlessRecordKeepsTheLatestBytesOnly) {
+    HeadlessHost& host = pc_boot_headless();
+    const size_t total = 5u << 20;
+    for (size_t i = 0; i < total; ++i) printer(0x00, 0, uint8_t(i * 7 / 4096));
+    const std::vector<uint8_t>& record = host.printer_bytes(0);
+    EXPECT_GE(record.size(), size_t(1) << 20);
+    EXPECT_LE(record.size(), size_t(2) << 20);
+    for (size_t k = 1; k <= 3 && k <= record.size(); ++k)
+        EXPECT_EQ(record[record.size() - k], uint8_t((total - k) * 7 / 4096)) << "the latest bytes, in order";
+}
+
 TEST(PrinterBios, FileGetsEveryByteAppended) {
     std::string path = temp_path("lpt.txt");
     { std::ofstream(path) << "old:"; }

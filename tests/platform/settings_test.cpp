@@ -237,9 +237,11 @@ TEST_F(EnvironmentBootDeathTest, NoTerminalAndNoHostChosen) {
     clear_environment();
     EXPECT_EXIT(
         {
-            // The death test's child has no terminal on standard input.
+            // The death test's child has no terminal on standard input,
+            // and no controlling terminal to fall back on.
             int null = open("/dev/null", O_RDONLY);
             dup2(null, 0);
+            setsid();
             pc_peekb(0, 0);
         },
         ::testing::ExitedWithCode(2), "QUORVEX_HOST=headless");

@@ -1,0 +1,85 @@
+// The alternate signal stack and the words about a fault (see crash_report.h).
+#include "crash_report.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+// Enough for the handlers (they write a few strings) and for a sanitizer's
+// handler that comes after them on the same stack.
+constexpr size_t alt_stack_size = 256 * 1024;
+alignas(16) char alt_stack[alt_stack_size];
+
+std::atomic<uintptr_t> stack_low{0};   // the lowest address of the remembered stack
+std::atomic<uintptr_t> stack_high{0};
+std::atomic<bool> described{false};
+std::atomic<bool> sanitizer_loaded{false};
+
+// The guard below a thread's stack: a fault there (or a little further, a
+// frame that jumped it) is the stack running over.
+constexpr uintptr_t guard_reach = 1024 * 1024;
+
+bool a_sanitizer_is_loaded() {
+    for (const char* runtime : {"libasan.so.8", "libasan.so.6", "libubsan.so.1", "libtsan.so.2", "libtsan.so.0"}) {
+        if (void* lib = dlopen(runtime, RTLD_NOW | RTLD_NOLOAD)) {
+            dlclose(lib);
+            return true;
+        }
+    }
+    // A runtime linked into the program (clang's) has its entry points in it.
+    return dlsym(RTLD_DEFAULT, "__sanitizer_set_death_callback") != nullptr;
+}
+
+void say(const char* text) {
+    size_t n = std::strlen(text);
+    while (n > 0) {
+        ssize_t w = ::write(2, text, n);
+        if (w <= 0) return;
+        text += w;
+        n -= size_t(w);
+    }
+}
+
+}  // namespace
+
+void crash_stack_prepare() {
+    stack_t now{};
+    if (sigaltstack(nullptr, &now) == 0 && !(now.ss_flags & SS_DISABLE) && now.ss_sp) {
+        // The thread has one (a sanitizer made it): it stays.
+    } else {
+        static std::atomic<bool> taken{false};
+        if (!taken.exchange(true)) {
+            stack_t mine{};
+            mine.ss_sp = alt_stack;
+            mine.ss_size = alt_stack_size;
+            mine.ss_flags = 0;
+            sigaltstack(&mine, nullptr);
+        }
+    }
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        void* addr = nullptr;
+        size_t size = 0;
+        if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr) {
+            stack_low.store(uintptr_t(addr));
+            stack_high.store(uintptr_t(addr) + size);
+        }
+        pthread_attr_destroy(&attr);
+    }
+    sanitizer_loaded.store(a_sanitizer_is_loaded());
+}
+
+void crash_describe(int sig, const siginfo_t* info) {
+    if (described.exchange(true)) return;
+    if (sig != SIGSEGV && sig != SIGBUS) return;
+    if (!info || info->si_code <= 0) return;  // sent, not raised by the processor
+    const uintptr_t at = uintptr_t(info->si_addr);
+    const uintptr_t low = stack_low.load();
+    const bool overflow = low != 0 && at < low + 4096 && at + guard_reach >= low;
+    if (overflow && !sanitizer_loaded.load()) say("quorvex: stack overflow (the program's stack is used up)\n");
+}

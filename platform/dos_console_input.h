@@ -1,0 +1,24 @@
+// Standard input as the DOS console: while a host holds the screen, file
+// descriptor 0 is a pipe that the PC fills, a line at a time, when the
+// program reads it. The line is typed on the PC's keyboard as DOS's buffered
+// console input takes it: echoed at the cursor, Backspace takes back a
+// character, Enter ends it (CR LF echoed, the program reads "\n"), a line
+// with Ctrl+Z ends the input (the program reads what came before it, then
+// end of file, for the rest of the run). Keys that already wait in the BIOS
+// buffer are read first.
+//
+// A standard input the user redirected to a file, a pipe or a socket is
+// left to the program, as DOS left a redirected handle 0.
+#pragma once
+
+// Takes fd 0 to the console, unless it is redirected (a regular file, a
+// pipe or a socket). Caller holds the PC lock. Does nothing when the
+// console has it already, or when this system cannot tell that a thread
+// waits to read (no /proc). Throws std::runtime_error when the pipe or the
+// thread cannot be made (fd 0 is left as it was).
+void console_input_start();
+
+// Puts the real fd 0 back (async-signal-safe, any thread; later calls do
+// nothing). A program's thread blocked reading the console's pipe goes on
+// waiting on it; the next read reads the real standard input.
+void console_input_release();

@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ -x "$program" ] || fail "missing $program"
 
 printf 'dump %s\nkey x\n' "$work/dump" >"$work/script"
-QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" QUORVEX_SCREEN_DUMP="$work/last" "$program" </dev/null \
+QUORVEX_HOST=headless QUORVEX_TRANSCRIPT=0 QUORVEX_SCRIPT="$work/script" QUORVEX_SCREEN_DUMP="$work/last" "$program" </dev/null \
   >"$work/out" 2>"$work/err" || fail "status $? ($(cat "$work/err"))"
 [ "$(sed -n 1p "$work/dump" | sed 's/ *$//')" = "EARLY BANNER" ] || fail "row 1: $(sed -n 1p "$work/dump")"
 [ "$(sed -n 2p "$work/last" | sed 's/ *$//')" = "goodbye" ] || fail "last screen row 2: $(sed -n 2p "$work/last")"

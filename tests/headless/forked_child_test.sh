@@ -20,6 +20,6 @@ grep -qF "child after the parent" "$work/out" || fail "the child's line is lost:
 # No child: the output pipe ends when the program does (a reader of it,
 # here $(...), gets its end), so no relay holds it.
 printf 'type 5 w\nkey Enter\nkey Enter\n' >"$work/script"
-out=$(QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" "$program" </dev/null 2>&1)
+out=$(QUORVEX_HOST=headless QUORVEX_TRANSCRIPT=0 QUORVEX_SCRIPT="$work/script" "$program" </dev/null 2>&1)
 [ -z "$out" ] || fail "unexpected output: $out"
 echo "forked child: ok"

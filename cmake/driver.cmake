@@ -25,7 +25,7 @@ elseif(QUORVEX_TSAN)
 endif()
 
 set(build_includes ${PROJECT_SOURCE_DIR}/dos/include ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}/lib
-  ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/platform/host)
+  ${QUORVEX_PC_INCLUDE_DIRS})
 foreach(dir ${QUORVEX_LIB_DIRS})
   list(APPEND build_includes ${PROJECT_SOURCE_DIR}/lib/${dir})
 endforeach()

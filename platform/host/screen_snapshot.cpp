@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../bios_data_area.h"
-#include "../memory_access.h"
+#include "bios_data_area.h"
+#include "memory_access.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ includes=(-I"$build/include")
 c_headers=(lib/quorvex.h lib/release.h lib/colours.h platform/c_binding.h platform/pc.h lib/input/keys.h lib/screen/screen.h lib/window/window.h
   lib/input/keyboard.h lib/input/input.h lib/menu/menu.h lib/mouse/mouse.h lib/printer/printer.h
   lib/util/util.h)
-cxx_only=(platform/settings.h platform/host/host.h platform/host/headless.h)
+cxx_only=(platform/core/settings.h platform/host/host.h platform/host/headless.h)
 
 for release in 210 100; do
   for h in "${c_headers[@]}"; do

@@ -23,7 +23,7 @@ grep -qF "QUORVEX_DISPLAY=$long is not accepted; use " "$work/err" || fail "the 
 if [ -e /dev/full ] && nm -C "$program" 2>/dev/null | grep -q "png_create_write_struct"; then
   printf 'key Enter\nkey Enter\n' >"$work/script"
   set +e
-  QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/script" QUORVEX_SCREEN_PNG=/dev/full STDIN_READER_CASE=read \
+  QUORVEX_HOST=headless QUORVEX_TRANSCRIPT=0 QUORVEX_SCRIPT="$work/script" QUORVEX_SCREEN_PNG=/dev/full STDIN_READER_CASE=read \
     "$program" </dev/null >"$work/out" 2>"$work/err"
   status=$?
   set -e

@@ -6,8 +6,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace {
-
 void write_all(int fd, const char* p, size_t n) {
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
@@ -19,6 +17,8 @@ void write_all(int fd, const char* p, size_t n) {
         n -= size_t(w);
     }
 }
+
+namespace {
 
 // The length of the UTF-8 sequence a lead byte starts (0: not a lead byte).
 size_t sequence_length(unsigned char c) {

@@ -45,6 +45,10 @@ private:
     size_t pending_need_ = 0;
 };
 
+// Writes all n bytes to fd as they are, going on after an interrupted
+// write(); stops at any other error. Async-signal-safe.
+void write_all(int fd, const char* p, size_t n);
+
 // True when fd is a terminal (a tcgetattr that succeeds). Async-signal-safe.
 bool fd_is_terminal(int fd);
 

@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include "dos_console_output.h"
+#include "inert_text.h"
 #include "machine.h"
 
 namespace {
@@ -106,18 +107,6 @@ bool program_waits_for_a_line(bool all_threads) {
     }
     closedir(tasks);
     return waiting;
-}
-
-void write_all(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        p += w;
-        n -= size_t(w);
-    }
 }
 
 // Types one line on the PC and hands it to the program; true when it ended

@@ -81,18 +81,6 @@ struct Ring {
     void write_to(int fd) const;
 };
 
-void write_all(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        p += w;
-        n -= size_t(w);
-    }
-}
-
 // On a terminal the bytes are made inert (inert_text.h): what the program
 // printed is read there as text, outside the PC's screen.
 template <size_t N>

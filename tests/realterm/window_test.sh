@@ -13,7 +13,7 @@ source "$here/x_session.sh" || exit 1
 export LSAN_OPTIONS="suppressions=$(cd "$here" && pwd)/sdl.lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 x_window="$build/tests/x_window"
 minidemo="$build/demos/minidemo"
-[ -x "$x_window" ] || skip "this build has no window host (SDL2 was missing)"
+[ -x "$x_window" ] || skip "this build has no window host (SDL2 was missing) or no pictures to compare it with (libpng)"
 
 start_display
 export QUORVEX_HOST=window QUORVEX_WINDOW_SCALE=1 QUORVEX_SOUND=off

@@ -106,6 +106,15 @@ void far_views_leave() {
     std::memcpy(bda_copy, bda_shadow, bda_step_size);
 }
 
+void far_views_timer_tick() {
+    if (!bda_copy) return;
+    constexpr uint32_t first = 0x6C, count = 5;  // the tick count and the midnight flag
+    pcmem::load_run(pc_base + bda_linear + first, bda_shadow + first, count);
+    // The program's thread may read the copy at this moment, as it would
+    // read the BIOS data area while the timer interrupt writes it.
+    for (uint32_t i = first; i < first + count; ++i) __atomic_store_n(&bda_copy[i], bda_shadow[i], __ATOMIC_RELAXED);
+}
+
 size_t far_fault_explain(uintptr_t addr, char* out, size_t n) {
     if (addr > 0xFFFFFFFFu) return 0;
     const uint16_t seg = uint16_t(addr >> 16), off = uint16_t(addr & 0xFFFF);

@@ -30,6 +30,11 @@ void far_views_enter();
 // Leaving the PC: the copy of the BIOS data area takes the PC's bytes.
 void far_views_leave();
 
+// The timer's interrupt while the program is outside the PC (the caller
+// holds the PC lock): the tick count and the midnight flag (0040:006Ch-
+// 0070h) go from the PC's memory into the copy, as the BIOS counted them.
+void far_views_timer_tick();
+
 // Writes into `out` (room for n bytes, n > 0) the explanation for a memory
 // fault at host address `addr` and returns its length, or returns 0 when the
 // address is none a far constant gives (above 4 GiB, or a view that is

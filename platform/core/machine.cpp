@@ -18,6 +18,7 @@
 #include "far_views.h"
 #include "host/host_factory.h"
 #include "mouse_driver.h"
+#include "timer_tick.h"
 
 // A weak definition: a program written for DOS that defines its own
 // `union REGS regs;` (many did) links, and its block is then this one.
@@ -45,6 +46,7 @@ void end_program() {
     Machine* m = current_machine;
     if (!m || !m->host) return;
     if (m->mouse) m->mouse->shutdown();
+    m->timer_tick.reset();
     console_output_pump_locked(*m);
     console_output_end_beep(*m);
     VideoFrame last = current_frame();
@@ -79,6 +81,7 @@ void at_program_exit() {
 Machine::Machine() = default;
 
 Machine::~Machine() {
+    timer_tick.reset();  // no tick after this
     // The host may look at video memory on a thread of its own: it stops
     // before the memory goes (memory is destroyed before the host).
     if (host) host->watch_screen(ScreenSource{});
@@ -169,6 +172,9 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     // before the host looks at it, also while the program computes.
     screen.before_frame = [] { console_pump(); };
     m->host->watch_screen(screen);
+    // On the real clock the BIOS counts the timer's ticks also while the
+    // program computes; headless, the clock moves only as the program waits.
+    if (m->host->waits_in_real_time()) m->timer_tick = std::make_unique<TimerTick>(*m);
     if (!exit_handler_installed) {
         std::atexit(at_program_exit);
         exit_handler_installed = true;

@@ -58,6 +58,8 @@ struct PrinterPort {
     std::unique_ptr<PrinterLink> link;  // made on first use
 };
 
+class TimerTick;
+
 struct Machine {
     PcSettings settings;
     // The 1 MiB and its wrap-around mirror, page-aligned, so bulk moves may
@@ -132,6 +134,8 @@ struct Machine {
     std::map<uint32_t, uint32_t>::node_type heap_spare;
 
     std::unique_ptr<MouseDriver> mouse;
+    // The timer's interrupt, on a host that runs on the real clock.
+    std::unique_ptr<TimerTick> timer_tick;
 
     Machine();
     ~Machine();

@@ -31,7 +31,7 @@ set(QUORVEX_PACKAGE_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${QUORVEX_PACKAGE_NA
 # are compiled into the libraries).
 file(READ ${PROJECT_SOURCE_DIR}/docs/copyright quorvex_copyright)
 file(READ ${PROJECT_SOURCE_DIR}/platform/host/cp437_font_8x16.LICENSE font_licence)
-file(WRITE ${PROJECT_BINARY_DIR}/package/copyright "${quorvex_copyright}\n${font_licence}")
+file(WRITE ${PROJECT_BINARY_DIR}/package-docs/copyright "${quorvex_copyright}\n${font_licence}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/docs/copyright ${PROJECT_SOURCE_DIR}/platform/host/cp437_font_8x16.LICENSE)
 # The changelog, in Debian's form; its entries are signed by the maintainer.
@@ -39,8 +39,8 @@ set(QUORVEX_CHANGELOG_SIGNATURE "${QUORVEX_PACKAGE_MAINTAINER}")
 if(QUORVEX_CHANGELOG_SIGNATURE STREQUAL "")
   set(QUORVEX_CHANGELOG_SIGNATURE "QUORVEX developers <(maintainer not set)>")
 endif()
-configure_file(${PROJECT_SOURCE_DIR}/docs/changelog.in ${PROJECT_BINARY_DIR}/package/changelog @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/package/copyright ${PROJECT_BINARY_DIR}/package/changelog
+configure_file(${PROJECT_SOURCE_DIR}/docs/changelog.in ${PROJECT_BINARY_DIR}/package-docs/changelog @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/package-docs/copyright ${PROJECT_BINARY_DIR}/package-docs/changelog
   DESTINATION ${QUORVEX_PACKAGE_DOCDIR})
 
 # The examples, with a Makefile that builds them against the installed

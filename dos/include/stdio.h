@@ -9,7 +9,7 @@
 #define QUORVEX_DOS_STDIO_H
 
 /* The next header of that name is the C library's; the pragma keeps the
-   compiler quiet about #include_next being an extension. */
+   compiler quiet about `#include_next` being an extension. */
 #pragma GCC system_header
 #include_next <stdio.h>
 

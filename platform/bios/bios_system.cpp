@@ -3,7 +3,11 @@
 #include "machine.h"
 
 void timed_wait(Machine& m, int64_t ms, const char* what) {
-    const int64_t end = m.host->clock_ms() + ms;
+    // A clock on real time counts whole milliseconds: a wait that began
+    // partway through one ends at the start of a millisecond one further on,
+    // so it never ends before its time. The headless clock starts each wait
+    // on a whole millisecond.
+    const int64_t end = m.host->clock_ms() + ms + (m.host->waits_in_real_time() ? 1 : 0);
     for (;;) {
         // Presented with flush: what the program drew before it waits is on
         // the screen while it waits (a game's frame).

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "crash_report.h"
 #include "dos_console_output.h"
 #include "far_views.h"
 #include "machine.h"
@@ -96,10 +97,13 @@ __attribute__((constructor)) void watch_from_the_start() { far_fault_watch(); }
 void far_fault_watch() {
     if (watching) return;
     watching = true;
+    // On the alternate stack, as every crash handler here: a stack overflow
+    // passes through this handler on its way to the next one.
+    crash_stack_prepare();
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_sigaction = on_fault;
-    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGSEGV, &sa, &previous_segv);
     sigaction(SIGBUS, &sa, &previous_bus);

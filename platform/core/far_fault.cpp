@@ -14,6 +14,7 @@
 #include "crash_report.h"
 #include "dos_console_output.h"
 #include "far_views.h"
+#include "inert_text.h"
 #include "machine.h"
 #include "memory_map.h"
 
@@ -37,15 +38,6 @@ bool pc_address(uintptr_t a) {
     if (a > 0xFFFFFFFFu) return false;
     if (a >= 0x400000 && a < 0x401000) return true;
     return (a >> 24) != 0 && (a & 0xFFFFFF) < 0x10000;
-}
-
-void write_all(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t put = write(fd, p, n);
-        if (put <= 0) return;
-        p += put;
-        n -= size_t(put);
-    }
 }
 
 // The address the program used. Under AddressSanitizer on x86-64 the

@@ -21,8 +21,8 @@
 #include <sys/cdefs.h>
 
 /* Timer ticks (1193182 / 65536 a second) since the program started. (C
-   wants the label before the attributes, C++ after the exception
-   specification.) */
+   wants the label before the attributes, C++ after the noexcept that
+   __THROW stands for.) */
 #ifdef __cplusplus
 extern "C" clock_t clock(void) __THROW __asm__("quorvex_clock");
 #else

@@ -90,6 +90,10 @@ struct ScreenSource {
     // video BIOS at every mode set and font load; load it before each look.
     // Null: 80 x 25 on the colour adapter.
     const std::atomic<uint32_t>* geometry = nullptr;
+    // The geometry as it is now (80 x 25 colour when there is none).
+    TextGeometry geometry_now() const {
+        return geometry ? TextGeometry::unpacked(geometry->load(std::memory_order_acquire)) : TextGeometry{};
+    }
     // Called on the host's drawing thread before each look at the screen
     // (null: nothing). It must be safe to call from any thread.
     void (*before_frame)() = nullptr;

@@ -22,11 +22,6 @@ uint16_t load_word(const uint8_t* memory, uint32_t linear) {
     return uint16_t(load_byte(memory, linear) | load_byte(memory, linear + 1) << 8);
 }
 
-TextGeometry geometry_of(const ScreenSource& source) {
-    return source.geometry ? TextGeometry::unpacked(source.geometry->load(std::memory_order_acquire))
-                           : TextGeometry{};
-}
-
 // Copies the active page's cells into cells, spread out to 80 a row;
 // returns the rows.
 int copy_cells(const ScreenSource& source, const TextGeometry& g, std::vector<uint8_t>& cells) {
@@ -53,7 +48,7 @@ int copy_cells(const ScreenSource& source, const TextGeometry& g, std::vector<ui
 
 void snapshot_screen(const ScreenSource& source, ScreenImage& image) {
     const uint8_t* memory = source.memory;
-    const TextGeometry g = geometry_of(source);
+    const TextGeometry g = source.geometry_now();
     image.rows = copy_cells(source, g, image.cells);
     image.cols = std::clamp(g.cols, 0, 80);
     const uint16_t cursor = load_word(memory, bda_base + bda::cursor_pos);
@@ -67,7 +62,7 @@ void snapshot_screen(const ScreenSource& source, ScreenImage& image) {
 
 void snapshot_frame(const ScreenSource& source, std::vector<uint8_t>& cells, VideoFrame& frame) {
     const uint8_t* memory = source.memory;
-    const TextGeometry g = geometry_of(source);
+    const TextGeometry g = source.geometry_now();
     frame.rows = copy_cells(source, g, cells);
     frame.cells = cells.data();
     frame.cols = std::clamp(g.cols, 0, 80);

@@ -428,8 +428,7 @@ void WindowHost::ui_mouse(int x, int y) {
     TextGeometry g;
     {
         std::lock_guard<std::mutex> lock(screen_mutex_);
-        if (source_.memory && source_.geometry)
-            g = TextGeometry::unpacked(source_.geometry->load(std::memory_order_acquire));
+        if (source_.memory) g = source_.geometry_now();
     }
     const int cols = std::clamp(g.cols, 1, 80), rows = std::clamp(g.rows, 1, 50);
     // The renderer gives window positions in the picture's own pixels; a

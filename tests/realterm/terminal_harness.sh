@@ -119,6 +119,13 @@ run_terminal() {
     start_display
     launch "$(harness_command)"
     pids+=("$term_pid")
+    # A terminal that could not open the new display (seen once on a loaded
+    # two-core machine, right after the display answered) starts once more.
+    sleep 0.2
+    if ! kill -0 "$term_pid" 2>/dev/null && grep -qi "can't open display" "$work/terminal.log" 2>/dev/null; then
+        launch "$(harness_command)"
+        pids+=("$term_pid")
+    fi
     focus_terminal "$term_pid"
     for _ in $(seq 400); do [ -e "$work/shell-ready" ] && break; sleep 0.05; done
     [ -e "$work/shell-ready" ] || fail "the shell in the terminal never started"

@@ -16,8 +16,8 @@ list(APPEND QUORVEX_DOCS_SOURCES
 if(EXISTS ${PROJECT_SOURCE_DIR}/docs/porting.md)
   list(APPEND QUORVEX_DOCS_SOURCES ${PROJECT_SOURCE_DIR}/docs/porting.md)
 endif()
-if(EXISTS ${PROJECT_SOURCE_DIR}/dos/include)
-  list(APPEND QUORVEX_DOCS_SOURCES ${PROJECT_SOURCE_DIR}/dos/include ${PROJECT_SOURCE_DIR}/docs/group_dos.dox)
+if(EXISTS ${PROJECT_SOURCE_DIR}/kit/include)
+  list(APPEND QUORVEX_DOCS_SOURCES ${PROJECT_SOURCE_DIR}/kit/include ${PROJECT_SOURCE_DIR}/docs/group_dos.dox)
 endif()
 
 if(DOXYGEN_FOUND)

@@ -24,7 +24,7 @@ elseif(QUORVEX_TSAN)
   set(QUORVEX_DRIVER_LINK_FLAGS "-fsanitize=thread")
 endif()
 
-set(build_includes ${PROJECT_SOURCE_DIR}/dos/include ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}/lib
+set(build_includes ${PROJECT_SOURCE_DIR}/kit/include ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}/lib
   ${QUORVEX_PC_INCLUDE_DIRS})
 foreach(dir ${QUORVEX_LIB_DIRS})
   list(APPEND build_includes ${PROJECT_SOURCE_DIR}/lib/${dir})

@@ -7,7 +7,7 @@
 #   code; // text                              -> that member's description
 #   #define NAME value // text                 -> the macro's description
 #   int a, b;  // text                         -> the text for a and for b
-# The DOS kit's headers (dos/include) keep to C comments, as C89 has them:
+# The DOS kit's headers (kit/include) keep to C comments, as C89 has them:
 # there a plain /* text */ is read as the // comment it stands for, whether
 # a comment line, a comment block over several lines or a comment ending a
 # line of code. Doxygen's own /** */ and /*! */ comments go as they are.

@@ -92,7 +92,7 @@ int main(void)
     return 0;
 }
 PROG
-"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" "${includes[@]}" -c "$work/own_regs.c" -o "$work/own_regs.o"
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/kit/include" "${includes[@]}" -c "$work/own_regs.c" -o "$work/own_regs.o"
 "$cxx" "${link_flags[@]}" -o "$work/own_regs" "$work/own_regs.o" "$build/libquorvex_dos.a" "$build/libquorvex.a" "${link_libs[@]}"
 out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched "$work/own_regs")
 [ "$out" = "mode=3 row=3" ] || fail "own regs: $out"
@@ -112,7 +112,7 @@ int main(void)
     return 0;
 }
 PROG
-"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" "${includes[@]}" -c "$work/ticks.c" -o "$work/ticks.o"
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/kit/include" "${includes[@]}" -c "$work/ticks.c" -o "$work/ticks.o"
 "$cxx" "${link_flags[@]}" -o "$work/ticks" "$work/ticks.o" "$build/libquorvex_dos.a" "$build/libquorvex.a" "${link_libs[@]}"
 out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched "$work/ticks")
 [ "$out" = "ticks=18 tck=18.2" ] || [ "$out" = "ticks=19 tck=18.2" ] || fail "clock() of a C program: $out"
@@ -121,16 +121,16 @@ out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched "$work/ticks")
 for h in dos.h conio.h bios.h mem.h alloc.h stdlib.h string.h math.h values.h time.h io.h dir.h process.h stdio.h sys/stat.h; do
   printf '#include <%s>\nint quorvex_header_user;\n' "$h" >"$work/one.c"
   for std in c99 c11; do
-    "$cc" -std=$std -pedantic -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/one.c" || fail "$h as $std"
+    "$cc" -std=$std -pedantic -Wall -Wextra -Werror -I"$src/kit/include" -fsyntax-only "$work/one.c" || fail "$h as $std"
   done
   cp "$work/one.c" "$work/one.cpp"
-  "$cxx" -std=c++17 -pedantic -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/one.cpp" || fail "$h as C++17"
+  "$cxx" -std=c++17 -pedantic -Wall -Wextra -Werror -I"$src/kit/include" -fsyntax-only "$work/one.cpp" || fail "$h as C++17"
 done
 
 # Turbo C++'s stream headers, C++ only.
 for h in iostream.h fstream.h iomanip.h strstrea.h; do
   printf '#include <%s>\nint quorvex_header_user;\n' "$h" >"$work/one.cpp"
-  "$cxx" -std=c++17 -pedantic -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/one.cpp" || fail "$h as C++17"
+  "$cxx" -std=c++17 -pedantic -Wall -Wextra -Werror -I"$src/kit/include" -fsyntax-only "$work/one.cpp" || fail "$h as C++17"
 done
 
 # Each DOS header declares only its own names: with <dos.h>, <bios.h>,
@@ -138,10 +138,10 @@ done
 # and with <conio.h> the names of <dos.h>.
 printf '#include <dos.h>\n#include <bios.h>\n#include <mem.h>\n#include <alloc.h>\n%s\n' \
   'double gotoxy, getch, getche, kbhit, putch, cputs, cprintf, clrscr, window, textattr, wherex;' >"$work/names.c"
-"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/names.c" || fail "<dos.h> takes console names"
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/kit/include" -fsyntax-only "$work/names.c" || fail "<dos.h> takes console names"
 printf '#include <conio.h>\n%s\n' \
   'double int86, intdos, peekb, pokeb, delay, sound, nosound, bioskey, farmalloc, movedata, segread;' >"$work/names.c"
-"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" -fsyntax-only "$work/names.c" || fail "<conio.h> takes names of <dos.h>"
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/kit/include" -fsyntax-only "$work/names.c" || fail "<conio.h> takes names of <dos.h>"
 
 # The colour names live beside conio.h's BLACK...WHITE, with the same
 # values, in both languages.
@@ -153,16 +153,16 @@ typedef char same_values[((int)COLOUR_WHITE == (int)WHITE && (int)COLOUR_BROWN =
                           (int)COLOUR_DARKGRAY == (int)DARKGRAY && (int)COLOUR_YELLOW == (int)YELLOW) ? 1 : -1];
 int colour_user(void) { textcolor(WHITE); return win_open(" ", 1, 1, 20, 5, COLOUR_WHITE, COLOUR_BLUE, 0); }
 PROG
-"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/dos/include" "${includes[@]}" -fsyntax-only "$work/colours.c" ||
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$src/kit/include" "${includes[@]}" -fsyntax-only "$work/colours.c" ||
   fail "colours.h beside conio.h in C"
 cp "$work/colours.c" "$work/colours.cpp"
-"$cxx" -std=c++17 -Wall -Wextra -Werror -I"$src/dos/include" "${includes[@]}" -fsyntax-only "$work/colours.cpp" ||
+"$cxx" -std=c++17 -Wall -Wextra -Werror -I"$src/kit/include" "${includes[@]}" -fsyntax-only "$work/colours.cpp" ||
   fail "colours.h beside conio.h in C++"
 
 # Interrupt routines and vectors stop the compile with the guide's name.
 for use in 'void interrupt tick(void) {}' 'void f(void) { setvect(8, 0); }' 'void f(void) { (void)getvect(8); }'; do
   printf '#include <dos.h>\n%s\n' "$use" >"$work/refused.c"
-  if out=$("$cc" -std=c99 -I"$src/dos/include" -fsyntax-only "$work/refused.c" 2>&1); then
+  if out=$("$cc" -std=c99 -I"$src/kit/include" -fsyntax-only "$work/refused.c" 2>&1); then
     fail "compiled: $use"
   fi
   grep -q "see docs/porting.md (Interrupt handlers)" <<<"$out" || fail "$use: $out"

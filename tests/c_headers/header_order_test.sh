@@ -42,7 +42,7 @@ one() {
   printf '%s\n%s#include <%s>\nint kit_first;\n' "$defs" "$kit_lines" "$h" >"$base.before.$ext"
   printf '%s\n#include <%s>\n%sint kit_after;\n' "$defs" "$h" "$kit_lines" >"$base.after.$ext"
   for order in before after; do
-    if ! out=$("$compiler" -std=$std -Wall -Werror -I"$src/dos/include" -fsyntax-only "$base.$order.$ext" 2>&1); then
+    if ! out=$("$compiler" -std=$std -Wall -Werror -I"$src/kit/include" -fsyntax-only "$base.$order.$ext" 2>&1); then
       echo "FAIL $lang $h with the kit's headers $order it ($defs):"
       echo "$out" | head -20
     fi

@@ -2,7 +2,7 @@
 # The libraries have no dynamic initialisers: every global of the PC and
 # the library is initialised as a constant, before any constructor runs. A
 # program built with the DOS kit boots the PC in a constructor that runs
-# before the others (dos/early_boot.cpp); a global set up later by a
+# before the others (kit/early_boot.cpp); a global set up later by a
 # constructor of its own would be overwritten after the boot had used it.
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }

@@ -46,7 +46,7 @@ for page in "$src"/docs/man/*.[0-9]; do
     if grep -q '^#include' "$block"; then
       cp "$block" "$work/prog.c"
       if [ "${name%.*}" = quorvex-dos ]; then
-        "$cc" -std=c99 -Wall -Wextra -Werror -Wno-main -I"$src/dos/include" -I"$build/include/quorvex" -I"$build/include" \
+        "$cc" -std=c99 -Wall -Wextra -Werror -Wno-main -I"$src/kit/include" -I"$build/include/quorvex" -I"$build/include" \
           -o "$work/prog" "$work/prog.c" "$libdir/libquorvex_dos.a" "$libdir/libquorvex.a" "${libs[@]}" -lstdc++ -lm ||
           fail "$(basename "$block") does not compile"
       else

@@ -83,7 +83,7 @@ fi
 
 # Names glibc has too: the kit's headers and glibc's in either order, in C
 # and C++, with the driver and with the kit's flags alone (all warnings errors).
-kit=(-I"$src/dos/include" -I"$src/lib")
+kit=(-I"$src/kit/include" -I"$src/lib")
 for room in "" core bios dos devices host; do kit+=(-I"$src/platform/$room"); done
 pairs=("libintl.h conio.h" "conio.h libintl.h" "stdlib.h time.h" "time.h dos.h" "dos.h time.h" "math.h stdlib.h")
 for pair in "${pairs[@]}"; do

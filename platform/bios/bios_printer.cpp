@@ -48,18 +48,37 @@ uint8_t status_of(PrinterLink::State s) {
 // Sends one byte, waiting while the port is busy for up to the printer
 // time-out on the PC's clock (the host's clock: real time on a terminal, the
 // virtual clock headless, which runs on by a millisecond a reading while the
-// wait gives the writer a real millisecond each time).
-uint8_t send(Machine& m, PrinterLink& link, uint8_t byte) {
+// wait gives the writer a real millisecond each time). After a time-out the
+// port answers time-out at once until it takes a byte again, so a printer
+// that stopped reading costs the program one time-out, not one a byte.
+uint8_t send(Machine& m, PrinterPort& p, PrinterLink& link, uint8_t byte) {
     PrinterLink::State s = link.open();
-    if (s == PrinterLink::State::off || s == PrinterLink::State::failed) return status_of(s);
-    if (link.offer(byte)) return status_of(link.state());
+    if (s == PrinterLink::State::off || s == PrinterLink::State::failed) {
+        link.count_refused(1);
+        return status_of(s);
+    }
+    if (link.offer(byte)) {
+        p.timed_out = false;
+        return status_of(link.state());
+    }
+    if (p.timed_out) {
+        link.count_refused(1);
+        return status_busy_timeout;
+    }
     const int64_t deadline = m.host->clock_ms() + m.settings.printer_timeout_ms;
     for (;;) {
         s = link.state();
-        if (s == PrinterLink::State::failed) return status_io_error;
+        if (s == PrinterLink::State::failed) {
+            link.count_refused(1);
+            return status_io_error;
+        }
         if (s == PrinterLink::State::ready && link.offer(byte)) return status_of(link.state());
         const int64_t now = m.host->clock_ms();
-        if (now >= deadline) return status_busy_timeout;
+        if (now >= deadline) {
+            p.timed_out = true;
+            link.count_refused(1);
+            return status_busy_timeout;
+        }
         link.wait_for_change(int(std::min<int64_t>(deadline - now, 1)));
     }
 }
@@ -68,9 +87,12 @@ uint8_t print_byte(Machine& m, int port, uint8_t byte) {
     if (port < 0 || port > 2) return status_timeout;
     std::optional<uint8_t> scripted = m.host->printer_sent(port, byte);
     PrinterPort& p = m.printers[port];
-    uint8_t status = attached(p) ? send(m, link_of(p, port), byte) : status_timeout;
+    uint8_t status = attached(p) ? send(m, p, link_of(p, port), byte) : status_timeout;
     return scripted ? *scripted : status;
 }
+
+// A status that says the byte was not taken (time-out, I/O error, out of paper).
+bool dropped(uint8_t status) { return (status & 0x29) != 0; }
 
 // Function 01h initialises the printer: opens the file or starts the
 // command, so a command that cannot start shows before the first byte.
@@ -94,6 +116,35 @@ void printers_close(Machine& m) {
         if (p.link) p.link->end(m.settings.printer_timeout_ms);
         p.link.reset();
     }
+}
+
+size_t printer_write(Machine& m, int port, const uint8_t* data, size_t n, uint8_t& status) {
+    status = status_ready;
+    size_t done = 0;
+    // A port a test scripts answers byte by byte, as the program sent them.
+    const bool scripted = port >= 0 && port <= 2 && m.host->printer_status(port).has_value();
+    if (!scripted && port >= 0 && port <= 2 && attached(m.printers[port])) {
+        PrinterPort& p = m.printers[port];
+        PrinterLink& link = link_of(p, port);
+        if (link.open() == PrinterLink::State::ready) {
+            // What the port takes at once goes in one block; the byte it has
+            // no room for waits as a single byte does.
+            done = link.offer_many(data, n);
+            for (size_t i = 0; i < done; ++i) m.host->printer_sent(port, data[i]);
+            if (done > 0) p.timed_out = false;
+        }
+    }
+    while (done < n) {
+        status = print_byte(m, port, data[done]);
+        if (dropped(status)) return done;
+        ++done;
+        if (!scripted && port >= 0 && port <= 2 && m.printers[port].link) {
+            const size_t more = m.printers[port].link->offer_many(data + done, n - done);
+            for (size_t i = 0; i < more; ++i) m.host->printer_sent(port, data[done + i]);
+            done += more;
+        }
+    }
+    return done;
 }
 
 void bios_printer(Regs& r, SegRegs&) {

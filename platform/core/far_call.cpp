@@ -52,7 +52,10 @@ void pc_far_call(FarPtr target) {
     uint32_t at = pc_linear(target);
     if (at == layout::restart_entry) {
         console_output_end_beep(m);
-        printer_groups_end_now();  // the restart ends the process at once: nothing of a command outlives it
+        // A printer keeps what it took: each command gets the end of its
+        // input and its bounded wait, as at the program's end, before the
+        // process image goes.
+        printers_close(m);
         m.host->restart();
     }
     uint32_t first = pc_linear(address_of(0));

@@ -56,6 +56,10 @@ struct DosHandle {
 struct PrinterPort {
     PrinterSetting setting;
     std::unique_ptr<PrinterLink> link;  // made on first use
+    // The last byte waited the whole printer time-out and was not taken:
+    // until the printer takes one again, a byte times out at once, as the
+    // status bits of a printer that stays busy said on the PC.
+    bool timed_out = false;
 };
 
 class TimerTick;
@@ -269,6 +273,12 @@ void code_boot(Machine& m);
 // to arrive and a command as long to finish; faults and losses go to
 // standard error (see PrinterLink::end).
 void printers_close(Machine& m);
+
+// Sends the `n` bytes at `data` to printer port `port` (0-2) as that many
+// interrupt 17h function 00h calls would, in blocks where the port takes
+// them. Stops at the first byte not taken; returns how many were taken and
+// leaves in `status` the status of the last call (as AH).
+size_t printer_write(Machine& m, int port, const uint8_t* data, size_t n, uint8_t& status);
 
 // The keyboard buffer in the BIOS data area. Returns false when full (the key is dropped).
 bool keyboard_buffer_put(uint16_t key);

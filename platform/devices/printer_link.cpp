@@ -155,6 +155,45 @@ bool PrinterLink::offer(uint8_t byte) {
     return false;
 }
 
+size_t PrinterLink::offer_many(const uint8_t* data, size_t n) {
+    std::lock_guard lock(mutex_);
+    if (!opened_ || ended_ || state_ != State::ready) return 0;
+    size_t taken = 0;
+    if (queue_.empty() && n > 0) {
+        ssize_t put = write_quietly(fd_, data, n);
+        if (put > 0) {
+            taken = size_t(put);
+        } else if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            if (errno == EPIPE) {
+                reader_gone_locked();
+                fail_locked(setting_.kind == PrinterSetting::Kind::command ? "the command no longer reads its input"
+                                                                           : "the reader of the file has gone");
+            } else {
+                fail_locked(std::string("writing failed: ") + std::strerror(errno));
+            }
+            return 0;
+        }
+    }
+    const size_t room = queue_capacity > queue_.size() ? queue_capacity - queue_.size() : 0;
+    const size_t queued = std::min(room, n - taken);
+    if (queued > 0) {
+        const bool was_empty = queue_.empty();
+        queue_.insert(queue_.end(), data + taken, data + taken + queued);
+        if (was_empty) {
+            char c = 1;
+            ssize_t ignored = write(wake_[1], &c, 1);  // the thread now waits for room in the fd
+            (void)ignored;
+        }
+    }
+    return taken + queued;
+}
+
+void PrinterLink::count_refused(size_t n) {
+    std::lock_guard lock(mutex_);
+    refused_ += n;
+    if (state_ == State::off) refused_off_ = true;
+}
+
 void PrinterLink::wait_for_change(int ms) {
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, std::chrono::milliseconds(ms));
@@ -372,6 +411,9 @@ void PrinterLink::report() {
     };
     add(fault_);
     if (lost_ > 0) add(std::to_string(lost_) + (lost_ == 1 ? " byte" : " bytes") + " taken for printing did not arrive");
+    if (refused_ > 0)
+        add(std::to_string(refused_) + (refused_ == 1 ? " byte" : " bytes") + " sent to the printer were not taken" +
+            (refused_off_ ? " (no reader: the printer was off)" : ""));
     add(ending_);
     if (!parts.empty() && exit_status_ >= 0 && exit_text(exit_status_) != fault_) add(exit_text(exit_status_));
     std::string output = output_ ? output_->text() : "";

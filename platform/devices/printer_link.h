@@ -47,6 +47,16 @@ public:
     // takes nothing, in every other state.
     bool offer(uint8_t byte);
 
+    // Takes as many of the `n` bytes at `data` as the port has room for now,
+    // in order, as that many offer() calls would, with one write where
+    // nothing waits before them. Returns how many it took.
+    size_t offer_many(const uint8_t* data, size_t n);
+
+    // The program sent `n` bytes that the port did not take (it was off,
+    // timed out or had failed): counted for the report at the end, since a
+    // printout that never arrived must not go unsaid.
+    void count_refused(size_t n);
+
     // Waits at most `ms` real milliseconds for the state to change (room in
     // the queue, a failure). May return early.
     void wait_for_change(int ms);
@@ -80,6 +90,8 @@ private:
     bool ended_ = false;
     std::string fault_;        // why the port failed
     uint64_t lost_ = 0;        // bytes taken that never reached the reader
+    uint64_t refused_ = 0;     // bytes the program sent that the port never took
+    bool refused_off_ = false; // some of them while the printer was off (no reader)
     int fd_ = -1;              // the file, or the write end of the command's input
     bool reader_gone_ = false;
     pid_t pid_ = -1;           // the command, until it is reaped

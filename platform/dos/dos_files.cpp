@@ -313,16 +313,8 @@ size_t dos_device_write(DosDevice d, const uint8_t* data, size_t n) {
         return n;
     }
     if (port < 0) return n;  // NUL, AUX
-    for (size_t i = 0; i < n; ++i) {
-        Regs r{};
-        SegRegs s{};
-        r.h.ah = 0x00;
-        r.h.al = data[i];
-        r.x.dx = uint16_t(port);
-        bios_printer(r, s);
-        if (r.h.ah & 0x29) return i;  // time-out, I/O error, out of paper: the byte was not taken
-    }
-    return n;
+    uint8_t status = 0;
+    return printer_write(machine(), port, data, n, status);  // stops at the first byte not taken
 }
 
 size_t dos_device_read(DosDevice d, uint8_t* data, size_t n) {

@@ -180,13 +180,15 @@ TEST(PrinterFaults, BytesTakenBeforeTheCommandFailedAreReportedLost) {
 TEST(PrinterFaults, ReaderThatNeverReadsTimesOutAndIsStoppedAtTheEnd) {
     HeadlessHost& host = pc_boot_headless(lpt1(PrinterSetting::Kind::command, "sleep 60", 100));
     const auto real_start = std::chrono::steady_clock::now();
+    const int64_t start = host.now_ms();
     Sent s = send_until_refused(long_line);
     EXPECT_GE(s.taken, 4096u) << "the pipe and the queue take bytes at first";
     EXPECT_LT(s.taken, long_line);
+    EXPECT_GE(host.now_ms() - start, 100) << "the byte that found no room waited on the PC's clock";
     EXPECT_EQ(printer(0x02, 0), 0x10) << "busy (bit 7 clear), selected";
     const int64_t before = host.now_ms();
     EXPECT_EQ(printer(0x00, 0, 'x'), 0x51) << "time-out, with acknowledge: not taken";
-    EXPECT_GE(host.now_ms() - before, 100) << "the wait runs on the PC's clock";
+    EXPECT_EQ(host.now_ms(), before) << "at once: the printer still has not taken a byte since its time-out";
     EXPECT_EQ(s.refused, 0x51);
     EXPECT_LT(std::chrono::steady_clock::now() - real_start, std::chrono::seconds(5));
 
@@ -197,6 +199,56 @@ TEST(PrinterFaults, ReaderThatNeverReadsTimesOutAndIsStoppedAtTheEnd) {
     EXPECT_NE(report.find("did not take the last bytes within 100 ms"), std::string::npos) << report;
     EXPECT_NE(report.find("stopped with SIGTERM"), std::string::npos) << report;
     EXPECT_NE(report.find("bytes taken for printing did not arrive"), std::string::npos) << report;
+}
+
+// A printer that stopped reading costs the program one time-out: after it
+// the port answers time-out at once until it takes a byte again, so a
+// program printing 1,000 lines through DOS (which writes a device byte by
+// byte on the PC) reaches its printer dialog within the time-out, and the
+// end report counts every byte the port never took.
+TEST(PrinterFaults, StalledReaderCostsOneTimeOutForAThousandLines) {
+    HeadlessHost& host = pc_boot_headless(lpt1(PrinterSetting::Kind::command, "sleep 60", 200));
+    const auto real_start = std::chrono::steady_clock::now();
+    const int64_t start = host.now_ms();
+    constexpr uint16_t seg = 0x2000, name_at = 0x0000, line_at = 0x0100;
+    const char prn[] = "PRN";
+    for (uint16_t i = 0; i < sizeof prn; ++i) pc_pokeb(seg, uint16_t(name_at + i), uint8_t(prn[i]));
+    std::string line(78, 'x');
+    line += "\r\n";
+    for (uint16_t i = 0; i < line.size(); ++i) pc_pokeb(seg, uint16_t(line_at + i), uint8_t(line[i]));
+    Regs r{};
+    SegRegs sr{};
+    sr.ds = sr.es = seg;
+    r.x.ax = 0x3D01;  // open PRN for writing
+    r.x.dx = name_at;
+    pc_int86x(0x21, &r, &r, &sr);
+    ASSERT_EQ(r.x.cflag, 0);
+    const uint16_t handle = r.x.ax;
+    size_t written = 0, short_writes = 0, taken_after_refusal = 0;
+    for (int i = 0; i < 1000; ++i) {
+        Regs w{};
+        w.x.ax = 0x4000;
+        w.x.bx = handle;
+        w.x.cx = uint16_t(line.size());
+        w.x.dx = line_at;
+        pc_int86x(0x21, &w, &w, &sr);
+        if (!w.x.cflag) written += w.x.ax;
+        if (short_writes > 0 && !w.x.cflag) taken_after_refusal += w.x.ax;
+        if (w.x.cflag || w.x.ax < line.size()) ++short_writes;
+    }
+    const int64_t waited = host.now_ms() - start;
+    EXPECT_GE(waited, 200) << "the first byte that found no room waited the whole time-out";
+    EXPECT_LT(waited, 600) << "and the ones after it none";
+    EXPECT_LT(std::chrono::steady_clock::now() - real_start, std::chrono::seconds(5));
+    EXPECT_GE(written, 4096u) << "the pipe and the queue took bytes at first";
+    EXPECT_LT(written, 80000u);
+    EXPECT_EQ(short_writes, 1000 - written / line.size()) << "every write after the first short one is refused";
+    EXPECT_EQ(taken_after_refusal, 0u);
+    // Each refused write offered the port one byte, which it did not take.
+    std::string report = end_report();
+    EXPECT_NE(report.find("; " + std::to_string(short_writes) + " bytes sent to the printer were not taken"),
+              std::string::npos)
+        << report;
 }
 
 TEST(PrinterFaults, CommandThatIgnoresSigtermIsKilled) {
@@ -240,6 +292,41 @@ TEST(PrinterFaults, FifoWithoutReaderIsAPrinterThatIsOff) {
     EXPECT_NE(report.find("quorvex: LPT1 (file:" + fifo + "): the reader of the file has gone"), std::string::npos)
         << report;
     std::remove(fifo.c_str());
+}
+
+// A FIFO that nobody ever opens for reading: the printout is refused byte
+// by byte, and the end report says how much and why.
+TEST(PrinterFaults, FifoWithoutReaderCountsWhatItRefused) {
+    const std::string fifo = temp_path("fifo_never");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pc_boot_headless(lpt1(PrinterSetting::Kind::file, fifo));
+    for (char c : std::string("Rechnung")) EXPECT_EQ(printer(0x00, 0, uint8_t(c)), 0x41);
+    std::string report = end_report();
+    EXPECT_NE(report.find("quorvex: LPT1 (file:" + fifo + "): 8 bytes sent to the printer were not taken "
+                          "(no reader: the printer was off)"),
+              std::string::npos)
+        << report;
+    std::remove(fifo.c_str());
+}
+
+// A restart through FFFF:0000 keeps what a printer command was given: the
+// command gets the end of its input and finishes before the process goes.
+using PrinterRestartDeathTest = ::testing::Test;
+
+TEST_F(PrinterRestartDeathTest, RestartKeepsWhatTheCommandTook) {
+    const std::string out = temp_path("restart.txt");
+    std::remove(out.c_str());
+    EXPECT_EXIT(
+        {
+            pc_boot_headless(lpt1(PrinterSetting::Kind::command, "cat > '" + out + "'", 3000));
+            for (char c : std::string("Zeile vor dem Neustart\r\n")) printer(0x00, 0, uint8_t(c));
+            pc_far_call(FarPtr{0xFFFF, 0x0000});
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(99), "restarted");
+    EXPECT_EQ(contents(out), "Zeile vor dem Neustart\r\n");
+    std::remove(out.c_str());
 }
 
 // --- The good command still gets every byte, in order, however fast they

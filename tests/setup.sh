@@ -7,7 +7,8 @@
 # make, dpkg-dev and lintian for the package tests, gcc-multilib and
 # g++-multilib for the i386 build (quorvex-cc -m32), and Xvfb, xdotool and
 # the terminal emulators for the tests in real terminals (xterm, kitty,
-# rxvt-unicode, xfce4-terminal, alacritty, mlterm, st, zutty; Mesa's
+# rxvt-unicode, xfce4-terminal, gnome-terminal with the session bus it
+# needs, konsole, alacritty, mlterm, st, zutty; Mesa's
 # software renderer for the ones drawing with OpenGL), SDL2 for the window
 # host and the speaker's sound. Prints what it installs; does nothing when all is
 # there.
@@ -38,6 +39,9 @@ need xterm command -v xterm
 need kitty command -v kitty
 need rxvt-unicode command -v urxvt
 need xfce4-terminal command -v xfce4-terminal
+need gnome-terminal command -v gnome-terminal
+need dbus-x11 command -v dbus-launch
+need konsole command -v konsole
 need alacritty command -v alacritty
 need mlterm command -v mlterm
 need stterm command -v stterm

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# keylog in gnome-terminal where it is installed (the tests do not install it).
+# keylog in gnome-terminal (VTE), with its default settings.
 # Its server starts the window: the test needs a session bus.
 name=gnome_terminal
 set -uo pipefail
@@ -9,6 +9,13 @@ source "$here/reference_keys.sh"
 source "$here/terminal_harness.sh"
 need gnome-terminal
 
-term_class=gnome-terminal-server
+# Its window belongs to the server: WM_CLASS is ("gnome-terminal-server", "Gnome-terminal").
+term_class=Gnome-terminal
+# VTE sends Ctrl+Tab as Tab, Ctrl+Enter as Enter, Ctrl+Backspace as Backspace.
+sends='
+ctrl+Tab        0F/09
+ctrl+Return     1C/0D
+ctrl+BackSpace  0E/08
+'
 launch() { dbus-run-session -- gnome-terminal --wait --geometry 80x25 -- bash -c "$1" >"$work/terminal.log" 2>&1 & term_pid=$!; }
 run_terminal

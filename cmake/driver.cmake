@@ -14,6 +14,7 @@ string(APPEND QUORVEX_DRIVER_LIBS " -lstdc++ -lm -pthread")
 set(QUORVEX_DRIVER_I386_LIBS "-lquorvex_dos -lquorvex -lstdc++ -lm -pthread")
 set(QUORVEX_I386_BUILD_DIR "" CACHE PATH
   "An i386 build tree (-DQUORVEX_I386=ON) whose libraries quorvex-cc-build -m32 links")
+# lib32, as Debian's biarch packages have it on amd64.
 set(QUORVEX_I386_LIBDIR lib32 CACHE STRING "Where the i386 libraries are installed, beside the x86-64 ones")
 
 # The sanitizer builds' libraries need the sanitizer runtimes to link.
@@ -42,12 +43,20 @@ if(QUORVEX_I386)
 else()
   target_compile_definitions(quorvex-cc-build PRIVATE
     QCC_LIB_DIR="${PROJECT_BINARY_DIR}" QCC_LIBS="${QUORVEX_DRIVER_LIBS}")
-  if(QUORVEX_I386_BUILD_DIR)
+  set(i386_tree "${QUORVEX_I386_BUILD_DIR}")
+  if(QUORVEX_I386_KIT)
+    set(i386_tree "${i386_dir}")
+  endif()
+  if(i386_tree)
     target_compile_definitions(quorvex-cc-build PRIVATE
-      QCC_I386_LIB_DIR="${QUORVEX_I386_BUILD_DIR}" QCC_I386_LIBS="${QUORVEX_DRIVER_I386_LIBS}")
+      QCC_I386_LIB_DIR="${i386_tree}" QCC_I386_LIBS="${QUORVEX_DRIVER_I386_LIBS}")
   endif()
 endif()
 add_dependencies(quorvex-cc-build quorvex_dos quorvex)
+if(QUORVEX_I386_KIT)
+  add_dependencies(quorvex-cc-build quorvex_i386)
+  install(FILES ${i386_libs} DESTINATION ${QUORVEX_I386_LIBDIR} COMPONENT i386)
+endif()
 
 if(NOT QUORVEX_I386)
   add_executable(quorvex-cc tools/quorvex_cc.cpp)

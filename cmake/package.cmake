@@ -3,7 +3,8 @@
 # CMake and pkg-config files, the reference, the manual pages and the
 # examples), as a distribution takes it: copyright and changelog in
 # /usr/share/doc/libquorvex-dev, manual pages and changelog compressed, the
-# static libraries without debug information, a maintainer that is given.
+# static libraries without debug information, a maintainer (the project's
+# own unless one is given).
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${PROJECT_BINARY_DIR}/uninstall.cmake @ONLY)
 add_custom_target(uninstall
@@ -11,10 +12,11 @@ add_custom_target(uninstall
   COMMENT "Removing the files listed in install_manifest.txt"
   VERBATIM)
 
-# The package's maintainer, "Name <address>": by default from the
-# variables the Debian tools read (DEBFULLNAME and DEBEMAIL, or NAME and
-# EMAIL); cpack refuses to make a package without one.
-set(maintainer "")
+# The package's maintainer, "Name <address>": from the variables the
+# Debian tools read (DEBFULLNAME and DEBEMAIL, or NAME and EMAIL) where they
+# are set, otherwise the project's own maintainers; cpack refuses to make a
+# package whose maintainer was set to nothing.
+set(maintainer "QUORVEX Maintainers <maintainers@quorvex.example.org>")
 if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
   set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
 elseif(DEFINED ENV{EMAIL} AND NOT "$ENV{EMAIL}" STREQUAL "")
@@ -22,7 +24,7 @@ elseif(DEFINED ENV{EMAIL} AND NOT "$ENV{EMAIL}" STREQUAL "")
 endif()
 string(STRIP "${maintainer}" maintainer)
 set(QUORVEX_PACKAGE_MAINTAINER "${maintainer}" CACHE STRING
-  "Maintainer of the Debian package, \"Name <address>\" (default: DEBFULLNAME <DEBEMAIL>)")
+  "Maintainer of the Debian package, \"Name <address>\" (default: DEBFULLNAME <DEBEMAIL>, else the project's maintainers)")
 
 set(QUORVEX_PACKAGE_NAME libquorvex-dev)
 set(QUORVEX_PACKAGE_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${QUORVEX_PACKAGE_NAME})
@@ -84,6 +86,30 @@ if(QUORVEX_SCREEN_PNG)
 endif()
 if(QUORVEX_WINDOW)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-dev")
+endif()
+# The i386 libraries (quorvex-cc -m32) are a package of their own beside
+# it, as Debian's biarch packages (lib32z1-dev) are: lib32quorvex-dev,
+# with its copyright and changelog, needing the compilers' multilib.
+if(QUORVEX_I386_KIT)
+  set(QUORVEX_I386_PACKAGE_NAME lib32quorvex-dev)
+  install(FILES ${PROJECT_BINARY_DIR}/package-docs/copyright ${PROJECT_BINARY_DIR}/package-docs/changelog
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${QUORVEX_I386_PACKAGE_NAME} COMPONENT i386)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL dev i386)
+  set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${QUORVEX_PACKAGE_NAME})
+  set(CPACK_DEBIAN_DEV_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS ${QUORVEX_I386_PACKAGE_NAME})
+  # (The synopsis is the summary; these are the long descriptions.)
+  set(CPACK_DEBIAN_DEV_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+  set(CPACK_DEBIAN_I386_PACKAGE_NAME ${QUORVEX_I386_PACKAGE_NAME})
+  set(CPACK_DEBIAN_I386_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_I386_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_I386_PACKAGE_DEPENDS
+    "${QUORVEX_PACKAGE_NAME} (= ${PROJECT_VERSION}), gcc-multilib, g++-multilib")
+  set(CPACK_DEBIAN_I386_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_DEBIAN_I386_DESCRIPTION "The i386 static libraries of QUORVEX's releases 2.10 and 1.00 and of its
+DOS porting kit, with which quorvex-cc -m32 builds a program of the time
+for i386: int, long and pointers of 32 bits, as K&R code assumed.")
 endif()
 # Before the files are packed: the maintainer checked, debug information
 # stripped from the libraries, manual pages and changelog compressed.

@@ -592,9 +592,12 @@ int main(int argc, char** argv) {
 #ifdef QCC_I386_LIB_DIR
         lib_dir = kit_path(QCC_I386_LIB_DIR).string();
         libs = QCC_I386_LIBS;
-#else
-        fail("-m32: this kit has no i386 libraries (build them with -DQUORVEX_I386=ON)");
 #endif
+        // One line that says what to install, rather than the linker's
+        // complaint about a library it cannot find.
+        if (lib_dir.empty() || !fs::exists(fs::path(lib_dir) / "libquorvex_dos.a"))
+            fail("-m32: this kit has no i386 libraries: install gcc-multilib and g++-multilib, then build "
+                 "and install the kit again (its first build makes them where the compilers can build for i386)");
     } else {
 #ifdef QCC_LIB_DIR
         lib_dir = kit_path(QCC_LIB_DIR).string();

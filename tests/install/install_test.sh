@@ -75,7 +75,15 @@ fi
 cp "$here/consumer/dos_program.c" "$work/DOSPROG.C"
 "$work/prefix/bin/quorvex-cc" -o "$work/dos_cc" "$work/DOSPROG.C"
 printf 'type k\n' >"$work/dos_script"
-for program in "$work/cmake/dos_program" "$work/dos_pc" "$work/c_cmake/dos_program" "$work/dos_cc"; do
+programs=("$work/cmake/dos_program" "$work/dos_pc" "$work/c_cmake/dos_program" "$work/dos_cc")
+# And for i386 where the build made the i386 kit (it is installed beside the rest).
+if [ -d "$build/i386" ]; then
+  "$work/prefix/bin/quorvex-cc" -m32 -o "$work/dos_cc32" "$work/DOSPROG.C"
+  # The ELF class byte: 1 for a 32-bit program.
+  [ "$(od -An -tx1 -j4 -N1 "$work/dos_cc32" | tr -d ' ')" = 01 ] || { echo "quorvex-cc -m32 made no i386 program" >&2; exit 1; }
+  programs+=("$work/dos_cc32")
+fi
+for program in "${programs[@]}"; do
   out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched QUORVEX_SCRIPT="$work/dos_script" "$program")
   echo "$out"
   [ "$out" = "cell=DO attr=4F key=k wherex=5 windows=0" ]

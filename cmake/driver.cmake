@@ -7,7 +7,7 @@ if(QUORVEX_SCREEN_PNG)
   string(APPEND QUORVEX_DRIVER_LIBS " -lpng")
 endif()
 if(QUORVEX_WINDOW)
-  string(APPEND QUORVEX_DRIVER_LIBS " -lSDL2")
+  string(APPEND QUORVEX_DRIVER_LIBS " -ldl")  # SDL2 is loaded when a window opens
 endif()
 string(APPEND QUORVEX_DRIVER_LIBS " -lstdc++ -lm -pthread")
 # The i386 libraries never have pictures (Debian's multilib has no libpng).

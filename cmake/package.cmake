@@ -83,7 +83,8 @@ if(QUORVEX_SCREEN_PNG)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libpng-dev")
 endif()
 if(QUORVEX_WINDOW)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-dev")
+  # Programs load SDL2 when they open a window or the sound card.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
 endif()
 # Before the files are packed: the maintainer checked, debug information
 # stripped from the libraries, manual pages and changelog compressed.

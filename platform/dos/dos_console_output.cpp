@@ -9,6 +9,7 @@
 // a bounded wait) and write out what explains the crash.
 #include "dos_console_output.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -24,6 +25,7 @@
 #include <stdio_ext.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
@@ -470,11 +472,24 @@ void console_output_release() {
 
 namespace {
 
+// Closes every descriptor but `a` and `b` (a < b): a few close_range
+// calls, whatever the descriptor limit; one by one to 1024 on a kernel
+// without it. Async-signal-safe.
+void close_all_but(int a, int b) {
+#ifdef SYS_close_range
+    auto range = [](unsigned first, unsigned last) {
+        return first > last || syscall(SYS_close_range, first, last, 0) == 0;
+    };
+    if (range(0, unsigned(a) - 1) && range(unsigned(a) + 1, unsigned(b) - 1) && range(unsigned(b) + 1, ~0u)) return;
+#endif
+    for (int fd = 0; fd < 1024; ++fd)
+        if (fd != a && fd != b) ::close(fd);
+}
+
 // The relay's loop: async-signal-safe calls only (it runs in a child forked
 // from a process with threads).
 [[noreturn]] void relay(int from, int to) {
-    for (int fd = 0; fd < 1024; ++fd)
-        if (fd != from && fd != to) ::close(fd);
+    close_all_but(std::min(from, to), std::max(from, to));
     fcntl(from, F_SETFL, fcntl(from, F_GETFL) & ~O_NONBLOCK);
     InertWriter w(to, fd_is_terminal(to));
     char buf[4096];
@@ -509,6 +524,14 @@ void console_output_release_at_end() {
     // fds 1 and 2 after the program's end reaches the real standard output
     // (inert on a terminal): a relay process reads the pipe until every such
     // writer has gone, which is at once when there is none.
+    // The program's own copies of the write end went back above: when the
+    // pipe has hung up with nothing left in it, no child writes to it and no
+    // relay is needed.
+    pollfd ended{keep, POLLIN, 0};
+    if (::poll(&ended, 1, 0) == 1 && (ended.revents & POLLHUP) && !(ended.revents & POLLIN)) {
+        ::close(keep);
+        return;
+    }
     int out = 1;
     pid_t pid = fork();
     if (pid == 0) relay(keep, out);

@@ -115,10 +115,13 @@ inline CellRun visible_cells(int32_t first, int32_t count) {
 // then attribute would.
 inline void fill_cells(int32_t first, int32_t count, uint8_t ch, uint8_t attribute) {
     constexpr int32_t chunk_cells = 80;
-    uint16_t cells[chunk_cells];  // character in the low byte, as in video memory
+    // Four cells to a word (character in the low byte, as in video memory),
+    // filled a word at a time.
+    uint64_t cells[chunk_cells / 4];
     const CellRun run = visible_cells(first, count);
     const int32_t filled = run.hi - run.lo < chunk_cells ? run.hi - run.lo : chunk_cells;
-    std::fill_n(cells, filled, uint16_t(ch | attribute << 8));
+    const uint64_t four = uint64_t(uint16_t(ch | attribute << 8)) * 0x0001000100010001ull;
+    std::fill_n(cells, (filled + 3) / 4, four);
     for (int32_t k = run.lo; k < run.hi; k += chunk_cells) {
         const int32_t n = run.hi - k < chunk_cells ? run.hi - k : chunk_cells;
         poke_span(first + 2 * k, reinterpret_cast<const uint8_t*>(cells), 2 * n);

@@ -76,7 +76,7 @@ void on_fault(int sig, siginfo_t* info, void*) {
     }
     // A view or the copy of the BIOS data area the program touches for the
     // first time is made now, and the access runs again.
-    if (fault && current_machine != nullptr && far_view_touch(addr)) return;
+    if (far_fault_first_touch(sig, info)) return;
     if (fault) {
         char text[400];
         size_t n = far_fault_explain(addr, text, sizeof text);
@@ -86,6 +86,15 @@ void on_fault(int sig, siginfo_t* info, void*) {
     watching = false;
     if (!fault) raise(sig);  // sent, not a fault: it does not come again by itself
 }
+
+}  // namespace
+
+bool far_fault_first_touch(int sig, const siginfo_t* info) {
+    if ((sig != SIGSEGV && sig != SIGBUS) || !info || info->si_code <= 0 || current_machine == nullptr) return false;
+    return far_view_touch(program_address(reinterpret_cast<uintptr_t>(info->si_addr)));
+}
+
+namespace {
 
 __attribute__((constructor)) void watch_from_the_start() { far_fault_watch(); }
 

@@ -14,6 +14,7 @@
 // a far constant maps none and keeps no copy in step.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 
@@ -53,6 +54,12 @@ void far_views_timer_tick();
 // there). The text names segment:offset and MK_FP as the way to it.
 // Async-signal-safe: a crash handler calls it.
 size_t far_fault_explain(uintptr_t addr, char* out, size_t n);
+
+// For a crash handler installed after the one below, first thing: true when
+// the fault `sig` (SIGSEGV or SIGBUS) was the program's first touch of a
+// segment view or of the copy of the BIOS data area, which is there now:
+// the handler returns at once and the access runs again. Async-signal-safe.
+bool far_fault_first_touch(int sig, const siginfo_t* info);
 
 // Installs, once, the handler for memory faults at the PC's addresses
 // (far_fault.cpp): before the boot the first touch boots the machine; after

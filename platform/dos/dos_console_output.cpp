@@ -33,6 +33,7 @@
 #include "bios_data_area.h"
 #include "console_transcript.h"
 #include "crash_report.h"
+#include "far_views.h"
 #include "dos_console_input.h"
 #include "host/terminal_signals.h"
 #include "inert_text.h"
@@ -176,6 +177,7 @@ void crash_release() {
 }
 
 void on_crash_signal(int sig, siginfo_t* info, void*) {
+    if (far_fault_first_touch(sig, info)) return;  // a far constant's first touch, no crash
     int saved = errno;
     crash_release();
     crash_describe(sig, info);

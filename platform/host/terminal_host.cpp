@@ -69,7 +69,7 @@ constexpr int64_t idle_spin_us = 1000000;
 constexpr int64_t idle_busy_gap_us = 2000;
 constexpr int64_t idle_rest_us = 10000;
 constexpr int64_t idle_long_after_us = 1000000;
-constexpr int64_t idle_long_rest_us = 25000;
+constexpr int64_t idle_long_rest_us = 50000;  // under a timer tick (54.9 ms)
 constexpr int escape_exit_status = 128 + SIGQUIT;
 // Keys waiting for the program beyond this many are dropped, as a full BIOS
 // buffer drops them; mouse button and shift changes have a little more room.

@@ -199,6 +199,9 @@ void on_sanitizer_death() { crash_release(); }
 void hook_sanitizer_deaths() {
     using SetCallback = void (*)(void (*)(void));
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(on_sanitizer_death);
+    // Without any runtime loaded the search of the library folders below
+    // (each dlopen opens files even with RTLD_NOLOAD) is left out.
+    if (dlsym(RTLD_DEFAULT, "__sanitizer_set_death_callback") == nullptr) return;
     for (const char* runtime : {"libasan.so.8", "libubsan.so.1", "libtsan.so.2", "libasan.so.6", "libtsan.so.0"}) {
         void* lib = dlopen(runtime, RTLD_NOW | RTLD_NOLOAD);
         if (!lib) continue;

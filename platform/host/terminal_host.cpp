@@ -51,6 +51,10 @@ constexpr int64_t frame_interval_us = 1000000 / 60;
 // while the program computes is on the terminal within 50 ms.
 constexpr int64_t slow_after_us = 1000000;
 constexpr int64_t slow_look_us = 40000;
+// While the program's thread rests in the host (waits for input, or rests
+// between empty polls) it changes nothing: only another thread of it could,
+// so the idle look comes every resting_look_us then.
+constexpr int64_t resting_look_us = 200000;
 // An answer to input is held back while more input waits for the program,
 // for at most this long after that input came.
 constexpr int64_t typeahead_hold_us = 8000;
@@ -295,6 +299,7 @@ private:
     // Input to screen: when input that no frame has followed yet arrived
     // (0: none), and the delays from there to the next frame written.
     std::atomic<int64_t> input_waiting_since_us_{0};
+    std::atomic<bool> program_resting_{false};  // the program's thread is in rest()
     std::atomic<int64_t> last_input_us_{0};     // when input last arrived
     std::atomic<int64_t> last_delivery_us_{0};  // when the program last took an event
     int64_t latency_max_us_ = 0;
@@ -695,7 +700,9 @@ void TerminalHost::render_loop() {
                 continue;
             }
         }
-        wait_us = now - last_change_us < slow_after_us ? frame_interval_us : slow_look_us;
+        wait_us = now - last_change_us < slow_after_us ? frame_interval_us
+                  : program_resting_.load(std::memory_order_relaxed) ? resting_look_us
+                                                                     : slow_look_us;
     }
 }
 
@@ -766,7 +773,9 @@ void TerminalHost::write_out(const std::string& bytes) {
 void TerminalHost::rest(int64_t timeout_us) {
     pollfd pfd{wake_[0], POLLIN, 0};
     timespec ts{time_t(timeout_us / 1000000), long(timeout_us % 1000000) * 1000};
+    program_resting_.store(true, std::memory_order_relaxed);
     int n = ::ppoll(&pfd, 1, timeout_us < 0 ? nullptr : &ts, nullptr);
+    program_resting_.store(false, std::memory_order_relaxed);
     if (n > 0) {
         drain(wake_[0]);
         // A resize or a return from suspension may be behind it.

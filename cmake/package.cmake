@@ -80,11 +80,16 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE_DEFAULT amd64)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "gcc, g++")
 if(QUORVEX_SCREEN_PNG)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libpng-dev")
+  # Programs load libpng when they write a picture.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpng16-16")
 endif()
 if(QUORVEX_WINDOW)
   # Programs load SDL2 when they open a window or the sound card.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
+  if(CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libsdl2-2.0-0")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
+  endif()
 endif()
 # Before the files are packed: the maintainer checked, debug information
 # stripped from the libraries, manual pages and changelog compressed.

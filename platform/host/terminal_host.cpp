@@ -55,6 +55,11 @@ constexpr int64_t slow_look_us = 40000;
 // between empty polls) it changes nothing: only another thread of it could,
 // so the idle look comes every resting_look_us then.
 constexpr int64_t resting_look_us = 200000;
+// The first frame waits for the program's first present (its screen drawn
+// up to its first interrupt point), or this long for a program that writes
+// video memory without calling the PC: a look at once would draw the
+// screen half made, and the rest a frame interval later.
+constexpr int64_t first_look_us = 40000;
 // An answer to input is held back while more input waits for the program,
 // for at most this long after that input came.
 constexpr int64_t typeahead_hold_us = 8000;
@@ -291,6 +296,7 @@ private:
     // Counters for QUORVEX_TERMINAL_STATS: frames written, their bytes, the
     // first (full) frame and the largest; bytes_ counts every byte written.
     uint64_t frames_ = 0;
+    std::atomic<bool> presented_once_{false};  // the program has presented
     uint64_t frame_bytes_ = 0;
     uint64_t first_frame_ = 0;
     uint64_t largest_frame_ = 0;
@@ -663,7 +669,8 @@ bool TerminalHost::take_snapshot() {
 }
 
 void TerminalHost::render_loop() {
-    int64_t last_change_us = monotonic_us();
+    const int64_t started_us = monotonic_us();
+    int64_t last_change_us = started_us;
     int64_t wait_us = 0;
     for (;;) {
         {
@@ -680,6 +687,10 @@ void TerminalHost::render_loop() {
         std::lock_guard<std::mutex> lock(draw_mutex_);
         take_terminal_changes();
         int64_t now = monotonic_us();
+        if (frames_ == 0 && !presented_once_.load(std::memory_order_relaxed) && now - started_us < first_look_us) {
+            wait_us = started_us + first_look_us - now;
+            continue;
+        }
         if (take_snapshot()) last_change_us = now;
         if (dirty_) {
             // An answer to input (a change while input waits for its frame,
@@ -842,6 +853,7 @@ void TerminalHost::present(const VideoFrame& frame, bool flush) {
         presented_.take(frame);
         have_presented_ = true;
     }
+    presented_once_.store(true, std::memory_order_relaxed);
     delivered_since_present_ = false;
     const bool render_thread = render_.joinable();
     // Before the program blocks, its frame is drawn here and now, unless

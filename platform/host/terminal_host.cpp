@@ -59,7 +59,7 @@ constexpr int64_t resting_look_us = 200000;
 // up to its first interrupt point), or this long for a program that writes
 // video memory without calling the PC: a look at once would draw the
 // screen half made, and the rest a frame interval later.
-constexpr int64_t first_look_us = 40000;
+constexpr int64_t first_look_us = 20000;
 // An answer to input is held back while more input waits for the program,
 // for at most this long after that input came.
 constexpr int64_t typeahead_hold_us = 8000;

@@ -73,7 +73,8 @@ TEST(FarViews, BiosDataAreaCopyIsMadeAtFirstTouchAndKeptInStep) {
     EXPECT_TRUE(far_view_mapped(bda::segment));
     EXPECT_EQ(*far_constant(bda::segment, bda::memory_kb), 640 & 0xFF);
     // The program's store reaches the BIOS at its next call: Caps Lock on.
-    *far_constant(bda::segment, bda::shift_state) |= 0x40;
+    volatile uint8_t* shift = far_constant(bda::segment, bda::shift_state);
+    *shift = uint8_t(*shift | 0x40);
     Regs r{};
     r.h.ah = 0x02;  // the shift flags
     pc_int86(0x16, &r, &r);

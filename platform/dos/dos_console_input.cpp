@@ -135,10 +135,11 @@ void take_the_stdin_stream() {
     // Never freed: the streams may be read until the program's very end.
     static auto* narrow = new __gnu_cxx::stdio_sync_filebuf<char>(stream);
     static auto* wide = new __gnu_cxx::stdio_sync_filebuf<wchar_t>(stream);
-    // Before the C++ library has made them (this runs before main), it
-    // makes them on stdin as it is now.
-    if (std::cin.rdbuf() != nullptr) std::cin.rdbuf(narrow);
-    if (std::wcin.rdbuf() != nullptr) std::wcin.rdbuf(wide);
+    // The standard streams exist from here on (this may run before the
+    // C++ library's own initialiser, which then finds them made).
+    static std::ios_base::Init streams;
+    std::cin.rdbuf(narrow);
+    std::wcin.rdbuf(wide);
 }
 
 // A redirected standard input (a file, a pipe, a socket) stays the program's.

@@ -34,6 +34,17 @@ bool mapping_starts_at(uintptr_t at) {
 // space could fill up before the first touch); it has no others.
 constexpr bool video_views_at_boot = sizeof(void*) < 8;
 
+// Two views of the same bytes: hi:0012 is lo:8012. Under AddressSanitizer
+// the views from segment 8000h up lie in its shadow and are left out, so
+// the tests use two below it there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint16_t view_hi = 0x5800, view_lo = 0x5000;
+constexpr bool views_at_boot = false;
+#else
+constexpr uint16_t view_hi = 0xB800, view_lo = 0xB000;
+constexpr bool views_at_boot = video_views_at_boot;
+#endif
+
 TEST(FarViews, NoneIsMappedBeforeTheProgramTouchesIt) {
     pc_boot_headless();
     for (uint16_t seg : {0x0040, 0xA000, 0xB000, 0xB800, 0x1000}) {
@@ -45,16 +56,16 @@ TEST(FarViews, NoneIsMappedBeforeTheProgramTouchesIt) {
 
 TEST(FarViews, FirstTouchMapsOnlyItsOwnView) {
     pc_boot_headless();
-    pc_pokeb(0xB800, 0x0010, 'Q');
-    EXPECT_EQ(*far_constant(0xB800, 0x0010), 'Q');  // a load first
-    *far_constant(0xB800, 0x0012) = 'R';
-    EXPECT_EQ(pc_peekb(0xB800, 0x0012), 'R');
-    EXPECT_TRUE(far_view_mapped(0xB800));
-    EXPECT_EQ(far_view_mapped(0xB000), video_views_at_boot);
+    pc_pokeb(view_hi, 0x0010, 'Q');
+    EXPECT_EQ(*far_constant(view_hi, 0x0010), 'Q');  // a load first
+    *far_constant(view_hi, 0x0012) = 'R';
+    EXPECT_EQ(pc_peekb(view_hi, 0x0012), 'R');
+    EXPECT_TRUE(far_view_mapped(view_hi));
+    EXPECT_EQ(far_view_mapped(view_lo), views_at_boot);
     EXPECT_FALSE(far_view_mapped(0x0040));
-    // The view of segment B000h, made now, shows the same bytes at B000:8012.
-    EXPECT_EQ(*far_constant(0xB000, 0x8012), 'R');
-    EXPECT_TRUE(far_view_mapped(0xB000));
+    // The other view, made now, shows the same bytes at lo:8012.
+    EXPECT_EQ(*far_constant(view_lo, 0x8012), 'R');
+    EXPECT_TRUE(far_view_mapped(view_lo));
 }
 
 TEST(FarViews, ThreadsTouchingOneViewAtOnceAllReachThePc) {
@@ -67,9 +78,9 @@ TEST(FarViews, ThreadsTouchingOneViewAtOnceAllReachThePc) {
     pc_boot_headless();
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
-        threads.emplace_back([t] { *far_constant(0xA000, uint16_t(t)) = uint8_t(0x40 + t); });
+        threads.emplace_back([t] { *far_constant(view_lo, uint16_t(t)) = uint8_t(0x40 + t); });
     for (auto& th : threads) th.join();
-    for (int t = 0; t < 8; ++t) EXPECT_EQ(pc_peekb(0xA000, uint16_t(t)), 0x40 + t) << t;
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(pc_peekb(view_lo, uint16_t(t)), 0x40 + t) << t;
 }
 
 TEST(FarViews, BiosDataAreaCopyIsMadeAtFirstTouchAndKeptInStep) {
@@ -97,12 +108,12 @@ TEST(FarViews, BiosDataAreaCopyIsMadeAtFirstTouchAndKeptInStep) {
 
 TEST(FarViews, RebootStartsWithNothingMappedAgain) {
     pc_boot_headless();
-    *far_constant(0xB800, 0) = 'x';
+    *far_constant(view_hi, 0) = 'x';
     (void)*far_constant(bda::segment, 0);
     pc_boot_headless();
-    EXPECT_EQ(far_view_mapped(0xB800), video_views_at_boot);
+    EXPECT_EQ(far_view_mapped(view_hi), views_at_boot);
     EXPECT_FALSE(far_view_mapped(bda::segment));
-    EXPECT_EQ(*far_constant(0xB800, 0), pc_peekb(0xB800, 0));
+    EXPECT_EQ(*far_constant(view_hi, 0), pc_peekb(view_hi, 0));
 }
 
 }  // namespace

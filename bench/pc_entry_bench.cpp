@@ -1,7 +1,8 @@
 // What an entry into the PC costs (one int 21h call that does next to
-// nothing, function 19h), which includes keeping the copy of the BIOS data
-// area that far constants at 0040h read in step; and a store into the
-// screen through MK_FP against one through the far constant B800:0000.
+// nothing, function 19h): as a program that never reads a far constant at
+// 0040h pays it, and once the program has read one, when every entry keeps
+// the copy of the BIOS data area in step; and a store into the screen
+// through MK_FP against one through the far constant B800:0000.
 //
 //   cmake -S . -B build -G Ninja -DQUORVEX_BENCH=ON && cmake --build build
 //   build/bench/pc_entry_bench
@@ -24,6 +25,18 @@ void IntDosCurrentDrive(benchmark::State& state) {
     }
 }
 BENCHMARK(IntDosCurrentDrive);
+
+void IntDosCurrentDriveWithTheBiosDataAreaSeen(benchmark::State& state) {
+    pc_boot_headless();
+    benchmark::DoNotOptimize(*reinterpret_cast<volatile uint8_t*>(uintptr_t(0x00400049u)));  // the video mode
+    Regs r{};
+    for (auto _ : state) {
+        r.h.ah = 0x19;
+        pc_int86(0x21, &r, &r);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(IntDosCurrentDriveWithTheBiosDataAreaSeen);
 
 void StoreThroughTheMemoryBase(benchmark::State& state) {
     pc_boot_headless();

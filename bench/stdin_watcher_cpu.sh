@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Prints what the standard input watcher costs a program that never reads
-# standard input: the processor time (user + system, from /proc) of a
+# Prints what standard input as the console costs a program that never
+# reads it (nothing looks for readers: the readers say so themselves): the processor time (user + system, from /proc) of a
 # program waiting for a key in tmux for 10 s, with standard input as the
 # console and with QUORVEX_STDOUT=untouched (no watcher).
 # Usage: bench/stdin_watcher_cpu.sh BUILD_DIR

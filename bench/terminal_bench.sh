@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Terminal host figures, measured in a private tmux server (80 x 25 pane):
-#   1. mousecheck left alone: processor time (utime + stime from
-#      /proc/PID/stat) per second over 5 seconds;
+#   1. minidemo, mousecheck and examples/menus left alone: processor time
+#      (all threads, from /proc/PID/task/*/schedstat) per second over 10 s;
 #   2. mousecheck with the pointer moved across the screen: bytes sent to
 #      the terminal per frame, processor time, and how long a move takes to
 #      show in the pane (this includes tmux's own delay);
@@ -80,19 +80,27 @@ frames_report() {  # STATS-FILE LABEL
 
 echo "terminal host bench ($(nproc) processors, tmux $(tmux -V | cut -d' ' -f2))"
 
-# 1. mousecheck idle.
-start "$work/idle.stats" "" "$build/demos/mousecheck"
-wait_for "Last Status"
-sleep 1
-pid=$(program_pid)
-t0=$(ticks "$pid")
-sleep 5
-t1=$(ticks "$pid")
-awk -v t=$((t1 - t0)) -v hz="$hz" 'BEGIN {
-    ms = t * 1000 / hz / 5
-    printf "1. mousecheck idle: %.1f ms processor time per second (%.2f%% of one core)\n", ms, ms / 10 }'
-tm send-keys -t b q
-sleep 0.3
+# 1. The demos left alone: processor time of all their threads (on-CPU
+# nanoseconds from /proc/PID/task/*/schedstat) over 10 s, once they have
+# waited 2 s (a program that polls rests from its second second on).
+cpu_ns() {  # PID: on-CPU nanoseconds of all its threads so far
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'
+}
+echo "1. idle programs, processor time over 10 s (goal 0.20% of one core or less):"
+for program in demos/minidemo demos/mousecheck examples/menus; do
+    [ -x "$build/$program" ] || { echo "   $program: missing"; continue; }
+    start "$work/idle.stats" "" "$build/$program"
+    sleep 2
+    pid=$(program_pid)
+    c0=$(cpu_ns "$pid")
+    sleep 10
+    c1=$(cpu_ns "$pid")
+    awk -v n=$((c1 - c0)) -v p="$program" 'BEGIN {
+        ms = n / 1e6 / 10
+        printf "   %-20s %.2f ms processor time per second (%.3f%% of one core)\n", p, ms, ms / 10 }'
+    tm kill-server 2>/dev/null || true
+    sleep 0.3
+done
 
 # 2. mousecheck with pointer moves.
 host_latency() {  # STATS-FILE: the host's own input-to-frame figures

@@ -4,7 +4,9 @@
 // Each window case prints `ratio`: the time of one win_open + win_close
 // divided by the time of one memcpy of the bytes the window saves (and
 // gives back on closing), both measured in the same run on the same
-// machine; `saved_bytes` and `memcpy_ns` are the two figures behind it.
+// machine, each as the fastest of a few rounds (so that a moment when the
+// machine is busy elsewhere does not count); `saved_bytes`, `pair_ns` and
+// `memcpy_ns` are the figures behind it.
 // The headless host runs the PC, the mouse driver included, so the pointer
 // is hidden and shown the way a program sees it. On a busy machine run it
 // with --benchmark_repetitions=N and read the medians.
@@ -58,24 +60,40 @@ void boot_once() {
     booted = true;
 }
 
+bool pair(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    return win_open("Bench", x1, y1, x2, y2, 15, 1, 1) == 0 && win_close(win_count) == 0;
+}
+
+// Nanoseconds of one win_open + win_close: the fastest of a few rounds.
+double pair_ns(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const int64_t rounds = 20000;
+    double best = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto start = Clock::now();
+        for (int64_t i = 0; i < rounds; ++i)
+            if (!pair(x1, y1, x2, y2)) return 0;
+        const std::chrono::duration<double, std::nano> took = Clock::now() - start;
+        const double each = took.count() / double(rounds);
+        if (attempt == 0 || each < best) best = each;
+    }
+    return best;
+}
+
 // Opens and closes the window (x1, y1)-(x2, y2) with a shadow; the saved
 // area takes in the shadow's column and row.
 void open_and_close(benchmark::State& state, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     boot_once();
     const size_t bytes = 2u * size_t(x2 - x1 + 2) * size_t(y2 - y1 + 2);
-    int64_t done = 0;
-    const auto start = Clock::now();
     for (auto _ : state) {
-        if (win_open("Bench", x1, y1, x2, y2, 15, 1, 1) != 0 || win_close(win_count) != 0) {
+        if (!pair(x1, y1, x2, y2)) {
             state.SkipWithError("win_open or win_close refused the window");
             return;
         }
-        ++done;
     }
-    const std::chrono::duration<double, std::nano> took = Clock::now() - start;
-    const double per_pair = took.count() / double(done);
+    const double per_pair = pair_ns(x1, y1, x2, y2);
     const double copy = memcpy_ns(bytes);
     state.counters["saved_bytes"] = double(bytes);
+    state.counters["pair_ns"] = per_pair;
     state.counters["memcpy_ns"] = copy;
     state.counters["ratio"] = per_pair / copy;
 }

@@ -4,10 +4,10 @@
 # tests, uses this build tree's headers and libraries.
 set(QUORVEX_DRIVER_LIBS "-lquorvex_dos -lquorvex")
 if(QUORVEX_SCREEN_PNG)
-  string(APPEND QUORVEX_DRIVER_LIBS " -lpng")
+  string(APPEND QUORVEX_DRIVER_LIBS " -ldl")  # libpng is loaded for the first picture
 endif()
 if(QUORVEX_WINDOW)
-  string(APPEND QUORVEX_DRIVER_LIBS " -lSDL2")
+  string(APPEND QUORVEX_DRIVER_LIBS " -ldl")  # SDL2 is loaded when a window opens
 endif()
 string(APPEND QUORVEX_DRIVER_LIBS " -lstdc++ -lm -pthread")
 # The i386 libraries never have pictures (Debian's multilib has no libpng).

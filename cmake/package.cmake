@@ -82,10 +82,16 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE_DEFAULT amd64)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "gcc, g++")
 if(QUORVEX_SCREEN_PNG)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libpng-dev")
+  # Programs load libpng when they write a picture.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpng16-16")
 endif()
 if(QUORVEX_WINDOW)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-dev")
+  # Programs load SDL2 when they open a window or the sound card.
+  if(CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libsdl2-2.0-0")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
+  endif()
 endif()
 # The i386 libraries (quorvex-cc -m32) are a package of their own beside
 # it, as Debian's biarch packages (lib32z1-dev) are: lib32quorvex-dev,

@@ -13,7 +13,10 @@ if(PNG_FOUND)
   set(QUORVEX_SCREEN_PNG ON)
   message(STATUS "Screen pictures: on")
   target_compile_definitions(quorvex_pc PRIVATE QUORVEX_HAVE_SCREEN_PNG=1)
-  target_link_libraries(quorvex_pc PUBLIC PNG::PNG)
+  # Only libpng's header: programs load the library when they write a
+  # picture (platform/host/png_library.h), so they link nothing of it.
+  target_include_directories(quorvex_pc PRIVATE $<TARGET_PROPERTY:PNG::PNG,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_libraries(quorvex_pc PUBLIC ${CMAKE_DL_LIBS})
 else()
   set(QUORVEX_SCREEN_PNG OFF)
   message(STATUS "Screen pictures: off, libpng is missing (package libpng-dev)")

@@ -3,10 +3,12 @@
 // after the other: a header (cursor column, row, visibility as three
 // int32) and 80 x 25 VtCell records. After each screen's refresh a marker
 // (OSC 7777 BEL) goes out directly, so that whoever reads the output can
-// tell the screens apart.
+// tell the screens apart. With a second argument `wait` it waits for a key
+// after the last screen (a program at rest, for its resident memory).
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <curses.h>
 #include <unistd.h>
 #include <vector>
@@ -14,8 +16,8 @@
 #include "vt_model.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SCREENS-FILE\n", argv[0]);
+    if (argc != 2 && !(argc == 3 && std::string(argv[2]) == "wait")) {
+        std::fprintf(stderr, "usage: %s SCREENS-FILE [wait]\n", argv[0]);
         return 2;
     }
     FILE* in = std::fopen(argv[1], "rb");
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
         ssize_t ignored = write(1, marker, sizeof marker - 1);
         (void)ignored;
     }
+    if (argc == 3) getch();
     endwin();
     return 0;
 }

@@ -10,9 +10,13 @@
 //   3. bytes: the HALLO window of minidemo opened and closed, single pointer
 //      moves in mousecheck, and full repaints of changing text, each scene
 //      drawn by QUORVEX and then by ncurses from the same screens; the
-//      ratios of the bytes after the first screen.
+//      ratios of the bytes after the first screen;
+//   4. start: mousecheck and an ncurses program drawing the same first
+//      screen, started in turn: the time from exec to the first byte and
+//      to the complete first screen, and the resident memory once each
+//      waits for a key; the figures and their ratios to ncurses.
 //
-// Usage: pty_bench [live|mouse|bytes]   (all three without an argument; the
+// Usage: pty_bench [live|mouse|bytes|start]   (all without an argument; the
 // programs' paths are built in). PTY_BENCH_DEBUG=1 also lists the moves
 // slower than 8 ms and when the first screen's output came.
 #include <algorithm>
@@ -88,6 +92,7 @@ public:
 
     VtModel& model() { return model_; }
     int64_t started_us() const { return started_us_; }
+    pid_t pid() const { return pid_; }
     uint64_t bytes() const { return bytes_; }
     const std::string& raw() const { return raw_; }
     void keep_raw(bool on) { keep_raw_ = on; }
@@ -441,6 +446,91 @@ void byte_scenes() {
     }
 }
 
+// Resident memory of a process in KiB (VmRSS), 0 when it cannot be read.
+long resident_kib(pid_t pid) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!f) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+    std::fclose(f);
+    return kib;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// 4. The start, QUORVEX's mousecheck against ncurses drawing its first screen.
+void start_figures() {
+    constexpr int runs = 7;
+    std::vector<double> q_first, q_complete, q_rss, n_first, n_complete, n_rss;
+    // The screen ncurses draws: mousecheck's first screen as it settles.
+    Screen target;
+    {
+        Session s({QUORVEX_MOUSECHECK}, {});
+        s.wait_for([&] { return s.shows("Last Status"); }, 5000, "mousecheck");
+        s.settle(300);
+        target = s.screen();
+        s.send("q");
+    }
+    const std::string path = std::string(P_tmpdir) + "/quorvex-start-" + std::to_string(getpid());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) die("cannot write " + path);
+    std::fwrite(target.header, sizeof target.header, 1, f);
+    std::fwrite(target.cells.data(), sizeof(VtCell), target.cells.size(), f);
+    std::fclose(f);
+    for (int run = 0; run < runs; ++run) {
+        {
+            Session s({QUORVEX_MOUSECHECK}, {});
+            std::vector<std::pair<int64_t, Screen>> history;
+            s.pump_until(now_us() + 5000000, [&](int64_t t) {
+                history.emplace_back(t, s.screen());
+                return s.shows("Last Status");
+            });
+            s.settle(300);
+            const Screen done = s.screen();
+            int64_t complete = 0;
+            for (auto& [t, scr] : history)
+                if (scr.cells == done.cells && !complete) complete = t;
+            if (history.empty() || !complete) die("mousecheck drew no first screen");
+            q_first.push_back(double(history.front().first - s.started_us()) / 1000.0);
+            q_complete.push_back(double(complete - s.started_us()) / 1000.0);
+            q_rss.push_back(double(resident_kib(s.pid())));
+            s.send("q");
+        }
+        {
+            Session s({QUORVEX_NCURSES_REPLAY, path, "wait"}, {});
+            static const std::string marker = "\x1b]7777\x07";
+            int64_t first = 0, complete = 0;
+            s.keep_raw(true);
+            s.pump_until(now_us() + 5000000, [&](int64_t t) {
+                if (!first) first = t;
+                if (s.raw().find(marker) != std::string::npos) complete = t;
+                return complete != 0;
+            });
+            if (!complete) die("ncurses_replay drew no screen");
+            s.settle(300);
+            n_first.push_back(double(first - s.started_us()) / 1000.0);
+            n_complete.push_back(double(complete - s.started_us()) / 1000.0);
+            n_rss.push_back(double(resident_kib(s.pid())));
+            s.send("q");
+        }
+    }
+    std::remove(path.c_str());
+    auto line = [](const char* what, const char* unit, double q, double n, double goal) {
+        std::printf("   %-34s QUORVEX %7.2f %s, ncurses %7.2f %s: %.2fx", what, q, unit, n, unit, n > 0 ? q / n : 0);
+        if (goal > 0) std::printf(" (goal %.2fx or less)", goal);
+        std::printf("\n");
+    };
+    std::printf("4. the start of mousecheck and of ncurses drawing the same screen (medians of %d starts each):\n", runs);
+    line("exec to first byte", "ms", median(q_first), median(n_first), 0);
+    line("exec to complete first screen", "ms", median(q_complete), median(n_complete), 0.8);
+    line("resident memory waiting for a key", "KiB", median(q_rss), median(n_rss), 1.5);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -453,5 +543,7 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "mouse") mouse_latency();
     std::fflush(stdout);
     if (only.empty() || only == "bytes") byte_scenes();
+    std::fflush(stdout);
+    if (only.empty() || only == "start") start_figures();
     return 0;
 }

@@ -24,16 +24,10 @@ std::atomic<bool> sanitizer_loaded{false};
 // frame that jumped it) is the stack running over.
 constexpr uintptr_t guard_reach = 1024 * 1024;
 
-bool a_sanitizer_is_loaded() {
-    for (const char* runtime : {"libasan.so.8", "libasan.so.6", "libubsan.so.1", "libtsan.so.2", "libtsan.so.0"}) {
-        if (void* lib = dlopen(runtime, RTLD_NOW | RTLD_NOLOAD)) {
-            dlclose(lib);
-            return true;
-        }
-    }
-    // A runtime linked into the program (clang's) has its entry points in it.
-    return dlsym(RTLD_DEFAULT, "__sanitizer_set_death_callback") != nullptr;
-}
+// Every sanitizer runtime (ASan's, TSan's, UBSan's; a shared library or
+// linked into the program) has this entry point: one look-up, no search of
+// the library folders.
+bool a_sanitizer_is_loaded() { return dlsym(RTLD_DEFAULT, "__sanitizer_set_death_callback") != nullptr; }
 
 void say(const char* text) {
     size_t n = std::strlen(text);
@@ -61,17 +55,25 @@ void crash_stack_prepare() {
             sigaltstack(&mine, nullptr);
         }
     }
+    // The stack's bounds, found once a thread (for the main thread they come
+    // from reading /proc/self/maps).
+    static thread_local uintptr_t low = 0, high = 0;
     pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    if (low == 0 && pthread_getattr_np(pthread_self(), &attr) == 0) {
         void* addr = nullptr;
         size_t size = 0;
         if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr) {
-            stack_low.store(uintptr_t(addr));
-            stack_high.store(uintptr_t(addr) + size);
+            low = uintptr_t(addr);
+            high = uintptr_t(addr) + size;
         }
         pthread_attr_destroy(&attr);
     }
-    sanitizer_loaded.store(a_sanitizer_is_loaded());
+    if (low != 0) {
+        stack_low.store(low);
+        stack_high.store(high);
+    }
+    static const bool sanitizer = a_sanitizer_is_loaded();
+    sanitizer_loaded.store(sanitizer);
 }
 
 void crash_describe(int sig, const siginfo_t* info) {

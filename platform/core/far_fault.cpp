@@ -2,8 +2,10 @@
 // Before the machine has booted, a program's first store or load through
 // MK_FP (a constant now, which calls nothing) or a far constant meets no
 // mapping: that first touch boots the machine, as MK_FP's first use did when
-// it was a call, and the access runs again. After the boot, a far constant
-// that reaches no PC memory is explained on standard error, and the program
+// it was a call, and the access runs again. After the boot, a segment view
+// or the copy of the BIOS data area is made at its first touch (see
+// far_views.h) and the access runs again; a far constant that reaches no
+// PC memory is explained on standard error, and the program
 // ends by the signal as it would have without this handler: the handler puts
 // back what was installed before it and returns, so the faulting access runs
 // again and meets that handler (or the default action).
@@ -72,6 +74,9 @@ void on_fault(int sig, siginfo_t* info, void*) {
         booting_on_fault = 0;
         return;  // the access runs again
     }
+    // A view or the copy of the BIOS data area the program touches for the
+    // first time is made now, and the access runs again.
+    if (far_fault_first_touch(sig, info)) return;
     if (fault) {
         char text[400];
         size_t n = far_fault_explain(addr, text, sizeof text);
@@ -81,6 +86,15 @@ void on_fault(int sig, siginfo_t* info, void*) {
     watching = false;
     if (!fault) raise(sig);  // sent, not a fault: it does not come again by itself
 }
+
+}  // namespace
+
+bool far_fault_first_touch(int sig, const siginfo_t* info) {
+    if ((sig != SIGSEGV && sig != SIGBUS) || !info || info->si_code <= 0 || current_machine == nullptr) return false;
+    return far_view_touch(program_address(reinterpret_cast<uintptr_t>(info->si_addr)));
+}
+
+namespace {
 
 __attribute__((constructor)) void watch_from_the_start() { far_fault_watch(); }
 

@@ -8,14 +8,20 @@
 // linear 400h, which is no page boundary: its first 4 KiB are a page of
 // their own at host 400000h, a copy of the PC's bytes whose first 256 (the
 // BIOS data area) are kept in step each time the program enters and leaves
-// the PC. Only the program's thread touches that copy.
+// the PC. Only the program's thread touches that copy. Views and the copy
+// cost nothing until used: each is made when the program first touches it
+// (the fault handler calls far_view_touch), so a program that never writes
+// a far constant maps none and keeps no copy in step.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 
-// Maps the views of the memory file `fd` whose bytes lie at `base`; a view
-// whose host range is taken (or owned by a sanitizer) is left out.
+// Makes the views of the memory file `fd` whose bytes lie at `base`
+// reachable: each is mapped at its first touch; a view whose host range is
+// taken (or owned by a sanitizer) then is left out. On a 32-bit host, whose
+// address space may fill up, the video memory's views are mapped at once.
 void far_views_map(int fd, uint8_t* base);
 // Removes every view and the copy of the BIOS data area.
 void far_views_unmap();
@@ -23,6 +29,13 @@ void far_views_unmap();
 // True when segment `seg`'s view is mapped: (seg << 16) + offset reads the PC.
 // For segment 0040h, true when its copy exists (offsets below 1000h).
 bool far_view_mapped(uint16_t seg);
+
+// The program touched host address `addr` (a fault there, on any thread):
+// maps the view or makes the copy of the BIOS data area that it lies in, and
+// returns true when the address reaches the PC's memory now. False for an
+// address that is none of them, or whose range is someone else's.
+// Async-signal-safe.
+bool far_view_touch(uintptr_t addr);
 
 // Entering the PC: the bytes the program changed in the copy of the BIOS
 // data area go into the PC's memory.
@@ -41,6 +54,12 @@ void far_views_timer_tick();
 // there). The text names segment:offset and MK_FP as the way to it.
 // Async-signal-safe: a crash handler calls it.
 size_t far_fault_explain(uintptr_t addr, char* out, size_t n);
+
+// For a crash handler installed after the one below, first thing: true when
+// the fault `sig` (SIGSEGV or SIGBUS) was the program's first touch of a
+// segment view or of the copy of the BIOS data area, which is there now:
+// the handler returns at once and the access runs again. Async-signal-safe.
+bool far_fault_first_touch(int sig, const siginfo_t* info);
 
 // Installs, once, the handler for memory faults at the PC's addresses
 // (far_fault.cpp): before the boot the first touch boots the machine; after

@@ -21,6 +21,7 @@
 #include "memory_access.h"
 #include "memory_map.h"
 #include "pc.h"
+#include "pc_lock.h"
 #include "pc_report.h"
 #include "printer_link.h"
 #include "screen_frame.h"
@@ -169,7 +170,7 @@ Machine* machine_if_booted();
 // the end); recursive, since event routines call the PC again. Other
 // threads take it only with try_lock, so they never hold up the program.
 // Plain memory access (pc_peekb, pc_pokeb ...) does not take it.
-using PcLock = std::recursive_mutex;
+// (PcLock: pc_lock.h)
 PcLock& pc_lock();
 
 // Entering the PC from the program: holds pc_lock() and, with pump (the

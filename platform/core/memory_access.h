@@ -88,6 +88,12 @@ inline void store_one(uint8_t* p, const uint8_t* src) {
     if (reinterpret_cast<uintptr_t>(p) & 1) { store_one<uint8_t>(p, src); p += 1; src += 1; n -= 1; }
     if (reinterpret_cast<uintptr_t>(p) & 2) { store_one<uint16_t>(p, src); p += 2; src += 2; n -= 2; }
     if (reinterpret_cast<uintptr_t>(p) & 4) { store_one<uint32_t>(p, src); p += 4; src += 4; n -= 4; }
+    for (; n >= 32; n -= 32, p += 32, src += 32) {
+        store_one<uint64_t>(p, src);
+        store_one<uint64_t>(p + 8, src + 8);
+        store_one<uint64_t>(p + 16, src + 16);
+        store_one<uint64_t>(p + 24, src + 24);
+    }
     for (; n >= 8; n -= 8, p += 8, src += 8) store_one<uint64_t>(p, src);
     if (n & 4) { store_one<uint32_t>(p, src); p += 4; src += 4; }
     if (n & 2) { store_one<uint16_t>(p, src); p += 2; src += 2; }
@@ -128,6 +134,15 @@ inline void move_half(uint8_t* to, const uint8_t* from) {
     auto* out = reinterpret_cast<uint64_t*>(to);
     if (misalign == 0) {
         const auto* in = reinterpret_cast<const uint64_t*>(from);
+        // Four words a round: a screen row is 20 of them.
+        for (; n >= 32; n -= 32, from += 32, in += 4, out += 4) {
+            const uint64_t a = __atomic_load_n(in, __ATOMIC_RELAXED), b = __atomic_load_n(in + 1, __ATOMIC_RELAXED);
+            const uint64_t c = __atomic_load_n(in + 2, __ATOMIC_RELAXED), d = __atomic_load_n(in + 3, __ATOMIC_RELAXED);
+            __atomic_store_n(out, a, __ATOMIC_RELAXED);
+            __atomic_store_n(out + 1, b, __ATOMIC_RELAXED);
+            __atomic_store_n(out + 2, c, __ATOMIC_RELAXED);
+            __atomic_store_n(out + 3, d, __ATOMIC_RELAXED);
+        }
         for (; n >= 8; n -= 8, from += 8)
             __atomic_store_n(out++, __atomic_load_n(in++, __ATOMIC_RELAXED), __ATOMIC_RELAXED);
     } else {

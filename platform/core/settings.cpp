@@ -236,6 +236,7 @@ std::vector<std::string> known_names() {
         "QUORVEX_TRANSCRIPT", "QUORVEX_SCRIPT_LEFT",
         "QUORVEX_WINDOW_SCALE", "QUORVEX_FULLSCREEN", "QUORVEX_SOUND",
         "QUORVEX_HEADLESS_TIMEOUT",
+        "QUORVEX_SDL_LIBRARY",  // read by the window host and the sound card (sdl_library.cpp)
     };
     for (int i = 1; i <= 3; ++i) names.push_back("QUORVEX_LPT" + std::to_string(i));
     for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back(std::string("QUORVEX_DRIVE_") + letter);

@@ -19,6 +19,8 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "far_views.h"
+
 extern char** environ;
 
 namespace {
@@ -129,6 +131,7 @@ struct sigaction previous_action[65];
 std::atomic<bool> handlers_installed{false};
 
 void on_ending(int sig, siginfo_t* info, void*) {
+    if (far_fault_first_touch(sig, info)) return;  // a far constant's first touch, no crash
     int saved = errno;
     printer_groups_end_now();
     sigaction(sig, &previous_action[sig], nullptr);

@@ -2,111 +2,80 @@
 //
 // DOS typed a line only when the program read handle 0; keys typed before
 // stayed in the BIOS buffer for getch and the like. So the PC must not read
-// ahead into the pipe: it types a line only while one of the program's
-// threads is blocked reading the pipe. Nothing in a pipe tells its writer
-// that a reader waits, and catching the C library's readers (read, the
-// stdio underflow that scanf, getchar, fgets and std::cin share) by
-// interposing symbols misses glibc's calls from inside itself. The kernel
-// does tell: /proc/self/task/TID/syscall names the system call a thread is
-// blocked in and its arguments. A watcher thread looks there (the main
-// thread every 50 ms, every thread twice a second) for a read or readv of a
-// descriptor that is this pipe, with nothing in the pipe, and then types a line on the PC under the PC lock, as any service
-// does, so it never races the program's own calls of the PC. Each look
-// costs a few system calls; a program that never reads standard input
-// pays that and nothing else.
+// ahead into the pipe: it types a line only when the program reads and the
+// pipe is empty. The program's readers tell it so themselves, on their own
+// thread, without anyone looking from outside: the C library's stdin is a
+// stream whose reads come here (scanf, getchar, fgets and the rest of
+// stdio, and std::cin through it), and read, readv and __read_chk of fd 0
+// are this file's own, which type the line and then read as the C library
+// does. A program that never reads standard input pays nothing.
 #include "dos_console_input.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
+#include <dlfcn.h>
+#include <ext/stdio_sync_filebuf.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <csignal>
+#include <istream>
 #include <stdexcept>
 #include <stdio_ext.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <thread>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "dos_console_output.h"
+
+// std::cin and std::wcin as <iostream> declares them; <iostream> itself
+// would give this library a dynamic initialiser.
+namespace std {
+extern istream cin;
+extern wistream wcin;
+}  // namespace std
+
 #include "inert_text.h"
 #include "machine.h"
 
 namespace {
 
-// The main thread, where programs read standard input, is looked at every
-// 50 ms; every thread every tenth look (reading a thread's system call
-// costs the kernel a wait for it to be off the processor).
-constexpr int look_every_ms = 50;
-constexpr int all_threads_every = 10;
 constexpr size_t line_room = 127;  // DOS read handle 0 through a 128-byte buffer, CR included
 
 // 0: fd 0 is the program's own; 1: the console has it; 2: given back.
 std::atomic<int> state{0};
 std::atomic<int> saved_in{-1};    // the real fd 0 (-1: it was closed)
 std::atomic<int> pipe_write{-1};  // the PC's end of the pipe behind fd 0
-std::atomic<int> stop_write{-1};  // wakes the watcher to end
-int pipe_read = -1;               // the program's end, as fd 0 got it (watcher only)
-dev_t pipe_dev = 0;
-ino_t pipe_ino = 0;
+std::atomic<dev_t> pipe_dev{0};
+std::atomic<ino_t> pipe_ino{0};
 
-// Whether fd is the console's pipe.
-bool is_the_pipe(long fd) {
-    if (fd < 0 || fd > 1 << 20) return false;
+// The C library's own read and readv (or a sanitizer's, which stands in
+// front of them), found once.
+using ReadFn = ssize_t (*)(int, void*, size_t);
+using ReadvFn = ssize_t (*)(int, const iovec*, int);
+template <typename Fn>
+Fn next_function(const char* name) {
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+ssize_t library_read(int fd, void* buf, size_t n) {
+    static const ReadFn next = next_function<ReadFn>("read");
+    if (next) return next(fd, buf, n);
+    return syscall(SYS_read, fd, buf, n);
+}
+ssize_t library_readv(int fd, const iovec* iov, int count) {
+    static const ReadvFn next = next_function<ReadvFn>("readv");
+    if (next) return next(fd, iov, count);
+    return syscall(SYS_readv, fd, iov, count);
+}
+
+// Whether fd is the console's pipe (fd 0 while the console has it).
+bool is_the_pipe(int fd) {
+    if (state.load(std::memory_order_acquire) != 1) return false;
     struct stat st{};
-    return fstat(int(fd), &st) == 0 && st.st_ino == pipe_ino && st.st_dev == pipe_dev;
-}
-
-// Whether the thread `tid` is blocked reading the console's pipe.
-bool thread_reads_the_pipe(const char* tid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%s/syscall", tid);
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char text[256];
-    ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (n <= 0) return false;
-    text[n] = 0;
-    // "NR ARG0 ARG1 ...": the call's number, then its arguments in hexadecimal.
-    char* end = nullptr;
-    long nr = std::strtol(text, &end, 10);
-    if (end == text) return false;  // "running"
-    if (nr != SYS_read && nr != SYS_readv) return false;
-    long arg0 = std::strtol(end, nullptr, 16);
-    return is_the_pipe(arg0);
-}
-
-// Whether some thread of the program (not this one; with all_threads
-// false, the main thread) is blocked reading the pipe while nothing waits
-// in it.
-bool program_waits_for_a_line(bool all_threads) {
-    int pending = 0;
-    if (ioctl(pipe_read, FIONREAD, &pending) != 0 || pending > 0) return false;
-    if (!all_threads) {
-        char main_tid[24];
-        std::snprintf(main_tid, sizeof main_tid, "%d", int(getpid()));
-        return thread_reads_the_pipe(main_tid);
-    }
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks) return false;
-    const long self = syscall(SYS_gettid);
-    bool waiting = false;
-    while (dirent* e = readdir(tasks)) {
-        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-        if (std::strtol(e->d_name, nullptr, 10) == self) continue;
-        if (thread_reads_the_pipe(e->d_name)) {
-            waiting = true;
-            break;
-        }
-    }
-    closedir(tasks);
-    return waiting;
+    return fstat(fd, &st) == 0 && st.st_ino == pipe_ino.load() && st.st_dev == pipe_dev.load();
 }
 
 // Types one line on the PC and hands it to the program; true when it ended
@@ -127,22 +96,50 @@ bool type_a_line() {
     return true;
 }
 
-void watcher_loop(int stop_read) {
-    for (unsigned look = 0;; ++look) {
-        pollfd p{stop_read, POLLIN, 0};
-        int n = ::poll(&p, 1, look_every_ms);
-        if (n < 0 && errno == EINTR) continue;
-        if (n != 0) break;
-        if (state.load() != 1 || !program_waits_for_a_line(look % all_threads_every == 0)) continue;
-        if (type_a_line()) {
-            // End of file: the program reads what is left and then 0 from
-            // here on.
-            int out = pipe_write.exchange(-1);
-            if (out >= 0) ::close(out);
-        }
+// The program is about to read the console's pipe: when nothing waits in it
+// (and the input has not ended), a line is typed first.
+void before_reading_the_pipe(int fd) {
+    int pending = 0;
+    if (pipe_write.load() < 0 || ioctl(fd, FIONREAD, &pending) != 0 || pending > 0) return;
+    if (type_a_line()) {
+        // End of file: the program reads what is left and then 0 from
+        // here on.
+        int out = pipe_write.exchange(-1);
+        if (out >= 0) ::close(out);
     }
-    ::close(stop_read);
-    ::close(pipe_read);
+}
+
+// The stream that stands for stdin while the console has fd 0.
+ssize_t stream_read(void*, char* buf, size_t n) {
+    if (is_the_pipe(0)) before_reading_the_pipe(0);
+    for (;;) {
+        ssize_t got = library_read(0, buf, n);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
+// Makes stdin (and std::cin, std::wcin, which read through it) the stream
+// above, with fd 0 as its file number, so fileno and isatty see fd 0.
+void take_the_stdin_stream() {
+    static FILE* stream = nullptr;
+    if (stream) return;
+    cookie_io_functions_t io{};
+    io.read = stream_read;
+    stream = fopencookie(nullptr, "r", io);
+    if (!stream) return;  // stdin stays as it is: its reads are typed only through read
+    stream->_fileno = 0;
+    // Line-buffered, so glibc flushes stdout before it reads: a prompt
+    // without a newline shows before the line is typed.
+    std::setvbuf(stream, nullptr, _IOLBF, BUFSIZ);
+    stdin = stream;
+    // Never freed: the streams may be read until the program's very end.
+    static auto* narrow = new __gnu_cxx::stdio_sync_filebuf<char>(stream);
+    static auto* wide = new __gnu_cxx::stdio_sync_filebuf<wchar_t>(stream);
+    // The standard streams exist from here on (this may run before the
+    // C++ library's own initialiser, which then finds them made).
+    static std::ios_base::Init streams;
+    std::cin.rdbuf(narrow);
+    std::wcin.rdbuf(wide);
 }
 
 // A redirected standard input (a file, a pipe, a socket) stays the program's.
@@ -156,62 +153,29 @@ bool redirected(int fd) {
 
 void console_input_start() {
     if (state.load() == 1 || redirected(0)) return;
-    // Without the kernel's word on who waits there is no way to type only
-    // when the program reads: fd 0 stays as it is.
-    if (access("/proc/self/task", R_OK) != 0) return;
-
-    int in[2] = {-1, -1}, stop[2] = {-1, -1};
+    int in[2] = {-1, -1};
     auto undo = [&](const char* what) {
         int error = errno;
-        for (int fd : {in[0], in[1], stop[0], stop[1]})
+        for (int fd : in)
             if (fd >= 0) ::close(fd);
         throw std::runtime_error(std::string("cannot take standard input to the keyboard: ") + what + ": " +
                                  std::strerror(error));
     };
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(stop, O_CLOEXEC) != 0) undo("pipe");
+    if (pipe2(in, O_CLOEXEC) != 0) undo("pipe");
     struct stat st{};
     if (fstat(in[0], &st) != 0) undo("fstat");
     // A line goes into an empty pipe: the write never waits.
     if (fcntl(in[1], F_SETFL, O_NONBLOCK) != 0) undo("fcntl");
     int real = fcntl(0, F_DUPFD_CLOEXEC, 3);  // -1: fd 0 was closed
-    pipe_read = in[0];
-    pipe_dev = st.st_dev;
-    pipe_ino = st.st_ino;
-
-    // Everything is in place before the watcher starts (it closes these
-    // descriptors when it ends).
+    pipe_dev.store(st.st_dev);
+    pipe_ino.store(st.st_ino);
     saved_in.store(real);
     pipe_write.store(in[1]);
-    stop_write.store(stop[1]);
     dup2(in[0], 0);
-    state.store(1);
-
-    sigset_t all, old;
-    sigfillset(&all);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, sig);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
-    try {
-        std::thread(watcher_loop, stop[0]).detach();
-    } catch (const std::exception&) {
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
-        state.store(0);
-        if (real >= 0) {
-            dup2(real, 0);
-            ::close(real);
-        } else {
-            ::close(0);
-        }
-        saved_in.store(-1);
-        pipe_write.store(-1);
-        stop_write.store(-1);
-        errno = EAGAIN;
-        undo("thread");
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    // A line-buffered stdin makes glibc flush stdout before it reads, so a
-    // prompt without a newline shows before the line is typed.
-    // (Only while stdin has no buffer yet: it was not read before.)
-    if (__fbufsize(stdin) == 0) std::setvbuf(stdin, nullptr, _IOLBF, BUFSIZ);
+    ::close(in[0]);
+    state.store(1, std::memory_order_release);
+    // Only while stdin has no buffer yet: it was not read before.
+    if (__fbufsize(stdin) == 0) take_the_stdin_stream();
 }
 
 void console_input_release() {
@@ -227,11 +191,27 @@ void console_input_release() {
     // The PC's end stays open: a thread blocked on the pipe goes on waiting
     // rather than running on into a program that is ending.
     pipe_write.store(-1);
-    int stop = stop_write.exchange(-1);
-    if (stop >= 0) {
-        char c = 1;
-        ssize_t ignored = ::write(stop, &c, 1);
-        (void)ignored;
-        ::close(stop);
-    }
 }
+
+// The C library's readers of fd 0 that the program calls itself. They type
+// a line when the program reads the console's empty pipe, and then read as
+// the C library does (a sanitizer's own read still stands in between).
+extern "C" {
+
+ssize_t read(int fd, void* buf, size_t n) {
+    if (fd == 0 && is_the_pipe(0)) before_reading_the_pipe(0);
+    return library_read(fd, buf, n);
+}
+
+ssize_t readv(int fd, const struct iovec* iov, int count) {
+    if (fd == 0 && is_the_pipe(0)) before_reading_the_pipe(0);
+    return library_readv(fd, iov, count);
+}
+
+// read as _FORTIFY_SOURCE calls it, with the size of the buffer.
+ssize_t __read_chk(int fd, void* buf, size_t n, size_t room) {
+    if (n > room) std::abort();  // as the C library's check ends the program
+    return read(fd, buf, n);
+}
+
+}  // extern "C"

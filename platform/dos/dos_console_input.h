@@ -12,13 +12,15 @@
 #pragma once
 
 // Takes fd 0 to the console, unless it is redirected (a regular file, a
-// pipe or a socket). Caller holds the PC lock. Does nothing when the
-// console has it already, or when this system cannot tell that a thread
-// waits to read (no /proc). Throws std::runtime_error when the pipe or the
-// thread cannot be made (fd 0 is left as it was).
+// pipe or a socket): the pipe, and stdin (with std::cin and std::wcin) as a
+// stream that types a line when the program reads it and nothing waits in
+// the pipe; read, readv and __read_chk of fd 0 do the same. Caller holds the
+// PC lock. Does nothing when the console has it already. Throws
+// std::runtime_error when the pipe cannot be made (fd 0 is left as it was).
 void console_input_start();
 
 // Puts the real fd 0 back (async-signal-safe, any thread; later calls do
 // nothing). A program's thread blocked reading the console's pipe goes on
-// waiting on it; the next read reads the real standard input.
+// waiting on it; the next read (stdin's stream too) reads the real
+// standard input.
 void console_input_release();

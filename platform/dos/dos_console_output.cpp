@@ -9,6 +9,7 @@
 // a bounded wait) and write out what explains the crash.
 #include "dos_console_output.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -24,6 +25,7 @@
 #include <stdio_ext.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
@@ -31,6 +33,7 @@
 #include "bios_data_area.h"
 #include "console_transcript.h"
 #include "crash_report.h"
+#include "far_views.h"
 #include "dos_console_input.h"
 #include "host/terminal_signals.h"
 #include "inert_text.h"
@@ -174,6 +177,7 @@ void crash_release() {
 }
 
 void on_crash_signal(int sig, siginfo_t* info, void*) {
+    if (far_fault_first_touch(sig, info)) return;  // a far constant's first touch, no crash
     int saved = errno;
     crash_release();
     crash_describe(sig, info);
@@ -195,6 +199,9 @@ void on_sanitizer_death() { crash_release(); }
 void hook_sanitizer_deaths() {
     using SetCallback = void (*)(void (*)(void));
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(on_sanitizer_death);
+    // Without any runtime loaded the search of the library folders below
+    // (each dlopen opens files even with RTLD_NOLOAD) is left out.
+    if (dlsym(RTLD_DEFAULT, "__sanitizer_set_death_callback") == nullptr) return;
     for (const char* runtime : {"libasan.so.8", "libubsan.so.1", "libtsan.so.2", "libasan.so.6", "libtsan.so.0"}) {
         void* lib = dlopen(runtime, RTLD_NOW | RTLD_NOLOAD);
         if (!lib) continue;
@@ -470,11 +477,24 @@ void console_output_release() {
 
 namespace {
 
+// Closes every descriptor but `a` and `b` (a < b): a few close_range
+// calls, whatever the descriptor limit; one by one to 1024 on a kernel
+// without it. Async-signal-safe.
+void close_all_but(int a, int b) {
+#ifdef SYS_close_range
+    auto range = [](unsigned first, unsigned last) {
+        return first > last || syscall(SYS_close_range, first, last, 0) == 0;
+    };
+    if (range(0, unsigned(a) - 1) && range(unsigned(a) + 1, unsigned(b) - 1) && range(unsigned(b) + 1, ~0u)) return;
+#endif
+    for (int fd = 0; fd < 1024; ++fd)
+        if (fd != a && fd != b) ::close(fd);
+}
+
 // The relay's loop: async-signal-safe calls only (it runs in a child forked
 // from a process with threads).
 [[noreturn]] void relay(int from, int to) {
-    for (int fd = 0; fd < 1024; ++fd)
-        if (fd != from && fd != to) ::close(fd);
+    close_all_but(std::min(from, to), std::max(from, to));
     fcntl(from, F_SETFL, fcntl(from, F_GETFL) & ~O_NONBLOCK);
     InertWriter w(to, fd_is_terminal(to));
     char buf[4096];
@@ -509,6 +529,14 @@ void console_output_release_at_end() {
     // fds 1 and 2 after the program's end reaches the real standard output
     // (inert on a terminal): a relay process reads the pipe until every such
     // writer has gone, which is at once when there is none.
+    // The program's own copies of the write end went back above: when the
+    // pipe has hung up with nothing left in it, no child writes to it and no
+    // relay is needed.
+    pollfd ended{keep, POLLIN, 0};
+    if (::poll(&ended, 1, 0) == 1 && (ended.revents & POLLHUP) && !(ended.revents & POLLIN)) {
+        ::close(keep);
+        return;
+    }
     int out = 1;
     pid_t pid = fork();
     if (pid == 0) relay(keep, out);

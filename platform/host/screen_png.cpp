@@ -10,6 +10,7 @@
 
 #if QUORVEX_HAVE_SCREEN_PNG
 #include <png.h>
+#include "png_library.h"
 
 
 bool screen_png_supported() { return true; }
@@ -31,6 +32,8 @@ std::vector<uint8_t> screen_pixels(const VideoFrame& f) {
 std::string write_screen_png(const VideoFrame& f, const std::string& path) {
     const int width = vga_picture_width(f), height = vga_picture_height(f);
     if (width == 0 || height == 0) return "the screen has no cells";
+    std::string missing;
+    if (!png_library_load(missing)) return "cannot write " + path + ": " + missing;
     std::vector<uint8_t> px = screen_pixels(f);
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return "cannot write " + path + ": " + std::strerror(errno);

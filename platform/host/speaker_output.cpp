@@ -53,9 +53,11 @@ SpeakerOutput::SpeakerOutput(SoundKind sound, bool desktop, std::function<void()
         return;
     }
     if (sound == SoundKind::speaker || (sound == SoundKind::automatic && desktop && audio_present())) {
-        sound_ = SpeakerSound::open();
+        std::string problem;
+        sound_ = SpeakerSound::open(&problem);
         if (!sound_ && sound == SoundKind::speaker)
-            pc_report("quorvex: QUORVEX_SOUND=speaker: no sound device opens; the speaker sounds as the bell\n");
+            pc_report("quorvex: QUORVEX_SOUND=speaker: %s; the speaker sounds as the bell\n",
+                      problem.empty() ? "no sound device opens" : problem.c_str());
     }
 }
 

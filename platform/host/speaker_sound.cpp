@@ -12,6 +12,7 @@ int64_t speaker_clock_us() {
 #if QUORVEX_HAVE_SDL
 
 #include <SDL.h>
+#include "sdl_library.h"
 
 #include <algorithm>
 #include <deque>
@@ -38,7 +39,9 @@ struct Change {
 
 class SdlSpeakerSound final : public SpeakerSound {
 public:
-    bool start() {
+    // Opens the device; `problem` says why not when SDL2 is missing.
+    bool start(std::string& problem) {
+        if (!sdl_library_load(problem)) return false;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         SDL_AudioSpec want{}, have{};
         want.freq = sample_rate;
@@ -122,9 +125,13 @@ private:
 
 bool speaker_sound_supported() { return true; }
 
-std::unique_ptr<SpeakerSound> SpeakerSound::open() {
+std::unique_ptr<SpeakerSound> SpeakerSound::open(std::string* problem) {
     auto sound = std::make_unique<SdlSpeakerSound>();
-    if (!sound->start()) return nullptr;
+    std::string why;
+    if (!sound->start(why)) {
+        if (problem) *problem = why;
+        return nullptr;
+    }
     return sound;
 }
 
@@ -132,6 +139,6 @@ std::unique_ptr<SpeakerSound> SpeakerSound::open() {
 
 bool speaker_sound_supported() { return false; }
 
-std::unique_ptr<SpeakerSound> SpeakerSound::open() { return nullptr; }
+std::unique_ptr<SpeakerSound> SpeakerSound::open(std::string*) { return nullptr; }
 
 #endif

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // True when this build can sound the speaker (it has SDL2).
 bool speaker_sound_supported();
@@ -14,8 +15,10 @@ bool speaker_sound_supported();
 class SpeakerSound {
 public:
     // Opens the audio output (SDL_AUDIODRIVER chooses the driver, as SDL
-    // does). Returns null when this build has no sound or no device opens.
-    static std::unique_ptr<SpeakerSound> open();
+    // does). Returns null when this build has no sound or no device opens;
+    // when SDL2 itself is missing, `problem` (if given) gets a one-line
+    // reason naming the package.
+    static std::unique_ptr<SpeakerSound> open(std::string* problem = nullptr);
     virtual ~SpeakerSound() = default;
 
     // The speaker turned on at hz or off, at `at_us` microseconds of the

@@ -51,6 +51,15 @@ constexpr int64_t frame_interval_us = 1000000 / 60;
 // while the program computes is on the terminal within 50 ms.
 constexpr int64_t slow_after_us = 1000000;
 constexpr int64_t slow_look_us = 40000;
+// While the program's thread rests in the host (waits for input, or rests
+// between empty polls) it changes nothing: only another thread of it could,
+// so the idle look comes every resting_look_us then.
+constexpr int64_t resting_look_us = 200000;
+// The first frame waits for the program's first present (its screen drawn
+// up to its first interrupt point), or this long for a program that writes
+// video memory without calling the PC: a look at once would draw the
+// screen half made, and the rest a frame interval later.
+constexpr int64_t first_look_us = 20000;
 // An answer to input is held back while more input waits for the program,
 // for at most this long after that input came.
 constexpr int64_t typeahead_hold_us = 8000;
@@ -69,7 +78,7 @@ constexpr int64_t idle_spin_us = 1000000;
 constexpr int64_t idle_busy_gap_us = 2000;
 constexpr int64_t idle_rest_us = 10000;
 constexpr int64_t idle_long_after_us = 1000000;
-constexpr int64_t idle_long_rest_us = 25000;
+constexpr int64_t idle_long_rest_us = 50000;  // under a timer tick (54.9 ms)
 constexpr int escape_exit_status = 128 + SIGQUIT;
 // Keys waiting for the program beyond this many are dropped, as a full BIOS
 // buffer drops them; mouse button and shift changes have a little more room.
@@ -287,6 +296,7 @@ private:
     // Counters for QUORVEX_TERMINAL_STATS: frames written, their bytes, the
     // first (full) frame and the largest; bytes_ counts every byte written.
     uint64_t frames_ = 0;
+    std::atomic<bool> presented_once_{false};  // the program has presented
     uint64_t frame_bytes_ = 0;
     uint64_t first_frame_ = 0;
     uint64_t largest_frame_ = 0;
@@ -295,6 +305,7 @@ private:
     // Input to screen: when input that no frame has followed yet arrived
     // (0: none), and the delays from there to the next frame written.
     std::atomic<int64_t> input_waiting_since_us_{0};
+    std::atomic<bool> program_resting_{false};  // the program's thread is in rest()
     std::atomic<int64_t> last_input_us_{0};     // when input last arrived
     std::atomic<int64_t> last_delivery_us_{0};  // when the program last took an event
     int64_t latency_max_us_ = 0;
@@ -658,7 +669,8 @@ bool TerminalHost::take_snapshot() {
 }
 
 void TerminalHost::render_loop() {
-    int64_t last_change_us = monotonic_us();
+    const int64_t started_us = monotonic_us();
+    int64_t last_change_us = started_us;
     int64_t wait_us = 0;
     for (;;) {
         {
@@ -675,6 +687,10 @@ void TerminalHost::render_loop() {
         std::lock_guard<std::mutex> lock(draw_mutex_);
         take_terminal_changes();
         int64_t now = monotonic_us();
+        if (frames_ == 0 && !presented_once_.load(std::memory_order_relaxed) && now - started_us < first_look_us) {
+            wait_us = started_us + first_look_us - now;
+            continue;
+        }
         if (take_snapshot()) last_change_us = now;
         if (dirty_) {
             // An answer to input (a change while input waits for its frame,
@@ -695,7 +711,9 @@ void TerminalHost::render_loop() {
                 continue;
             }
         }
-        wait_us = now - last_change_us < slow_after_us ? frame_interval_us : slow_look_us;
+        wait_us = now - last_change_us < slow_after_us ? frame_interval_us
+                  : program_resting_.load(std::memory_order_relaxed) ? resting_look_us
+                                                                     : slow_look_us;
     }
 }
 
@@ -766,7 +784,9 @@ void TerminalHost::write_out(const std::string& bytes) {
 void TerminalHost::rest(int64_t timeout_us) {
     pollfd pfd{wake_[0], POLLIN, 0};
     timespec ts{time_t(timeout_us / 1000000), long(timeout_us % 1000000) * 1000};
+    program_resting_.store(true, std::memory_order_relaxed);
     int n = ::ppoll(&pfd, 1, timeout_us < 0 ? nullptr : &ts, nullptr);
+    program_resting_.store(false, std::memory_order_relaxed);
     if (n > 0) {
         drain(wake_[0]);
         // A resize or a return from suspension may be behind it.
@@ -833,6 +853,7 @@ void TerminalHost::present(const VideoFrame& frame, bool flush) {
         presented_.take(frame);
         have_presented_ = true;
     }
+    presented_once_.store(true, std::memory_order_relaxed);
     delivered_since_present_ = false;
     const bool render_thread = render_.joinable();
     // Before the program blocks, its frame is drawn here and now, unless

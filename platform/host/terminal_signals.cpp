@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "crash_report.h"
+#include "far_views.h"
 #include "dos_console_output.h"
 
 namespace {
@@ -139,6 +140,7 @@ void restore_now(bool cut_short) {
 }
 
 void on_ending(int sig, siginfo_t* info, void*) {
+    if (far_fault_first_touch(sig, info)) return;  // a far constant's first touch, no crash
     int saved = errno;
     restore_now(true);
     crash_describe(sig, info);

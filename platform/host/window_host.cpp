@@ -15,6 +15,7 @@
 #if QUORVEX_HAVE_SDL
 
 #include <SDL.h>
+#include "sdl_library.h"
 
 #include <algorithm>
 #include <atomic>
@@ -204,6 +205,10 @@ void WindowHost::wake(int code) {
 }
 
 bool WindowHost::ui_open(std::string& problem) {
+    if (!sdl_library_load(problem)) {
+        problem = "cannot open a window (QUORVEX_HOST=window): " + problem;
+        return false;
+    }
     // The program's own signal handling stays as it is.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole pixels when scaled

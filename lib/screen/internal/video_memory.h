@@ -114,11 +114,35 @@ inline CellRun visible_cells(int32_t first, int32_t count) {
 // first + 2k that lie inside the window, in order, as pokes of character
 // then attribute would.
 inline void fill_cells(int32_t first, int32_t count, uint8_t ch, uint8_t attribute) {
+    const uint16_t cell = uint16_t(ch | attribute << 8);
+    if (window_apart() && (first & 1) == 0) {
+        // Straight into video memory: a word of four cells at a time once
+        // the run reaches an 8-byte boundary (an even offset keeps each
+        // word's first byte a character).
+        const CellRun run = visible_cells(first, count);
+        if (run.hi <= run.lo) return;
+        uint8_t* p = pcmem::base() + pc_linear(FarPtr{video_seg, uint16_t(first + 2 * run.lo)});
+        size_t n = size_t(run.hi - run.lo);
+        auto put_one = [&] {
+            __atomic_store_n(reinterpret_cast<uint16_t*>(p), cell, __ATOMIC_RELAXED);
+            p += 2;
+            --n;
+        };
+        while (n != 0 && (reinterpret_cast<uintptr_t>(p) & 7) != 0) put_one();
+        const uint64_t four = uint64_t(cell) * 0x0001000100010001ull;
+        for (; n >= 4; n -= 4, p += 8) __atomic_store_n(reinterpret_cast<uint64_t*>(p), four, __ATOMIC_RELAXED);
+        while (n != 0) put_one();
+        last_cell = FarPtr{video_seg, uint16_t(first + 2 * run.hi - 1)};
+        return;
+    }
     constexpr int32_t chunk_cells = 80;
-    uint16_t cells[chunk_cells];  // character in the low byte, as in video memory
+    // Four cells to a word (character in the low byte, as in video memory),
+    // filled a word at a time.
+    uint64_t cells[chunk_cells / 4];
     const CellRun run = visible_cells(first, count);
     const int32_t filled = run.hi - run.lo < chunk_cells ? run.hi - run.lo : chunk_cells;
-    std::fill_n(cells, filled, uint16_t(ch | attribute << 8));
+    const uint64_t four = uint64_t(cell) * 0x0001000100010001ull;
+    std::fill_n(cells, (filled + 3) / 4, four);
     for (int32_t k = run.lo; k < run.hi; k += chunk_cells) {
         const int32_t n = run.hi - k < chunk_cells ? run.hi - k : chunk_cells;
         poke_span(first + 2 * k, reinterpret_cast<const uint8_t*>(cells), 2 * n);

@@ -1,0 +1,204 @@
+// Circles, arcs, ellipses and the filled shapes bounded by them. The
+// outline is the midpoint ellipse's pixels; an arc keeps those whose angle
+// (anticlockwise from 3 o'clock, on the ellipse's own parameter, as the BGI
+// measured elliptical arcs) lies between the start and end angles. Curves
+// take the thickness but not the line style, as Borland's did.
+#include <cmath>
+#include <vector>
+
+#include "../weak.h"
+#include "bgi_state.h"
+
+namespace {
+
+// The first quadrant's pixels (x, y >= 0, y downwards from the centre
+// pictured upwards) of the ellipse with radii a and b, in order from the
+// top (0, b) to the right (a, 0).
+std::vector<std::pair<int, int>> quadrant(int a, int b) {
+    std::vector<std::pair<int, int>> out;
+    if (a <= 0 || b <= 0) {
+        if (a <= 0)
+            for (int y = b; y >= 0; --y) out.push_back({0, y});
+        else
+            for (int x = 0; x <= a; ++x) out.push_back({x, 0});
+        return out;
+    }
+    const int64_t a2 = int64_t(a) * a, b2 = int64_t(b) * b;
+    int64_t x = 0, y = b;
+    // The decision values times four, so they stay whole numbers.
+    int64_t d1 = 4 * b2 - 4 * a2 * b + a2;
+    while (a2 * y > b2 * x) {
+        out.push_back({int(x), int(y)});
+        if (d1 < 0) {
+            d1 += 4 * b2 * (2 * x + 3);
+        } else {
+            d1 += 4 * (b2 * (2 * x + 3) + a2 * (-2 * y + 2));
+            --y;
+        }
+        ++x;
+    }
+    int64_t d2 = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
+    while (y >= 0) {
+        out.push_back({int(x), int(y)});
+        if (d2 > 0) {
+            d2 += 4 * a2 * (-2 * y + 3);
+        } else {
+            d2 += 4 * (b2 * (2 * x + 2) + a2 * (-2 * y + 3));
+            ++x;
+        }
+        --y;
+    }
+    return out;
+}
+
+// The arc from `st` to `en` degrees: where it starts and how far it goes.
+struct Sweep {
+    double start = 0, span = 360;  // degrees, span in 0..360
+};
+
+Sweep sweep(int st, int en) {
+    Sweep s;
+    const int d = en - st;
+    s.start = double(((st % 360) + 360) % 360);
+    if (d >= 360 || d <= -360) s.span = 360;
+    else s.span = double(((d % 360) + 360) % 360);
+    return s;
+}
+
+// The parameter angle in degrees (0..360) of offset (dx, dy) on an ellipse
+// with radii a and b; dy grows downwards.
+double angle_of(int dx, int dy, int a, int b) {
+    if (dx == 0 && dy == 0) return 0;
+    double t = std::atan2(-double(dy) * (a > 0 ? a : 1), double(dx) * (b > 0 ? b : 1)) * 180.0 / M_PI;
+    if (t < 0) t += 360;
+    return t;
+}
+
+bool in_sweep(const Sweep& s, double t) {
+    if (s.span >= 360) return true;
+    double off = t - s.start;
+    if (off < 0) off += 360;
+    return off <= s.span + 1e-9;
+}
+
+// Every outline pixel of the ellipse once, as offsets from the centre.
+std::vector<std::pair<int, int>> outline(int a, int b) {
+    std::vector<std::pair<int, int>> out;
+    for (auto [x, y] : quadrant(a, b)) {
+        out.push_back({x, -y});
+        if (x) out.push_back({-x, -y});
+        if (y) out.push_back({x, y});
+        if (x && y) out.push_back({-x, y});
+    }
+    return out;
+}
+
+// The widest outline x of each row 0..b (the fill stops inside it).
+std::vector<int> row_extent(int a, int b) {
+    std::vector<int> ext(size_t(b) + 1, 0);
+    for (auto [x, y] : quadrant(a, b))
+        if (x > ext[size_t(y)]) ext[size_t(y)] = x;
+    return ext;
+}
+
+void plot_curve_pixel(int x, int y) {
+    bgi_plot(x, y, bgi.colour);
+    if (bgi.thickness == THICK_WIDTH) {
+        bgi_plot(x - 1, y, bgi.colour);
+        bgi_plot(x + 1, y, bgi.colour);
+        bgi_plot(x, y - 1, bgi.colour);
+        bgi_plot(x, y + 1, bgi.colour);
+    }
+}
+
+// Draws the arc and records getarccoords' points.
+void draw_arc(int cx, int cy, int st, int en, int a, int b) {
+    if (a < 0) a = -a;
+    if (b < 0) b = -b;
+    const Sweep s = sweep(st, en);
+    for (auto [dx, dy] : outline(a, b))
+        if (in_sweep(s, angle_of(dx, dy, a, b))) plot_curve_pixel(cx + dx, cy + dy);
+    const double r0 = st * M_PI / 180.0, r1 = en * M_PI / 180.0;
+    bgi.arc = {cx, cy, cx + int(std::lround(a * std::cos(r0))), cy - int(std::lround(b * std::sin(r0))),
+               cx + int(std::lround(a * std::cos(r1))), cy - int(std::lround(b * std::sin(r1)))};
+}
+
+// The circle's vertical radius for the aspect ratio.
+int aspect_radius(int r) { return int((int64_t(r) * bgi.xasp + bgi.yasp / 2) / bgi.yasp); }
+
+// A pie slice of the ellipse: filled, then its arc and two radii outlined.
+void draw_slice(int cx, int cy, int st, int en, int a, int b) {
+    if (a < 0) a = -a;
+    if (b < 0) b = -b;
+    const Sweep s = sweep(st, en);
+    const std::vector<int> ext = row_extent(a, b);
+    for (int dy = -b; dy <= b; ++dy) {
+        const int w = ext[size_t(dy < 0 ? -dy : dy)];
+        int run = 0;
+        bool open = false;
+        for (int dx = -w; dx <= w + 1; ++dx) {
+            const bool in = dx <= w && in_sweep(s, angle_of(dx, dy, a, b));
+            if (in && !open) {
+                run = dx;
+                open = true;
+            } else if (!in && open) {
+                bgi_pattern_span(cx + run, cx + dx - 1, cy + dy);
+                open = false;
+            }
+        }
+    }
+    draw_arc(cx, cy, st, en, a, b);
+    const arccoordstype ends = bgi.arc;
+    const uint16_t pattern = bgi.line_pattern;
+    const int mode = bgi.write_mode;
+    bgi.line_pattern = 0xFFFF;
+    bgi.write_mode = COPY_PUT;
+    if (s.span < 360) {
+        bgi_line(cx, cy, ends.xstart, ends.ystart);
+        bgi_line(cx, cy, ends.xend, ends.yend);
+    }
+    bgi.line_pattern = pattern;
+    bgi.write_mode = mode;
+}
+
+}  // namespace
+
+QUORVEX_DOS_WEAK void circle(int x, int y, int radius) {
+    if (!bgi_ready()) return;
+    draw_arc(x, y, 0, 360, radius, aspect_radius(radius));
+}
+
+QUORVEX_DOS_WEAK void arc(int x, int y, int stangle, int endangle, int radius) {
+    if (!bgi_ready()) return;
+    draw_arc(x, y, stangle, endangle, radius, aspect_radius(radius));
+}
+
+QUORVEX_DOS_WEAK void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
+    if (!bgi_ready()) return;
+    draw_arc(x, y, stangle, endangle, xradius, yradius);
+}
+
+QUORVEX_DOS_WEAK void getarccoords(struct arccoordstype* arccoords) {
+    if (arccoords) *arccoords = bgi.arc;
+}
+
+QUORVEX_DOS_WEAK void fillellipse(int x, int y, int xradius, int yradius) {
+    if (!bgi_ready()) return;
+    const int a = xradius < 0 ? -xradius : xradius, b = yradius < 0 ? -yradius : yradius;
+    const std::vector<int> ext = row_extent(a, b);
+    for (int dy = -b; dy <= b; ++dy) {
+        const int w = ext[size_t(dy < 0 ? -dy : dy)];
+        bgi_pattern_span(x - w, x + w, y + dy);
+    }
+    draw_arc(x, y, 0, 360, a, b);
+}
+
+QUORVEX_DOS_WEAK void pieslice(int x, int y, int stangle, int endangle, int radius) {
+    if (!bgi_ready()) return;
+    draw_slice(x, y, stangle, endangle, radius, aspect_radius(radius));
+}
+
+QUORVEX_DOS_WEAK void sector(int x, int y, int stangle, int endangle, int xradius, int yradius) {
+    if (!bgi_ready()) return;
+    draw_slice(x, y, stangle, endangle, xradius, yradius);
+}

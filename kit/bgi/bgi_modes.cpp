@@ -1,0 +1,247 @@
+// The BGI's drivers and modes on the VGA: initgraph, detectgraph, the mode
+// queries, the text mode and back. The CGA, MCGA, EGA, EGA64 and VGA
+// drivers' modes are the VGA's own BIOS modes; the drivers of other
+// hardware find none (grNotDetected), as Borland's did on a VGA.
+#include <cstdio>
+
+#include "../weak.h"
+#include "bgi_state.h"
+#include "pc.h"
+
+BgiState bgi;
+
+namespace {
+
+// Every mode the built-in drivers have, as getmoderange counts them.
+constexpr BgiMode modes[] = {
+    {CGA, CGAC0, 0x04, 4, 1, 0, 8333, 10000, "320 x 200 CGA C0"},
+    {CGA, CGAC1, 0x04, 4, 1, 1, 8333, 10000, "320 x 200 CGA C1"},
+    {CGA, CGAC2, 0x04, 4, 1, 2, 8333, 10000, "320 x 200 CGA C2"},
+    {CGA, CGAC3, 0x04, 4, 1, 3, 8333, 10000, "320 x 200 CGA C3"},
+    {CGA, CGAHI, 0x06, 2, 1, -1, 4167, 10000, "640 x 200 CGA"},
+    {MCGA, MCGAC0, 0x04, 4, 1, 0, 8333, 10000, "320 x 200 MCGA C0"},
+    {MCGA, MCGAC1, 0x04, 4, 1, 1, 8333, 10000, "320 x 200 MCGA C1"},
+    {MCGA, MCGAC2, 0x04, 4, 1, 2, 8333, 10000, "320 x 200 MCGA C2"},
+    {MCGA, MCGAC3, 0x04, 4, 1, 3, 8333, 10000, "320 x 200 MCGA C3"},
+    {MCGA, MCGAMED, 0x06, 2, 1, -1, 4167, 10000, "640 x 200 MCGA"},
+    {MCGA, MCGAHI, 0x11, 2, 1, -1, 10000, 10000, "640 x 480 MCGA"},
+    {EGA, EGALO, 0x0E, 16, 4, -1, 4500, 10000, "640 x 200 EGA"},
+    {EGA, EGAHI, 0x10, 16, 2, -1, 7750, 10000, "640 x 350 EGA"},
+    {EGA64, EGA64LO, 0x0E, 16, 1, -1, 4500, 10000, "640 x 200 EGA"},
+    {EGA64, EGA64HI, 0x10, 4, 1, -1, 7750, 10000, "640 x 350 EGA"},
+    {VGA, VGALO, 0x0E, 16, 4, -1, 4500, 10000, "640 x 200 VGA"},
+    {VGA, VGAMED, 0x10, 16, 2, -1, 7750, 10000, "640 x 350 VGA"},
+    {VGA, VGAHI, 0x12, 16, 1, -1, 10000, 10000, "640 x 480 VGA"},
+};
+
+const BgiMode* find_mode(int driver, int mode) {
+    for (const BgiMode& m : modes)
+        if (m.driver == driver && m.mode == mode) return &m;
+    return nullptr;
+}
+
+// The lowest and highest mode of a built-in driver; false for the others.
+bool mode_range(int driver, int& lo, int& hi) {
+    bool any = false;
+    for (const BgiMode& m : modes) {
+        if (m.driver != driver) continue;
+        if (!any || m.mode < lo) lo = m.mode;
+        if (!any || m.mode > hi) hi = m.mode;
+        any = true;
+    }
+    return any;
+}
+
+// Drivers of hardware the PC has not got: known names, no screen.
+bool absent_hardware(int driver) {
+    return driver == EGAMONO || driver == IBM8514 || driver == HERCMONO || driver == ATT400 || driver == PC3270;
+}
+
+constexpr int first_user_driver = 11;  // installuserdriver's numbers start after PC3270
+constexpr int max_user_drivers = 10;
+
+void bios_mode_set(uint8_t mode) {
+    Regs r{};
+    r.h.ah = 0x00;
+    r.h.al = mode;
+    pc_int86(0x10, &r, &r);
+}
+
+// The CGA palettes of modes 04h: C0 and C1 bright (the intensity bit set
+// through the background register), C2 and C3 not.
+void cga_palette(int which, int background) {
+    Regs r{};
+    r.h.ah = 0x0B;
+    r.h.bh = 1;
+    r.h.bl = uint8_t(which & 1);
+    pc_int86(0x10, &r, &r);
+    r.h.ah = 0x0B;
+    r.h.bh = 0;
+    r.h.bl = uint8_t((background & 0x0F) | (which < 2 ? 0x10 : 0));
+    pc_int86(0x10, &r, &r);
+}
+
+// Sets the BGI mode `m`: the BIOS mode, the defaults, the cleared screen.
+void enter(const BgiMode& m) {
+    bios_mode_set(m.bios_mode);
+    const VgaModeInfo info = vga_mode_info();
+    bgi.mode = &m;
+    bgi.width = info.width;
+    bgi.height = info.height;
+    bgi.initialised = true;
+    bgi.active_page = bgi.visual_page = 0;
+    vga_set_visual_page(0);
+    bgi_defaults();
+}
+
+}  // namespace
+
+bool bgi_ready() {
+    if (bgi.initialised) return true;
+    bgi.error = grNoInitGraph;
+    return false;
+}
+
+void bgi_reapply_cga_palette() {
+    if (bgi.mode && bgi.mode->cga_palette >= 0) cga_palette(bgi.mode->cga_palette, bgi.bkcolour);
+}
+
+QUORVEX_DOS_WEAK void detectgraph(int* graphdriver, int* graphmode) {
+    // The PC's adapter is a VGA with a colour display.
+    if (graphdriver) *graphdriver = VGA;
+    if (graphmode) *graphmode = VGAHI;
+    bgi.error = grOk;
+}
+
+QUORVEX_DOS_WEAK void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
+    (void)pathtodriver;  // every driver is built in: no file is read
+    int driver = graphdriver ? *graphdriver : DETECT;
+    int mode = graphmode ? *graphmode : 0;
+    if (driver == DETECT) {
+        detectgraph(&driver, &mode);
+        if (graphmode) *graphmode = mode;
+    }
+    int result = grOk;
+    const BgiMode* m = nullptr;
+    if (absent_hardware(driver)) {
+        result = grNotDetected;
+    } else if (driver >= first_user_driver && driver < first_user_driver + bgi.user_drivers) {
+        result = grFileNotFound;  // a .BGI file of the user's: not loadable here
+    } else if (driver < DETECT || driver > PC3270) {
+        result = grInvalidDriver;
+    } else if (!(m = find_mode(driver, mode))) {
+        result = grInvalidMode;
+    }
+    if (result != grOk) {
+        bgi.error = result;
+        if (graphdriver) *graphdriver = result;
+        return;
+    }
+    if (!bgi.initialised) bgi.text_mode = pc_peekb(0x40, 0x49);
+    enter(*m);
+    if (graphdriver) *graphdriver = driver;
+    bgi.error = grOk;
+}
+
+QUORVEX_DOS_WEAK void closegraph(void) {
+    if (!bgi.initialised) return;
+    bios_mode_set(uint8_t(bgi.text_mode < 0 ? 3 : bgi.text_mode));
+    bgi.initialised = false;
+    bgi.mode = nullptr;
+    bgi.error = grOk;
+}
+
+QUORVEX_DOS_WEAK void restorecrtmode(void) {
+    if (!bgi_ready()) return;
+    bios_mode_set(uint8_t(bgi.text_mode < 0 ? 3 : bgi.text_mode));
+}
+
+QUORVEX_DOS_WEAK void setgraphmode(int mode) {
+    if (!bgi_ready()) return;
+    const BgiMode* m = find_mode(bgi.mode->driver, mode);
+    if (!m) {
+        bgi.error = grInvalidMode;
+        return;
+    }
+    enter(*m);
+}
+
+QUORVEX_DOS_WEAK int getgraphmode(void) {
+    if (!bgi_ready()) return grNoInitGraph;
+    return bgi.mode->mode;
+}
+
+QUORVEX_DOS_WEAK int getmaxmode(void) {
+    if (!bgi_ready()) return 0;
+    int lo = 0, hi = 0;
+    mode_range(bgi.mode->driver, lo, hi);
+    return hi;
+}
+
+QUORVEX_DOS_WEAK void getmoderange(int graphdriver, int* lomode, int* himode) {
+    if (graphdriver == CURRENT_DRIVER) graphdriver = bgi.mode ? bgi.mode->driver : VGA;
+    int lo = -1, hi = -1;
+    if (graphdriver == EGAMONO) lo = hi = EGAMONOHI;
+    else if (absent_hardware(graphdriver)) lo = hi = 0;
+    else if (!mode_range(graphdriver, lo, hi)) {
+        lo = hi = -1;
+        bgi.error = grInvalidDriver;
+    }
+    if (lomode) *lomode = lo;
+    if (himode) *himode = hi;
+}
+
+QUORVEX_DOS_WEAK char* getdrivername(void) {
+    static char name[8];
+    const int d = bgi.mode ? bgi.mode->driver : VGA;
+    std::snprintf(name, sizeof name, "%s", d == CGA || d == MCGA ? "CGA" : "EGAVGA");
+    return name;
+}
+
+QUORVEX_DOS_WEAK char* getmodename(int mode_number) {
+    static char name[24];
+    const BgiMode* m = find_mode(bgi.mode ? bgi.mode->driver : VGA, mode_number);
+    std::snprintf(name, sizeof name, "%s", m ? m->name : "Invalid Mode");
+    return name;
+}
+
+QUORVEX_DOS_WEAK int getmaxx(void) { return bgi.initialised ? bgi.width - 1 : 0; }
+QUORVEX_DOS_WEAK int getmaxy(void) { return bgi.initialised ? bgi.height - 1 : 0; }
+QUORVEX_DOS_WEAK int getmaxcolor(void) { return bgi_max_colour(); }
+
+QUORVEX_DOS_WEAK void getaspectratio(int* xasp, int* yasp) {
+    if (xasp) *xasp = bgi.xasp;
+    if (yasp) *yasp = bgi.yasp;
+}
+
+QUORVEX_DOS_WEAK void setaspectratio(int xasp, int yasp) {
+    if (xasp <= 0 || yasp <= 0) return;
+    bgi.xasp = xasp;
+    bgi.yasp = yasp;
+}
+
+QUORVEX_DOS_WEAK void setactivepage(int page) {
+    if (!bgi_ready()) return;
+    if (page < 0 || page >= bgi.mode->pages) {
+        bgi.error = grError;
+        return;
+    }
+    bgi.active_page = page;
+}
+
+QUORVEX_DOS_WEAK void setvisualpage(int page) {
+    if (!bgi_ready()) return;
+    if (page < 0 || page >= bgi.mode->pages) {
+        bgi.error = grError;
+        return;
+    }
+    bgi.visual_page = page;
+    vga_set_visual_page(page);
+}
+
+QUORVEX_DOS_WEAK int installuserdriver(const char* name, int (*detect)(void)) {
+    (void)detect;
+    if (!name || !*name) return grInvalidDriver;
+    if (bgi.user_drivers >= max_user_drivers) return grError;
+    return first_user_driver + bgi.user_drivers++;
+}

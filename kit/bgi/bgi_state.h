@@ -1,0 +1,90 @@
+// The BGI's state between calls, as Borland's graphics library kept it:
+// the driver and mode, the viewport, the current position, colours, line,
+// fill and text settings, the palette; and the drawing primitives every
+// family of routines shares (clipped pixels and spans on the active page).
+//
+// Everything is constant-initialised: no global waits for a constructor.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics.h"
+#include "vga.h"
+
+// One mode of one driver: what initgraph sets and reports.
+struct BgiMode {
+    int driver, mode;     // graphics_drivers, graphics_modes
+    uint8_t bios_mode;    // int 10h mode number
+    int colours;          // the colours the driver offers (EGA64HI: 4 of mode 10h's 16)
+    int pages;            // pages the driver offers
+    int cga_palette;      // 0-3 for CGAC0-CGAC3 / MCGAC0-MCGAC3, else -1
+    int xasp, yasp;       // the pixel's aspect ratio getaspectratio reports
+    const char* name;     // getmodename's text
+};
+
+struct BgiState {
+    bool initialised = false;
+    int error = grOk;                 // graphresult's code
+    const BgiMode* mode = nullptr;    // the mode in use
+    int width = 0, height = 0;        // the screen's pixels
+    int text_mode = -1;               // the BIOS mode found at initgraph (restorecrtmode's)
+    int active_page = 0, visual_page = 0;
+    // The viewport, screen coordinates, and whether drawing is clipped to it.
+    int vp_left = 0, vp_top = 0, vp_right = 0, vp_bottom = 0;
+    bool vp_clip = true;
+    int cp_x = 0, cp_y = 0;           // the current position, viewport coordinates
+    int colour = 0, bkcolour = 0;
+    int line_style = SOLID_LINE, thickness = NORM_WIDTH, write_mode = COPY_PUT;
+    unsigned user_line = 0xFFFF;      // USERBIT_LINE's pattern
+    uint16_t line_pattern = 0xFFFF;   // the pattern lines draw with now
+    int fill_style = SOLID_FILL, fill_colour = 0;
+    uint8_t user_fill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    int font = DEFAULT_FONT, direction = HORIZ_DIR, charsize = 1;
+    int horiz = LEFT_TEXT, vert = TOP_TEXT;
+    int user_mx = 1, user_dx = 1, user_my = 1, user_dy = 1;  // setusercharsize
+    int xasp = 10000, yasp = 10000;
+    palettetype palette = {};
+    arccoordstype arc = {};
+    int user_drivers = 0, user_fonts = 0;  // installed by name (none can load)
+};
+
+extern BgiState bgi;
+
+// False (and the error grNoInitGraph recorded) when graphics are not on.
+bool bgi_ready();
+
+// The default palette of the mode in use, as getdefaultpalette gives it.
+palettetype bgi_default_palette(const BgiMode& m);
+
+// Resets the settings graphdefaults resets (the mode stays).
+void bgi_defaults();
+
+// The highest colour number of the mode in use.
+inline int bgi_max_colour() { return bgi.mode ? bgi.mode->colours - 1 : 0; }
+
+// Pixel (x, y) in viewport coordinates takes `colour` with the VGA's op
+// (0 replace, 1 AND, 2 OR, 3 XOR), unless the viewport or the screen clips it.
+void bgi_plot(int x, int y, int colour, int op = 0);
+
+// Pixels x0..x1 of row y (viewport coordinates, x0 <= x1), clipped.
+void bgi_span(int x0, int x1, int y, int colour, int op = 0);
+
+// Pixels x0..x1 of row y in the fill pattern: set bits take the fill
+// colour, clear bits the background (colour 0), as Borland's fills did;
+// the pattern lies on the screen, so fills side by side meet.
+void bgi_pattern_span(int x0, int x1, int y);
+
+// The colour of pixel (x, y) in viewport coordinates (0 off the screen).
+int bgi_read(int x, int y);
+
+// Whether (x, y) in viewport coordinates may be drawn.
+bool bgi_visible(int x, int y);
+
+// A line in the current style, thickness and write mode (viewport coordinates).
+void bgi_line(int x1, int y1, int x2, int y2);
+
+// The 8 rows of fill pattern `style` (USER_FILL: setfillpattern's).
+const uint8_t* bgi_fill_rows(int style);
+
+// The CGA palette of a CGAC0-CGAC3 mode again, with the background colour now.
+void bgi_reapply_cga_palette();

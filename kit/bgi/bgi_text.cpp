@@ -162,7 +162,9 @@ void draw_stroke_text(int x, int y, const char* s) {
                 pen = false;
                 continue;
             }
-            const int u = int(std::lround((units + gx - g->left) * sc.x));
+            // Each glyph from its own rounded origin: a string drawn in two
+            // parts, the second at textwidth of the first, is the same.
+            const int u = int(std::lround(units * sc.x)) + int(std::lround((gx - g->left) * sc.x));
             const int v = int(std::lround((gy - font.cap_top) * sc.y));
             int px, py;
             f.to_view(u, v, px, py);

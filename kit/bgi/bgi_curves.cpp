@@ -56,12 +56,12 @@ struct Sweep {
     double start = 0, span = 360;  // degrees, span in 0..360
 };
 
-Sweep sweep(int st, int en) {
+Sweep sweep(double st, double en) {
     Sweep s;
-    const int d = en - st;
-    s.start = double(((st % 360) + 360) % 360);
+    const double d = en - st;
+    s.start = std::fmod(std::fmod(st, 360.0) + 360.0, 360.0);
     if (d >= 360 || d <= -360) s.span = 360;
-    else s.span = double(((d % 360) + 360) % 360);
+    else s.span = std::fmod(std::fmod(d, 360.0) + 360.0, 360.0);
     return s;
 }
 
@@ -111,8 +111,9 @@ void plot_curve_pixel(int x, int y) {
     }
 }
 
-// Draws the arc and records getarccoords' points.
-void draw_arc(int cx, int cy, int st, int en, int a, int b) {
+}  // namespace
+
+void bgi_arc(int cx, int cy, double st, double en, int a, int b) {
     if (a < 0) a = -a;
     if (b < 0) b = -b;
     const Sweep s = sweep(st, en);
@@ -123,16 +124,12 @@ void draw_arc(int cx, int cy, int st, int en, int a, int b) {
                cx + int(std::lround(a * std::cos(r1))), cy - int(std::lround(b * std::sin(r1)))};
 }
 
-// The circle's vertical radius for the aspect ratio.
-int aspect_radius(int r) { return int((int64_t(r) * bgi.xasp + bgi.yasp / 2) / bgi.yasp); }
-
-// A pie slice of the ellipse: filled, then its arc and two radii outlined.
-void draw_slice(int cx, int cy, int st, int en, int a, int b) {
+void bgi_slice(int cx, int cy, double st, double en, int a, int b, bool fill) {
     if (a < 0) a = -a;
     if (b < 0) b = -b;
     const Sweep s = sweep(st, en);
     const std::vector<int> ext = row_extent(a, b);
-    for (int dy = -b; dy <= b; ++dy) {
+    for (int dy = -b; fill && dy <= b; ++dy) {
         const int w = ext[size_t(dy < 0 ? -dy : dy)];
         int run = 0;
         bool open = false;
@@ -147,7 +144,7 @@ void draw_slice(int cx, int cy, int st, int en, int a, int b) {
             }
         }
     }
-    draw_arc(cx, cy, st, en, a, b);
+    bgi_arc(cx, cy, st, en, a, b);
     const arccoordstype ends = bgi.arc;
     const uint16_t pattern = bgi.line_pattern;
     const int mode = bgi.write_mode;
@@ -161,21 +158,36 @@ void draw_slice(int cx, int cy, int st, int en, int a, int b) {
     bgi.write_mode = mode;
 }
 
+void bgi_fill_ellipse(int x, int y, int a, int b) {
+    if (a < 0) a = -a;
+    if (b < 0) b = -b;
+    const std::vector<int> ext = row_extent(a, b);
+    for (int dy = -b; dy <= b; ++dy) {
+        const int w = ext[size_t(dy < 0 ? -dy : dy)];
+        bgi_pattern_span(x - w, x + w, y + dy);
+    }
+}
+
+namespace {
+
+// The circle's vertical radius for the aspect ratio.
+int aspect_radius(int r) { return int((int64_t(r) * bgi.xasp + bgi.yasp / 2) / bgi.yasp); }
+
 }  // namespace
 
 QUORVEX_DOS_WEAK void circle(int x, int y, int radius) {
     if (!bgi_ready()) return;
-    draw_arc(x, y, 0, 360, radius, aspect_radius(radius));
+    bgi_arc(x, y, 0, 360, radius, aspect_radius(radius));
 }
 
 QUORVEX_DOS_WEAK void arc(int x, int y, int stangle, int endangle, int radius) {
     if (!bgi_ready()) return;
-    draw_arc(x, y, stangle, endangle, radius, aspect_radius(radius));
+    bgi_arc(x, y, stangle, endangle, radius, aspect_radius(radius));
 }
 
 QUORVEX_DOS_WEAK void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
     if (!bgi_ready()) return;
-    draw_arc(x, y, stangle, endangle, xradius, yradius);
+    bgi_arc(x, y, stangle, endangle, xradius, yradius);
 }
 
 QUORVEX_DOS_WEAK void getarccoords(struct arccoordstype* arccoords) {
@@ -184,21 +196,16 @@ QUORVEX_DOS_WEAK void getarccoords(struct arccoordstype* arccoords) {
 
 QUORVEX_DOS_WEAK void fillellipse(int x, int y, int xradius, int yradius) {
     if (!bgi_ready()) return;
-    const int a = xradius < 0 ? -xradius : xradius, b = yradius < 0 ? -yradius : yradius;
-    const std::vector<int> ext = row_extent(a, b);
-    for (int dy = -b; dy <= b; ++dy) {
-        const int w = ext[size_t(dy < 0 ? -dy : dy)];
-        bgi_pattern_span(x - w, x + w, y + dy);
-    }
-    draw_arc(x, y, 0, 360, a, b);
+    bgi_fill_ellipse(x, y, xradius, yradius);
+    bgi_arc(x, y, 0, 360, xradius, yradius);
 }
 
 QUORVEX_DOS_WEAK void pieslice(int x, int y, int stangle, int endangle, int radius) {
     if (!bgi_ready()) return;
-    draw_slice(x, y, stangle, endangle, radius, aspect_radius(radius));
+    bgi_slice(x, y, stangle, endangle, radius, aspect_radius(radius), true);
 }
 
 QUORVEX_DOS_WEAK void sector(int x, int y, int stangle, int endangle, int xradius, int yradius) {
     if (!bgi_ready()) return;
-    draw_slice(x, y, stangle, endangle, xradius, yradius);
+    bgi_slice(x, y, stangle, endangle, xradius, yradius, true);
 }

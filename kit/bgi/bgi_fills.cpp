@@ -67,8 +67,8 @@ QUORVEX_DOS_WEAK void fillpoly(int numpoints, const int* polypoints) {
         ymax = std::max(ymax, polypoints[2 * i + 1]);
     }
     // Rows inside the view only: a polygon far off the screen costs nothing.
-    ymin = std::max(ymin, -bgi.vp_top);
-    ymax = std::min(ymax, bgi.height - 1 - bgi.vp_top);
+    ymin = std::max(ymin, -bgi.org_y);
+    ymax = std::min(ymax, bgi.height - 1 - bgi.org_y);
     std::vector<double> xs;
     for (int y = ymin; y <= ymax; ++y) {
         xs.clear();
@@ -100,7 +100,7 @@ QUORVEX_DOS_WEAK void floodfill(int x, int y, int border) {
     const int left = bgi.vp_clip ? bgi.vp_left : 0, top = bgi.vp_clip ? bgi.vp_top : 0;
     const int right = bgi.vp_clip ? bgi.vp_right : bgi.width - 1;
     const int bottom = bgi.vp_clip ? bgi.vp_bottom : bgi.height - 1;
-    int sx = x + bgi.vp_left, sy = y + bgi.vp_top;
+    int sx = x + bgi.org_x, sy = y + bgi.org_y;
     if (sx < left || sx > right || sy < top || sy > bottom) return;
     const int w = right - left + 1, h = bottom - top + 1;
     const int page = bgi.active_page;
@@ -133,5 +133,5 @@ QUORVEX_DOS_WEAK void floodfill(int x, int y, int border) {
         }
     }
     for (size_t i = 0; i < runs.size(); i += 2)
-        bgi_pattern_span(runs[i].first - bgi.vp_left, runs[i].second - bgi.vp_left, runs[i + 1].first - bgi.vp_top);
+        bgi_pattern_span(runs[i].first - bgi.org_x, runs[i].second - bgi.org_x, runs[i + 1].first - bgi.org_y);
 }

@@ -30,9 +30,10 @@ size_t row_bytes(const RowFormat& f, int width) { return size_t(f.planes) * size
 
 }  // namespace
 
+size_t bgi_image_bytes(int w, int h) { return 4 + row_bytes(row_format(), w) * size_t(h); }
+
 QUORVEX_DOS_WEAK unsigned imagesize(int left, int top, int right, int bottom) {
-    const int w = std::abs(right - left) + 1, h = std::abs(bottom - top) + 1;
-    const size_t size = 4 + row_bytes(row_format(), w) * size_t(h);
+    const size_t size = bgi_image_bytes(std::abs(right - left) + 1, std::abs(bottom - top) + 1);
     // As the DOS library: a block of 64 KiB or more cannot be given.
     return size >= 0xFFFF ? 0xFFFFu : unsigned(size);
 }

@@ -14,8 +14,9 @@ constexpr uint16_t style_patterns[4] = {0xFFFF, 0xCCCC, 0xF878, 0xF8F8};  // sol
 }  // namespace
 
 void bgi_line(int x1, int y1, int x2, int y2) {
-    const int op = bgi.write_mode == XOR_PUT ? 3 : 0;
-    const int colour = bgi.colour;
+    const int mode = bgi.write_mode;
+    const int op = mode == XOR_PUT ? 3 : mode == OR_PUT ? 2 : mode == AND_PUT ? 1 : 0;
+    const int colour = mode == NOT_PUT ? ~bgi.colour & bgi_max_colour() : bgi.colour;
     const uint16_t pattern = bgi.line_pattern;
     const bool thick = bgi.thickness == THICK_WIDTH;
     int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);

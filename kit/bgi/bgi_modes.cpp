@@ -94,7 +94,33 @@ void enter(const BgiMode& m) {
     bgi_defaults();
 }
 
+// graph.h's modes, which are the BIOS's: drawn like the BGI's, driver -1.
+constexpr BgiMode bios_modes[] = {
+    {-1, 0x04, 0x04, 4, 1, -1, 8333, 10000, "320 x 200 x 4"},     {-1, 0x05, 0x05, 4, 1, -1, 8333, 10000, "320 x 200 x 4"},
+    {-1, 0x06, 0x06, 2, 1, -1, 4167, 10000, "640 x 200 x 2"},     {-1, 0x0D, 0x0D, 16, 8, -1, 8333, 10000, "320 x 200 x 16"},
+    {-1, 0x0E, 0x0E, 16, 4, -1, 4500, 10000, "640 x 200 x 16"},   {-1, 0x10, 0x10, 16, 2, -1, 7750, 10000, "640 x 350 x 16"},
+    {-1, 0x11, 0x11, 2, 1, -1, 10000, 10000, "640 x 480 x 2"},    {-1, 0x12, 0x12, 16, 1, -1, 10000, 10000, "640 x 480 x 16"},
+    {-1, 0x13, 0x13, 256, 1, -1, 8333, 10000, "320 x 200 x 256"},
+};
+
 }  // namespace
+
+bool bgi_adopt_bios_mode(uint8_t bios_mode) {
+    bgi.initialised = false;
+    bgi.mode = nullptr;
+    for (const BgiMode& m : bios_modes) {
+        if (m.bios_mode != bios_mode) continue;
+        const VgaModeInfo info = vga_mode_info();
+        bgi.mode = &m;
+        bgi.width = info.width;
+        bgi.height = info.height;
+        bgi.initialised = true;
+        bgi.active_page = bgi.visual_page = 0;
+        bgi_defaults();
+        return true;
+    }
+    return false;
+}
 
 bool bgi_ready() {
     if (bgi.initialised) return true;

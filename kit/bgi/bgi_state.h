@@ -6,6 +6,7 @@
 // Everything is constant-initialised: no global waits for a constructor.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "graphics.h"
@@ -32,12 +33,17 @@ struct BgiState {
     // The viewport, screen coordinates, and whether drawing is clipped to it.
     int vp_left = 0, vp_top = 0, vp_right = 0, vp_bottom = 0;
     bool vp_clip = true;
+    int org_x = 0, org_y = 0;         // where viewport coordinates start (the viewport's corner;
+                                      // graph.h moves it on its own with _setvieworg)
     int cp_x = 0, cp_y = 0;           // the current position, viewport coordinates
     int colour = 0, bkcolour = 0;
+    // write_mode: COPY_PUT or XOR_PUT (setwritemode); graph.h's _setwritemode
+    // also gives OR_PUT, AND_PUT and NOT_PUT (the inverted colour).
     int line_style = SOLID_LINE, thickness = NORM_WIDTH, write_mode = COPY_PUT;
     unsigned user_line = 0xFFFF;      // USERBIT_LINE's pattern
     uint16_t line_pattern = 0xFFFF;   // the pattern lines draw with now
     int fill_style = SOLID_FILL, fill_colour = 0;
+    bool fill_transparent = false;    // clear pattern bits leave the screen (graph.h's fill masks)
     uint8_t user_fill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     int font = DEFAULT_FONT, direction = HORIZ_DIR, charsize = 1;
     int horiz = LEFT_TEXT, vert = TOP_TEXT;
@@ -88,3 +94,24 @@ const uint8_t* bgi_fill_rows(int style);
 
 // The CGA palette of a CGAC0-CGAC3 mode again, with the background colour now.
 void bgi_reapply_cga_palette();
+
+// The arc of the ellipse with radii a and b about (cx, cy) from angle st to
+// en (degrees, anticlockwise from 3 o'clock), in the drawing colour and
+// thickness; getarccoords' points follow it.
+void bgi_arc(int cx, int cy, double st, double en, int a, int b);
+
+// A slice of that ellipse: filled in the fill pattern when `fill`, then its
+// arc and, short of a whole ellipse, its two radii drawn.
+void bgi_slice(int cx, int cy, double st, double en, int a, int b, bool fill);
+
+// The inside of the ellipse in the fill pattern (its outline not drawn).
+void bgi_fill_ellipse(int x, int y, int a, int b);
+
+// The bytes getimage needs for a block of w x h pixels in the mode in use.
+size_t bgi_image_bytes(int w, int h);
+
+// graph.h's graphics modes: the BGI's state takes BIOS mode `bios_mode`,
+// set already, as the screen to draw on (no BGI driver of its own: mode
+// 13h's 256 colours too), with graph.h's defaults. False in a text mode,
+// where drawing then stops as before initgraph.
+bool bgi_adopt_bios_mode(uint8_t bios_mode);

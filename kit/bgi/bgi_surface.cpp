@@ -45,21 +45,21 @@ const uint8_t* bgi_fill_rows(int style) {
 
 bool bgi_visible(int x, int y) {
     const Bounds b = bounds();
-    x += bgi.vp_left;
-    y += bgi.vp_top;
+    x += bgi.org_x;
+    y += bgi.org_y;
     return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
 }
 
 void bgi_plot(int x, int y, int colour, int op) {
     if (!bgi_visible(x, y)) return;
-    vga_write_pixel(x + bgi.vp_left, y + bgi.vp_top, uint8_t(colour), bgi.active_page, op);
+    vga_write_pixel(x + bgi.org_x, y + bgi.org_y, uint8_t(colour), bgi.active_page, op);
 }
 
 void bgi_span(int x0, int x1, int y, int colour, int op) {
     const Bounds b = bounds();
-    x0 += bgi.vp_left;
-    x1 += bgi.vp_left;
-    y += bgi.vp_top;
+    x0 += bgi.org_x;
+    x1 += bgi.org_x;
+    y += bgi.org_y;
     if (y < b.top || y > b.bottom) return;
     x0 = std::max(x0, b.left);
     x1 = std::min(x1, b.right);
@@ -70,12 +70,12 @@ void bgi_span(int x0, int x1, int y, int colour, int op) {
 void bgi_pattern_span(int x0, int x1, int y) {
     const uint8_t* rows = bgi_fill_rows(bgi.fill_style);
     const Bounds b = bounds();
-    int sx0 = std::max(x0 + bgi.vp_left, b.left);
-    const int sx1 = std::min(x1 + bgi.vp_left, b.right);
-    const int sy = y + bgi.vp_top;
+    int sx0 = std::max(x0 + bgi.org_x, b.left);
+    const int sx1 = std::min(x1 + bgi.org_x, b.right);
+    const int sy = y + bgi.org_y;
     if (sy < b.top || sy > b.bottom || sx0 > sx1) return;
     const uint8_t row = rows[sy & 7];
-    if (row == 0x00 || row == 0xFF) {
+    if (row == 0xFF || (row == 0x00 && !bgi.fill_transparent)) {
         vga_fill_span(sx0, sx1, sy, uint8_t(row ? bgi.fill_colour : 0), bgi.active_page, 0);
         return;
     }
@@ -84,15 +84,16 @@ void bgi_pattern_span(int x0, int x1, int y) {
         const bool set = (row >> (7 - (sx0 & 7))) & 1;
         int end = sx0;
         while (end < sx1 && (((row >> (7 - ((end + 1) & 7))) & 1) == set)) ++end;
-        vga_fill_span(sx0, end, sy, uint8_t(set ? bgi.fill_colour : 0), bgi.active_page, 0);
+        if (set || !bgi.fill_transparent) vga_fill_span(sx0, end, sy, uint8_t(set ? bgi.fill_colour : 0), bgi.active_page, 0);
         sx0 = end + 1;
     }
 }
 
-int bgi_read(int x, int y) { return vga_read_pixel(x + bgi.vp_left, y + bgi.vp_top, bgi.active_page); }
+int bgi_read(int x, int y) { return vga_read_pixel(x + bgi.org_x, y + bgi.org_y, bgi.active_page); }
 
 void bgi_defaults() {
-    bgi.vp_left = bgi.vp_top = 0;
+    bgi.vp_left = bgi.vp_top = bgi.org_x = bgi.org_y = 0;
+    bgi.fill_transparent = false;
     bgi.vp_right = bgi.width - 1;
     bgi.vp_bottom = bgi.height - 1;
     bgi.vp_clip = true;
@@ -117,7 +118,9 @@ void bgi_defaults() {
         bgi.xasp = bgi.mode->xasp;
         bgi.yasp = bgi.mode->yasp;
         const palettetype p = bgi_default_palette(*bgi.mode);
-        setallpalette(&p);
+        // graph.h's modes keep the palette the BIOS mode set gave them.
+        if (bgi.mode->driver >= 0) setallpalette(&p);
+        else bgi.palette = p;
     }
 }
 
@@ -142,8 +145,8 @@ QUORVEX_DOS_WEAK void setviewport(int left, int top, int right, int bottom, int 
         bgi.error = grError;
         return;
     }
-    bgi.vp_left = left;
-    bgi.vp_top = top;
+    bgi.vp_left = bgi.org_x = left;
+    bgi.vp_top = bgi.org_y = top;
     bgi.vp_right = right;
     bgi.vp_bottom = bottom;
     bgi.vp_clip = clip != 0;

@@ -39,11 +39,8 @@ if(ZLIB_FOUND AND QUORVEX_CONSOLE_FONTS MATCHES "CyrSlav" AND QUORVEX_CONSOLE_FO
   add_executable(psf_cp437_font EXCLUDE_FROM_ALL tools/psf_cp437_font.cpp platform/host/cp437.cpp)
   target_include_directories(psf_cp437_font PRIVATE platform/host)
   target_link_libraries(psf_cp437_font PRIVATE ZLIB::ZLIB)
-  # The 8 x 8 fonts beside them, the 8 x 16 ones filling their gaps.
-  string(REPLACE "VGA16" "VGA8" QUORVEX_CONSOLE_FONTS_8 "${QUORVEX_CONSOLE_FONTS}")
   add_custom_target(cp437_font_source
     COMMAND psf_cp437_font ${PROJECT_SOURCE_DIR}/platform/host/cp437_font_8x16.cpp ${QUORVEX_CONSOLE_FONTS}
-    COMMAND psf_cp437_font ${PROJECT_SOURCE_DIR}/platform/host/cp437_font_8x8.cpp ${QUORVEX_CONSOLE_FONTS_8} ${QUORVEX_CONSOLE_FONTS}
     DEPENDS psf_cp437_font
     COMMENT "Code page 437 font source from the console fonts"
     VERBATIM)

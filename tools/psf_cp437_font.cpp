@@ -1,7 +1,7 @@
 // Tool: reads Linux console fonts (PSF 1 or 2, gzip-compressed or not)
-// that carry a Unicode table and writes a C++ source holding the 8 x 16 (or 8 x 8)
+// that carry a Unicode table and writes a C++ source holding the 8 x 16
 // glyphs of the 256 code page 437 bytes. Its output is kept in the tree as
-// platform/host/cp437_font_8x16.cpp and cp437_font_8x8.cpp (the fonts' licence beside it), so that
+// platform/host/cp437_font_8x16.cpp (the fonts' licence beside it), so that
 // a build needs no console fonts; `cmake --build build --target
 // cp437_font_source` writes it again where the fonts are installed. Each byte takes its glyph from the
 // first font that has the byte's code point; the fonts are given in order of
@@ -67,7 +67,7 @@ std::string load(const std::string& path, Font& font) {
         bytes = d[3];
         font.height = d[3];
         at = 4;
-        if (font.height != 8 && font.height != 16) return "glyphs are not 8 x 8 or 8 x 16";
+        if (font.height != 16) return "glyphs are not 8 x 16";
     } else if (d.size() >= 32 && le32(d, 0) == 0x864AB572) {
         psf2 = true;
         at = le32(d, 8);
@@ -75,7 +75,7 @@ std::string load(const std::string& path, Font& font) {
         count = le32(d, 16);
         bytes = le32(d, 20);
         font.height = int(le32(d, 24));
-        if (le32(d, 28) != 8 || (font.height != 8 && font.height != 16)) return "glyphs are not 8 x 8 or 8 x 16";
+        if (le32(d, 28) != 8 || font.height != 16) return "glyphs are not 8 x 16";
     } else {
         return "not a PSF font";
     }
@@ -143,23 +143,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "psf_cp437_font: %s: %s\n", argv[i], problem.c_str());
             return 1;
         }
-        // A font twice as high as the first fills the gaps of the 8 x 8
-        // fonts (which lack a few of the bytes' symbols): its scan lines
-        // are merged two by two.
-        if (!fonts.empty() && f.height == 2 * fonts[0].height) {
-            for (std::vector<uint8_t>& g : f.glyphs) {
-                for (int line = 0; line < fonts[0].height; ++line) g[size_t(line)] = uint8_t(g[size_t(2 * line)] | g[size_t(2 * line + 1)]);
-                g.resize(size_t(fonts[0].height));
-            }
-            f.height = fonts[0].height;
-        }
-        if (!fonts.empty() && f.height != fonts[0].height) {
-            std::fprintf(stderr, "psf_cp437_font: %s: its glyphs are not as high as the first font's\n", argv[i]);
-            return 1;
-        }
         fonts.push_back(std::move(f));
     }
-    const std::string size = "8x" + std::to_string(fonts[0].height);
     // The fonts by their file names only: the source says the same wherever
     // the fonts were installed.
     std::string out =
@@ -169,8 +154,7 @@ int main(int argc, char** argv) {
         name = name.substr(name.find_last_of('/') + 1);
         out += std::string(i > 2 ? ", " : "") + name;
     }
-    out += "\n// of console-setup; their licence is in cp437_font_8x16.LICENSE.\n#include \"cp437_font.h\"\n\nconst uint8_t cp437_font_" + size +
-           "[256][" + std::to_string(fonts[0].height) + "] = {\n";
+    out += "\n// of console-setup; their licence is in cp437_font_8x16.LICENSE.\n#include \"cp437_font.h\"\n\nconst uint8_t cp437_font_8x16[256][16] = {\n";
     for (int b = 0; b < 256; ++b) {
         char32_t cp = cp437_to_unicode(uint8_t(b));
         const std::vector<uint8_t>* g = find_glyph(fonts, cp);
@@ -180,7 +164,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         out += "    {";
-        for (int line = 0; line < fonts[0].height; ++line) {
+        for (int line = 0; line < 16; ++line) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X,", (*g)[size_t(line)]);
             out += hex;

@@ -18,6 +18,7 @@
 #include "memory_access.h"
 #include "vga_device.h"
 #include "vga_state.h"
+#include "host/host.h"
 
 constinit VgaState vga_state{};
 
@@ -617,4 +618,9 @@ VgaPaging vga_colour_paging() {
     const uint8_t select = vga_load(vga_state.attr[0x14]);
     p.page = p.sixteen_pages ? uint8_t(select & 0x0F) : uint8_t((select >> 2) & 3);
     return p;
+}
+
+const GraphicsFrame* vga_program_frame() {
+    static GraphicsFrame* frame = new GraphicsFrame;  // outlives every exit handler
+    return vga_graphics_snapshot(*frame) ? frame : nullptr;
 }

@@ -66,3 +66,7 @@ struct VgaPaging {
     uint8_t page = 0;
 };
 VgaPaging vga_colour_paging();
+
+// The current mode's picture for the program's thread (current_frame()):
+// a buffer of the device's, valid until the next call; null in a text mode.
+const GraphicsFrame* vga_program_frame();

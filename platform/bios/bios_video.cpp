@@ -10,8 +10,13 @@
 #include "memory_access.h"
 #include "vga.h"
 #include "vga_device.h"
+#include "video_graphics_text.h"
 
 namespace {
+
+// The colour DOS's console output draws in graphics modes (its teletype
+// calls pass BL = 07h).
+constexpr uint8_t console_graphics_colour = 0x07;
 
 uint8_t bda_byte(uint16_t off) { return pcmem::read_byte(FarPtr{bda::segment, off}); }
 void set_bda_byte(uint16_t off, uint8_t v) { pcmem::write_byte(FarPtr{bda::segment, off}, v); }
@@ -63,6 +68,10 @@ void copy_row(Machine& m, int to, int from, int left, int right) {
 // Scrolls the window (top,left)-(bottom,right) by `lines` rows up (or down),
 // filling with blanks in attr; lines = 0 or more than the height blanks it.
 void scroll(Machine& m, bool up, int lines, int top, int left, int bottom, int right, uint8_t attr) {
+    if (vga_in_graphics()) {  // the new rows take colour `attr`
+        graphics_scroll(up, lines, top, left, bottom, right, attr);
+        return;
+    }
     if (right >= m.cols) right = m.cols - 1;
     if (bottom >= m.rows) bottom = m.rows - 1;
     if (top > bottom || left > right) return;
@@ -83,6 +92,20 @@ void scroll(Machine& m, bool up, int lines, int top, int left, int bottom, int r
 // Writes ch (and attr when with_attr) count times from the cursor on,
 // without moving the cursor; stops at the end of the screen.
 void write_repeated(Machine& m, int page, uint8_t ch, uint8_t attr, bool with_attr, uint16_t count) {
+    if (vga_in_graphics()) {
+        // Graphics modes: BL is the colour for both functions; the cells
+        // go on along the row and the next ones, the cursor stays.
+        int row, col;
+        cursor(page, row, col);
+        for (uint32_t n = 0; n < count && row < m.rows; ++n) {
+            graphics_char_put(row, col, ch, attr, page);
+            if (++col >= m.cols) {
+                col = 0;
+                ++row;
+            }
+        }
+        return;
+    }
     if (page != 0) return;  // only page 0 is kept
     int row, col;
     cursor(page, row, col);
@@ -289,8 +312,11 @@ void video_boot(Machine& m) {
     }
 }
 
-void video_teletype(uint8_t ch) {
+void video_teletype(uint8_t ch) { video_teletype_in(ch, console_graphics_colour); }
+
+void video_teletype_in(uint8_t ch, uint8_t colour) {
     Machine& m = machine();
+    const bool graphics = vga_in_graphics();
     int row, col;
     cursor(0, row, col);
     switch (ch) {
@@ -299,7 +325,8 @@ void video_teletype(uint8_t ch) {
     case 0x0A: ++row; break;
     case 0x0D: col = 0; break;
     default:
-        if (on_screen(m, row, col)) pcmem::write_byte(cell(m, row, col), ch);
+        if (graphics) graphics_char_put(row, col, ch, colour, 0);
+        else if (on_screen(m, row, col)) pcmem::write_byte(cell(m, row, col), ch);
         ++col;
         break;
     }
@@ -307,7 +334,11 @@ void video_teletype(uint8_t ch) {
         col = 0;
         ++row;
     }
-    if (row >= m.rows) {
+    if (row >= m.rows && graphics) {
+        // In a graphics mode the new line is blank in colour 0.
+        graphics_scroll(true, 1, 0, 0, m.rows - 1, m.cols - 1, 0);
+        row = m.rows - 1;
+    } else if (row >= m.rows) {
         // The new line takes the attribute of the cell at the cursor.
         int r = m.rows - 1, c = col < m.cols ? col : 0;
         uint8_t attr = pcmem::read_byte(cell(m, r, c) + 1);
@@ -346,7 +377,10 @@ void bios_video(Regs& r, SegRegs& s) {
     case 0x08: {  // read character AL and attribute AH at the cursor of page BH
         int row, col;
         cursor(page_of(r.h.bh), row, col);
-        if (page_of(r.h.bh) == 0 && on_screen(m, row, col)) {
+        if (vga_in_graphics()) {
+            r.h.al = graphics_char_read(row, col, page_of(r.h.bh));
+            r.h.ah = 0;
+        } else if (page_of(r.h.bh) == 0 && on_screen(m, row, col)) {
             r.h.al = pcmem::read_byte(cell(m, row, col));
             r.h.ah = pcmem::read_byte(cell(m, row, col) + 1);
         } else {
@@ -361,9 +395,10 @@ void bios_video(Regs& r, SegRegs& s) {
     case 0x0A:  // write AL CX times, keeping the attributes
         write_repeated(m, page_of(r.h.bh), r.h.al, 0, false, r.x.cx);
         break;
-    case 0x0E:  // teletype output of AL on the shown page (BEL, BS, LF, CR act)
-        video_teletype(r.h.al);
+    case 0x0E:  // teletype output of AL on the shown page (BEL, BS, LF, CR act); BL: colour in graphics
+        video_teletype_in(r.h.al, r.h.bl);
         break;
+
     case 0x0F:  // read video mode: AL mode, AH columns, BH active page
         r.h.al = bda_byte(bda::video_mode);
         r.h.ah = uint8_t(bda_word(bda::video_cols));

@@ -18,6 +18,7 @@
 #include "memory_access.h"
 #include "vga_device.h"
 #include "vga_state.h"
+#include "host/host.h"
 
 constinit VgaState vga_state{};
 
@@ -617,4 +618,32 @@ VgaPaging vga_colour_paging() {
     const uint8_t select = vga_load(vga_state.attr[0x14]);
     p.page = p.sixteen_pages ? uint8_t(select & 0x0F) : uint8_t((select >> 2) & 3);
     return p;
+}
+
+const GraphicsFrame* vga_program_frame() {
+    static GraphicsFrame* frame = new GraphicsFrame;  // outlives every exit handler
+    return vga_graphics_snapshot(*frame) ? frame : nullptr;
+}
+
+void vga_copy_row(int x0, int x1, int to_y, int from_y, int page) {
+    const VgaModeTable* t = current_table();
+    if (!t || to_y == from_y) return;
+    if (x0 > x1) std::swap(x0, x1);
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, t->width - 1);
+    if (x0 > x1 || clipped(t, x0, to_y, page) || clipped(t, x0, from_y, page)) return;
+    if (t->layout == VgaLayout::linear256) {
+        pcmem::copy(graphics_base + uint32_t(to_y * t->width + x0), graphics_base + uint32_t(from_y * t->width + x0),
+                    size_t(x1 - x0 + 1));
+        return;
+    }
+    if (t->layout == VgaLayout::planar && x0 % 8 == 0 && (x1 + 1) % 8 == 0) {
+        const uint32_t to = planar_offset(*t, x0, to_y, page), from = planar_offset(*t, x0, from_y, page);
+        for (uint32_t i = 0; i < uint32_t(x1 - x0 + 1) / 8; ++i) {
+            for (auto& plane : vga_state.planes) vga_store(plane[to + i], vga_load(plane[from + i]));
+            vga_window_changed(to + i);
+        }
+        return;
+    }
+    for (int x = x0; x <= x1; ++x) write_pixel_locked(*t, x, to_y, read_pixel_locked(*t, x, from_y, page), page, 0);
 }

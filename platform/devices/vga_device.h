@@ -66,3 +66,11 @@ struct VgaPaging {
     uint8_t page = 0;
 };
 VgaPaging vga_colour_paging();
+
+// The current mode's picture for the program's thread (current_frame()):
+// a buffer of the device's, valid until the next call; null in a text mode.
+const GraphicsFrame* vga_program_frame();
+
+// Pixels x0..x1 of row from_y of page `page` copied onto row to_y (the BIOS's
+// scrolling in graphics modes). Caller holds the PC lock.
+void vga_copy_row(int x0, int x1, int to_y, int from_y, int page);

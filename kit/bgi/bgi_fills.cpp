@@ -104,34 +104,40 @@ QUORVEX_DOS_WEAK void floodfill(int x, int y, int border) {
     if (sx < left || sx > right || sy < top || sy > bottom) return;
     const int w = right - left + 1, h = bottom - top + 1;
     const int page = bgi.active_page;
-    // Pixels taken (or found to be the border): each is read once, before
-    // the fill wrote anything there, so a fill colour equal to the border
-    // cannot make the fill leak or loop.
-    std::vector<uint8_t> seen(size_t(w) * size_t(h), 0);
-    auto open = [&](int px, int py) {
-        uint8_t& s = seen[size_t(py - top) * size_t(w) + size_t(px - left)];
-        if (s) return false;
-        s = 1;
-        return vga_read_pixel(px, py, page) != uint8_t(border & 0xFF);
+    // What each pixel is: unknown yet, open (to fill), the border, or taken
+    // into a run. Each is read once, before the fill wrote anything, so a
+    // fill colour equal to the border cannot make the fill leak or loop.
+    enum : uint8_t { unknown, open, edge, taken };
+    std::vector<uint8_t> state(size_t(w) * size_t(h), unknown);
+    auto at = [&](int px, int py) -> uint8_t& {
+        uint8_t& s = state[size_t(py - top) * size_t(w) + size_t(px - left)];
+        if (s == unknown) s = vga_read_pixel(px, py, page) == uint8_t(border & 0xFF) ? edge : open;
+        return s;
     };
-    std::vector<std::pair<int, int>> stack;
-    if (!open(sx, sy)) return;
-    stack.push_back({sx, sy});
-    std::vector<std::pair<int, int>> runs;  // the spans found, drawn at the end
-    while (!stack.empty()) {
-        auto [px, py] = stack.back();
-        stack.pop_back();
+    if (at(sx, sy) != open) return;
+    std::vector<std::pair<int, int>> seeds{{sx, sy}};
+    struct Run {
+        int x0, x1, y;
+    };
+    std::vector<Run> runs;  // the spans found, drawn at the end
+    while (!seeds.empty()) {
+        auto [px, py] = seeds.back();
+        seeds.pop_back();
+        if (at(px, py) != open) continue;
         int x0 = px, x1 = px;
-        while (x0 > left && open(x0 - 1, py)) --x0;
-        while (x1 < right && open(x1 + 1, py)) ++x1;
-        runs.push_back({x0, x1});
-        runs.push_back({py, 0});
+        while (x0 > left && at(x0 - 1, py) == open) --x0;
+        while (x1 < right && at(x1 + 1, py) == open) ++x1;
+        for (int x = x0; x <= x1; ++x) at(x, py) = taken;
+        runs.push_back({x0, x1, py});
+        // One seed for each stretch of open pixels above and below.
         for (int ny : {py - 1, py + 1}) {
             if (ny < top || ny > bottom) continue;
-            for (int nx = x0; nx <= x1; ++nx)
-                if (open(nx, ny)) stack.push_back({nx, ny});
+            for (int nx = x0; nx <= x1; ++nx) {
+                if (at(nx, ny) != open) continue;
+                seeds.push_back({nx, ny});
+                while (nx < x1 && at(nx + 1, ny) == open) ++nx;
+            }
         }
     }
-    for (size_t i = 0; i < runs.size(); i += 2)
-        bgi_pattern_span(runs[i].first - bgi.org_x, runs[i].second - bgi.org_x, runs[i + 1].first - bgi.org_y);
+    for (const Run& r : runs) bgi_pattern_span(r.x0 - bgi.org_x, r.x1 - bgi.org_x, r.y - bgi.org_y);
 }

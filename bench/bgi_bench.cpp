@@ -2,6 +2,8 @@
 // takes): putpixel, line, a full-screen bar, floodfill, putimage and
 // stroked outtextxy. Items a second are the figures; the goals are
 // putpixel above 50 million a second and a full-screen bar above 5,000.
+// The peers beside them are the VGA's own calls (vga.h) the BGI draws
+// with, measured in the same run: what is left is the BGI's own cost.
 //
 //   cmake -S . -B build -G Ninja -DQUORVEX_BENCH=ON && cmake --build build
 //   build/bench/bgi_bench
@@ -11,6 +13,7 @@
 
 #include "graphics.h"
 #include "headless.h"
+#include "vga.h"
 
 namespace {
 
@@ -31,6 +34,18 @@ void Putpixel(benchmark::State& state) {
     closegraph();
 }
 BENCHMARK(Putpixel);
+
+void PeerVgaWritePixel(benchmark::State& state) {
+    open_vga();
+    int i = 0;
+    for (auto _ : state) {
+        vga_write_pixel(i & 511, (i >> 9) & 255, uint8_t(i & 15));
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+    closegraph();
+}
+BENCHMARK(PeerVgaWritePixel);
 
 void Line(benchmark::State& state) {
     open_vga();
@@ -55,6 +70,18 @@ void FullScreenBar(benchmark::State& state) {
     closegraph();
 }
 BENCHMARK(FullScreenBar);
+
+void PeerVgaFillSpans(benchmark::State& state) {
+    open_vga();
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        for (int y = 0; y < 480; ++y) vga_fill_span(0, 639, y, uint8_t(i & 15));
+    }
+    state.SetItemsProcessed(state.iterations());
+    closegraph();
+}
+BENCHMARK(PeerVgaFillSpans);
 
 void Floodfill(benchmark::State& state) {
     open_vga();

@@ -68,7 +68,9 @@ Sweep sweep(double st, double en) {
 // The parameter angle in degrees (0..360) of offset (dx, dy) on an ellipse
 // with radii a and b; dy grows downwards.
 double angle_of(int dx, int dy, int a, int b) {
-    if (dx == 0 && dy == 0) return 0;
+    // The axes exactly, whatever the floating point unit's precision.
+    if (dy == 0) return dx < 0 ? 180 : 0;
+    if (dx == 0) return dy < 0 ? 90 : 270;
     double t = std::atan2(-double(dy) * (a > 0 ? a : 1), double(dx) * (b > 0 ? b : 1)) * 180.0 / M_PI;
     if (t < 0) t += 360;
     return t;
@@ -77,8 +79,8 @@ double angle_of(int dx, int dy, int a, int b) {
 bool in_sweep(const Sweep& s, double t) {
     if (s.span >= 360) return true;
     double off = t - s.start;
-    if (off < 0) off += 360;
-    return off <= s.span + 1e-9;
+    if (off < -1e-7) off += 360;
+    return off <= s.span + 1e-7;
 }
 
 // Every outline pixel of the ellipse once, as offsets from the centre.

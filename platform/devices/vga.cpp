@@ -227,7 +227,7 @@ int64_t beam_time_us(Machine& m) {
         return std::chrono::duration_cast<std::chrono::microseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
-    return m.host->clock_ms() * 1000 + vga_state.polled_us;
+    return m.host->clock_peek_ms() * 1000 + vga_state.polled_us;
 }
 
 // Input status register 1: bit 3 in the vertical retrace, bit 0 while the

@@ -6,7 +6,8 @@
 // (A000h and B800h), which programs write through far pointers at host
 // speed. The planar modes' four planes are the device's own 256 KiB; the
 // CPU reaches them through the A000h window (vga_window.cpp), whose reads
-// and writes go through the graphics controller as on the hardware.
+// and writes go through the graphics controller (vga_cpu_access.cpp) as on
+// the hardware.
 #include "vga.h"
 
 #include <algorithm>
@@ -164,7 +165,6 @@ void planar_write_bits(VgaState& v, uint32_t off, uint8_t mask, uint8_t colour, 
         }
         if (now != old) vga_store(b, now);
     }
-    vga_window_changed(off);
 }
 
 uint8_t reduce(const VgaModeTable& t, uint8_t colour) { return uint8_t(colour & (t.colours - 1)); }
@@ -227,7 +227,7 @@ int64_t beam_time_us(Machine& m) {
         return std::chrono::duration_cast<std::chrono::microseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
-    return m.host->clock_ms() * 1000 + vga_state.polled_us;
+    return m.host->clock_peek_ms() * 1000 + vga_state.polled_us;
 }
 
 // Input status register 1: bit 3 in the vertical retrace, bit 0 while the
@@ -519,10 +519,7 @@ void vga_port_out(Machine& m, uint16_t port, uint8_t value) {
         break;
     case 0x3CE: v.gc_index = uint8_t(value & 0x0F); break;
     case 0x3CF:
-        if (v.gc_index < 9) {
-            v.gc[v.gc_index] = value;
-            if (v.gc_index == 4 || v.gc_index == 5 || v.gc_index == 2 || v.gc_index == 7) vga_window_read_setup_changed();
-        }
+        if (v.gc_index < 9) v.gc[v.gc_index] = value;
         break;
     case 0x3D4: v.crtc_index = uint8_t(value & 0x1F); break;
     case 0x3D5:
@@ -641,7 +638,6 @@ void vga_copy_row(int x0, int x1, int to_y, int from_y, int page) {
         const uint32_t to = planar_offset(*t, x0, to_y, page), from = planar_offset(*t, x0, from_y, page);
         for (uint32_t i = 0; i < uint32_t(x1 - x0 + 1) / 8; ++i) {
             for (auto& plane : vga_state.planes) vga_store(plane[to + i], vga_load(plane[from + i]));
-            vga_window_changed(to + i);
         }
         return;
     }

@@ -35,13 +35,11 @@ inline void vga_store(T& at, T value) { __atomic_store_n(&at, value, __ATOMIC_RE
 
 // The A000h window of the planar modes (vga_window.cpp): where CPU reads and
 // writes of A0000h-AFFFFh reach the planes through the graphics controller.
-// Opened at a planar mode set and closed at any other.
+// Opened at a planar mode set and closed at any other (a machine's memory
+// must be mapped). While it is open, every access to those addresses
+// faults into the window's handler, which runs the graphics controller.
 void vga_window_open();
 void vga_window_close();
-// The planes changed at byte `offset` other than through the window.
-void vga_window_changed(uint32_t offset);
-// Read map select, read mode or colour compare changed.
-void vga_window_read_setup_changed();
 
 // A CPU read of the planar window at `offset`: loads the latches and
 // returns what the read mode gives.

@@ -152,6 +152,9 @@ public:
 
     // Milliseconds since 1 January 1970 UTC.
     virtual int64_t clock_ms() = 0;
+    // The clock as clock_ms() reads it, without moving a virtual clock (the
+    // VGA's beam follows it at every poll of its status register).
+    virtual int64_t clock_peek_ms() { return clock_ms(); }
 
     // The screen may have changed. flush = true: the program is about to wait,
     // so what it drew must be visible now.

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr double pi = 3.14159265358979323846;
+
 // The first quadrant's pixels (x, y >= 0, y downwards from the centre
 // pictured upwards) of the ellipse with radii a and b, in order from the
 // top (0, b) to the right (a, 0).
@@ -71,7 +73,7 @@ double angle_of(int dx, int dy, int a, int b) {
     // The axes exactly, whatever the floating point unit's precision.
     if (dy == 0) return dx < 0 ? 180 : 0;
     if (dx == 0) return dy < 0 ? 90 : 270;
-    double t = std::atan2(-double(dy) * (a > 0 ? a : 1), double(dx) * (b > 0 ? b : 1)) * 180.0 / M_PI;
+    double t = std::atan2(-double(dy) * (a > 0 ? a : 1), double(dx) * (b > 0 ? b : 1)) * 180.0 / pi;
     if (t < 0) t += 360;
     return t;
 }
@@ -121,7 +123,7 @@ void bgi_arc(int cx, int cy, double st, double en, int a, int b) {
     const Sweep s = sweep(st, en);
     for (auto [dx, dy] : outline(a, b))
         if (in_sweep(s, angle_of(dx, dy, a, b))) plot_curve_pixel(cx + dx, cy + dy);
-    const double r0 = st * M_PI / 180.0, r1 = en * M_PI / 180.0;
+    const double r0 = st * pi / 180.0, r1 = en * pi / 180.0;
     bgi.arc = {cx, cy, cx + int(std::lround(a * std::cos(r0))), cy - int(std::lround(b * std::sin(r0))),
                cx + int(std::lround(a * std::cos(r1))), cy - int(std::lround(b * std::sin(r1)))};
 }

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr double pi = 3.14159265358979323846;
+
 uint8_t fill_mask[8];
 bool masked = false;  // false: solid fills (_setfillmask(NULL))
 
@@ -44,7 +46,7 @@ Oval oval(int x1, int y1, int x2, int y2) {
 
 // The ellipse's parameter angle (degrees) where the vector to (x, y) meets it.
 double angle_to(const Oval& o, int x, int y) {
-    const double t = std::atan2(double(o.cy - y) * (o.a ? o.a : 1), double(x - o.cx) * (o.b ? o.b : 1)) * 180.0 / M_PI;
+    const double t = std::atan2(double(o.cy - y) * (o.a ? o.a : 1), double(x - o.cx) * (o.b ? o.b : 1)) * 180.0 / pi;
     return t < 0 ? t + 360 : t;
 }
 

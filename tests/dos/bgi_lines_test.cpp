@@ -84,7 +84,9 @@ TEST_F(BgiLines, XorLinesAndRectanglesDrawnTwiceLeaveTheScreen) {
         moveto(10, 40);
         lineto(60, 2);
         linerel(5, 5);
-        if (pass == 0) EXPECT_NE(picture(0, 0, 70, 50), before);
+        if (pass == 0) {
+            EXPECT_NE(picture(0, 0, 70, 50), before);
+        }
     }
     EXPECT_EQ(picture(0, 0, 70, 50), before);
     // XOR with the screen's colour: 14 over 9 gives 7.

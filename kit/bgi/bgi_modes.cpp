@@ -163,7 +163,18 @@ QUORVEX_DOS_WEAK void initgraph(int* graphdriver, int* graphmode, const char* pa
         if (graphdriver) *graphdriver = result;
         return;
     }
-    if (!bgi.initialised) bgi.text_mode = pc_peekb(0x40, 0x49);
+    if (!bgi.initialised) {
+        // The graphics buffer, through the program's _graphgetmem if it
+        // has one, as Borland's library took it at initgraph.
+        bgi.buffer_size = bgi_buffer_size();
+        bgi.buffer = _graphgetmem(bgi.buffer_size);
+        if (!bgi.buffer) {
+            bgi.error = grNoLoadMem;
+            if (graphdriver) *graphdriver = grNoLoadMem;
+            return;
+        }
+        bgi.text_mode = pc_peekb(0x40, 0x49);
+    }
     enter(*m);
     if (graphdriver) *graphdriver = driver;
     bgi.error = grOk;
@@ -172,6 +183,8 @@ QUORVEX_DOS_WEAK void initgraph(int* graphdriver, int* graphmode, const char* pa
 QUORVEX_DOS_WEAK void closegraph(void) {
     if (!bgi.initialised) return;
     bios_mode_set(uint8_t(bgi.text_mode < 0 ? 3 : bgi.text_mode));
+    if (bgi.buffer) _graphfreemem(bgi.buffer, bgi.buffer_size);
+    bgi.buffer = nullptr;
     bgi.initialised = false;
     bgi.mode = nullptr;
     bgi.error = grOk;

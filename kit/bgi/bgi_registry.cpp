@@ -72,6 +72,8 @@ QUORVEX_DOS_WEAK int registerfarbgidriver(void* driver) { return lookup(drivers,
 QUORVEX_DOS_WEAK int registerbgifont(void (*font)(void)) { return lookup(fonts, font, nullptr, grInvalidFont); }
 QUORVEX_DOS_WEAK int registerfarbgifont(void* font) { return lookup(fonts, nullptr, font, grInvalidFont); }
 
+unsigned bgi_buffer_size() { return graph_buffer; }
+
 QUORVEX_DOS_WEAK unsigned setgraphbufsize(unsigned bufsize) {
     const unsigned old = graph_buffer;
     graph_buffer = bufsize;

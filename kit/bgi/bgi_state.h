@@ -52,6 +52,8 @@ struct BgiState {
     palettetype palette = {};
     arccoordstype arc = {};
     int user_drivers = 0, user_fonts = 0;  // installed by name (none can load)
+    void* buffer = nullptr;           // the graphics buffer initgraph took through _graphgetmem
+    unsigned buffer_size = 0;
 };
 
 extern BgiState bgi;
@@ -115,3 +117,6 @@ size_t bgi_image_bytes(int w, int h);
 // 13h's 256 colours too), with graph.h's defaults. False in a text mode,
 // where drawing then stops as before initgraph.
 bool bgi_adopt_bios_mode(uint8_t bios_mode);
+
+// setgraphbufsize's size, what initgraph takes for the graphics buffer.
+unsigned bgi_buffer_size();

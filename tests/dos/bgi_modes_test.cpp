@@ -1,11 +1,32 @@
 // The BGI's drivers and modes on the VGA, what it refuses and the error
 // codes, the registered drivers and fonts, pages and palettes.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "bgi_picture.h"
 #include "pc.h"
 #include "vga_device.h"
+
+// The program's own memory hooks, as a Turbo C program could define them:
+// the library takes its graphics buffer through them.
+namespace {
+int getmem_calls = 0, freemem_calls = 0;
+unsigned getmem_size = 0;
+bool refuse_memory = false;
+}  // namespace
+
+extern "C" void* _graphgetmem(unsigned size) {
+    ++getmem_calls;
+    getmem_size = size;
+    return refuse_memory ? nullptr : std::malloc(size);
+}
+
+extern "C" void _graphfreemem(void* ptr, unsigned size) {
+    ++freemem_calls;
+    EXPECT_EQ(size, getmem_size);
+    std::free(ptr);
+}
 
 namespace {
 
@@ -194,6 +215,28 @@ TEST_F(BgiModes, PalettesReachThePaletteRegistersAndTheDac) {
     EXPECT_EQ(vga_get_palette_register(1), EGA_BLUE);
     EXPECT_EQ(vga_get_palette_register(0), EGA_BLACK);
     EXPECT_EQ(getpalettesize(), 16);
+}
+
+TEST_F(BgiModes, GraphicsBufferThroughTheProgramsMemoryHooks) {
+    setgraphbufsize(8192);
+    EXPECT_EQ(setgraphbufsize(8192), 8192u);
+    const int gets = getmem_calls, frees = freemem_calls;
+    int d = VGA, m = VGAHI;
+    initgraph(&d, &m, "");
+    EXPECT_EQ(getmem_calls, gets + 1);
+    EXPECT_EQ(getmem_size, 8192u);
+    initgraph(&d, &m, "");  // again while open: no second buffer
+    EXPECT_EQ(getmem_calls, gets + 1);
+    closegraph();
+    EXPECT_EQ(freemem_calls, frees + 1);
+    // No memory: initgraph fails as Borland's did.
+    refuse_memory = true;
+    d = VGA;
+    initgraph(&d, &m, "");
+    refuse_memory = false;
+    EXPECT_EQ(d, grNoLoadMem);
+    EXPECT_EQ(graphresult(), grNoLoadMem);
+    EXPECT_EQ(pc_peekb(0x40, 0x49), 3);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@ namespace {
 // The EGA's default 16 colours as palette values (colour 6 is brown, 20).
 constexpr signed char ega_palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-bool sixteen_colours() { return bgi.mode && bgi.mode->colours >= 16; }
+// The EGA and VGA modes (0Dh and up) colour through the palette
+// registers; the CGA's modes 04h-06h through the CGA colour register.
+bool palette_registers() { return bgi.mode && bgi.mode->bios_mode >= 0x0D; }
 bool cga_four_colours() { return bgi.mode && bgi.mode->cga_palette >= 0; }
 
 // Palette register `index` takes `value` through int 10h 1000h.
@@ -50,7 +52,7 @@ QUORVEX_DOS_WEAK void setpalette(int colornum, int color) {
         return;
     }
     bgi.palette.colors[colornum] = static_cast<signed char>(color);
-    if (sixteen_colours() || (bgi.mode->colours == 4 && !cga_four_colours())) {
+    if (palette_registers()) {
         palette_register(colornum, color);
     } else if (colornum == 0) {
         bgi.bkcolour = color;
@@ -86,7 +88,7 @@ QUORVEX_DOS_WEAK void setbkcolor(int color) {
         return;
     }
     bgi.bkcolour = color;
-    if (sixteen_colours()) {
+    if (palette_registers()) {
         // The background is palette entry 0, given the colour `color` names.
         bgi.palette.colors[0] = ega_palette[color];
         palette_register(0, ega_palette[color]);

@@ -239,4 +239,15 @@ TEST_F(BgiModes, GraphicsBufferThroughTheProgramsMemoryHooks) {
     EXPECT_EQ(pc_peekb(0x40, 0x49), 3);
 }
 
+TEST_F(BgiModes, BackgroundInTheTwoColourVgaModeIsPaletteEntryZero) {
+    int d = MCGA, m = MCGAHI;
+    initgraph(&d, &m, "");
+    EXPECT_EQ(getpalettesize(), 2);
+    setbkcolor(BLUE);
+    EXPECT_EQ(vga_get_palette_register(0), EGA_BLUE);
+    EXPECT_EQ(vga_get_palette_register(1), EGA_WHITE);
+    setpalette(1, EGA_YELLOW);
+    EXPECT_EQ(vga_get_palette_register(1), EGA_YELLOW);
+}
+
 }  // namespace

@@ -94,7 +94,11 @@ TEST_F(BgiText, CharactersThatDoNotFitTheViewportAreLeftOut) {
     outtextxy(0, 0, "AAA");  // the third cell (16-23) does not fit
     EXPECT_EQ(picture(0, 0, 7, 7), letter_a);
     EXPECT_EQ(picture(8, 0, 15, 7), letter_a);
-    EXPECT_EQ(picture(16, 0, 19, 7), std::string(4 * 8 / 4, '.').substr(0, 4) + "\n" + "....\n....\n....\n....\n....\n....\n....\n");
+    EXPECT_EQ(picture(16, 0, 19, 7), "....\n....\n....\n....\n....\n....\n....\n....\n");
+    // Without clipping the screen alone cuts it, pixel by pixel.
+    setviewport(0, 0, 19, 19, 0);
+    outtextxy(636, 30, "A");
+    EXPECT_EQ(picture(636, 30, 639, 32), "..FF\n.FF.\nFF..\n");
 }
 
 TEST_F(BgiText, OuttextAdvancesOnlyLeftJustifiedHorizontalText) {

@@ -35,19 +35,21 @@ QUORVEX_DOS_WEAK void getfillsettings(struct fillsettingstype* fillinfo) {
     fillinfo->color = bgi.fill_colour;
 }
 
-QUORVEX_DOS_WEAK void bar(int left, int top, int right, int bottom) {
+void bgi_bar(int left, int top, int right, int bottom) {
     if (!bgi_ready()) return;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     for (int y = top; y <= bottom; ++y) bgi_pattern_span(left, right, y);
 }
 
+QUORVEX_DOS_WEAK void bar(int left, int top, int right, int bottom) { bgi_bar(left, top, right, bottom); }
+
 QUORVEX_DOS_WEAK void bar3d(int left, int top, int right, int bottom, int depth, int topflag) {
     if (!bgi_ready()) return;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    bar(left, top, right, bottom);
-    rectangle(left, top, right, bottom);
+    bgi_bar(left, top, right, bottom);
+    bgi_rectangle(left, top, right, bottom);
     if (depth == 0) return;
     // The side (and, with topflag, the top) going back by depth pixels.
     bgi_line(right, bottom, right + depth, bottom - depth);
@@ -59,7 +61,7 @@ QUORVEX_DOS_WEAK void bar3d(int left, int top, int right, int bottom, int depth,
     }
 }
 
-QUORVEX_DOS_WEAK void fillpoly(int numpoints, const int* polypoints) {
+void bgi_fillpoly(int numpoints, const int* polypoints) {
     if (!bgi_ready() || !polypoints || numpoints < 2) return;
     int ymin = polypoints[1], ymax = polypoints[1];
     for (int i = 1; i < numpoints; ++i) {
@@ -90,11 +92,13 @@ QUORVEX_DOS_WEAK void fillpoly(int numpoints, const int* polypoints) {
         }
     }
     // The outline, closed.
-    drawpoly(numpoints, polypoints);
+    bgi_drawpoly(numpoints, polypoints);
     bgi_line(polypoints[2 * numpoints - 2], polypoints[2 * numpoints - 1], polypoints[0], polypoints[1]);
 }
 
-QUORVEX_DOS_WEAK void floodfill(int x, int y, int border) {
+QUORVEX_DOS_WEAK void fillpoly(int numpoints, const int* polypoints) { bgi_fillpoly(numpoints, polypoints); }
+
+void bgi_floodfill(int x, int y, int border) {
     if (!bgi_ready()) return;
     // The region the fill may reach, in screen coordinates.
     const int left = bgi.vp_clip ? bgi.vp_left : 0, top = bgi.vp_clip ? bgi.vp_top : 0;
@@ -141,3 +145,5 @@ QUORVEX_DOS_WEAK void floodfill(int x, int y, int border) {
     }
     for (const Run& r : runs) bgi_pattern_span(r.x0 - bgi.org_x, r.x1 - bgi.org_x, r.y - bgi.org_y);
 }
+
+QUORVEX_DOS_WEAK void floodfill(int x, int y, int border) { bgi_floodfill(x, y, border); }

@@ -38,7 +38,7 @@ QUORVEX_DOS_WEAK unsigned imagesize(int left, int top, int right, int bottom) {
     return size >= 0xFFFF ? 0xFFFFu : unsigned(size);
 }
 
-QUORVEX_DOS_WEAK void getimage(int left, int top, int right, int bottom, void* bitmap) {
+void bgi_getimage(int left, int top, int right, int bottom, void* bitmap) {
     if (!bgi_ready() || !bitmap) return;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
@@ -66,7 +66,9 @@ QUORVEX_DOS_WEAK void getimage(int left, int top, int right, int bottom, void* b
     }
 }
 
-QUORVEX_DOS_WEAK void putimage(int left, int top, const void* bitmap, int op) {
+QUORVEX_DOS_WEAK void getimage(int left, int top, int right, int bottom, void* bitmap) { bgi_getimage(left, top, right, bottom, bitmap); }
+
+void bgi_putimage(int left, int top, const void* bitmap, int op) {
     if (!bgi_ready() || !bitmap) return;
     const uint8_t* in = static_cast<const uint8_t*>(bitmap);
     uint16_t header[2];
@@ -96,3 +98,5 @@ QUORVEX_DOS_WEAK void putimage(int left, int top, const void* bitmap, int op) {
         in += row_bytes(f, w);
     }
 }
+
+QUORVEX_DOS_WEAK void putimage(int left, int top, const void* bitmap, int op) { bgi_putimage(left, top, bitmap, op); }

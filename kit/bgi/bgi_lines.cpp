@@ -93,7 +93,12 @@ QUORVEX_DOS_WEAK void lineto(int x, int y) {
     bgi.cp_y = y;
 }
 
-QUORVEX_DOS_WEAK void linerel(int dx, int dy) { lineto(bgi.cp_x + dx, bgi.cp_y + dy); }
+QUORVEX_DOS_WEAK void linerel(int dx, int dy) {
+    if (!bgi_ready()) return;
+    bgi_line(bgi.cp_x, bgi.cp_y, bgi.cp_x + dx, bgi.cp_y + dy);
+    bgi.cp_x += dx;
+    bgi.cp_y += dy;
+}
 
 QUORVEX_DOS_WEAK void moveto(int x, int y) {
     bgi.cp_x = x;
@@ -108,7 +113,7 @@ QUORVEX_DOS_WEAK void moverel(int dx, int dy) {
 QUORVEX_DOS_WEAK int getx(void) { return bgi.cp_x; }
 QUORVEX_DOS_WEAK int gety(void) { return bgi.cp_y; }
 
-QUORVEX_DOS_WEAK void rectangle(int left, int top, int right, int bottom) {
+void bgi_rectangle(int left, int top, int right, int bottom) {
     if (!bgi_ready()) return;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
@@ -121,8 +126,12 @@ QUORVEX_DOS_WEAK void rectangle(int left, int top, int right, int bottom) {
     }
 }
 
-QUORVEX_DOS_WEAK void drawpoly(int numpoints, const int* polypoints) {
+QUORVEX_DOS_WEAK void rectangle(int left, int top, int right, int bottom) { bgi_rectangle(left, top, right, bottom); }
+
+void bgi_drawpoly(int numpoints, const int* polypoints) {
     if (!bgi_ready() || !polypoints) return;
     for (int i = 1; i < numpoints; ++i)
         bgi_line(polypoints[2 * i - 2], polypoints[2 * i - 1], polypoints[2 * i], polypoints[2 * i + 1]);
 }
+
+QUORVEX_DOS_WEAK void drawpoly(int numpoints, const int* polypoints) { bgi_drawpoly(numpoints, polypoints); }

@@ -132,19 +132,21 @@ void bgi_reapply_cga_palette() {
     if (bgi.mode && bgi.mode->cga_palette >= 0) cga_palette(bgi.mode->cga_palette, bgi.bkcolour);
 }
 
-QUORVEX_DOS_WEAK void detectgraph(int* graphdriver, int* graphmode) {
+void bgi_detect(int* graphdriver, int* graphmode) {
     // The PC's adapter is a VGA with a colour display.
     if (graphdriver) *graphdriver = VGA;
     if (graphmode) *graphmode = VGAHI;
     bgi.error = grOk;
 }
 
+QUORVEX_DOS_WEAK void detectgraph(int* graphdriver, int* graphmode) { bgi_detect(graphdriver, graphmode); }
+
 QUORVEX_DOS_WEAK void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver) {
     (void)pathtodriver;  // every driver is built in: no file is read
     int driver = graphdriver ? *graphdriver : DETECT;
     int mode = graphmode ? *graphmode : 0;
     if (driver == DETECT) {
-        detectgraph(&driver, &mode);
+        bgi_detect(&driver, &mode);
         if (graphmode) *graphmode = mode;
     }
     int result = grOk;

@@ -45,7 +45,7 @@ QUORVEX_DOS_WEAK void setcolor(int color) {
 
 QUORVEX_DOS_WEAK int getcolor(void) { return bgi.colour; }
 
-QUORVEX_DOS_WEAK void setpalette(int colornum, int color) {
+void bgi_set_palette(int colornum, int color) {
     if (!bgi_ready()) return;
     if (colornum < 0 || colornum >= bgi.palette.size) {
         bgi.error = grError;
@@ -61,13 +61,17 @@ QUORVEX_DOS_WEAK void setpalette(int colornum, int color) {
     }
 }
 
-QUORVEX_DOS_WEAK void setallpalette(const struct palettetype* palette) {
+QUORVEX_DOS_WEAK void setpalette(int colornum, int color) { bgi_set_palette(colornum, color); }
+
+void bgi_set_all_palette(const struct palettetype* palette) {
     if (!bgi_ready() || !palette) return;
     bgi.palette.size = bgi_default_palette(*bgi.mode).size;
     for (int i = 0; i < palette->size && i < bgi.palette.size; ++i) {
-        if (palette->colors[i] >= 0) setpalette(i, palette->colors[i]);  // -1 leaves an entry alone
+        if (palette->colors[i] >= 0) bgi_set_palette(i, palette->colors[i]);  // -1 leaves an entry alone
     }
 }
+
+QUORVEX_DOS_WEAK void setallpalette(const struct palettetype* palette) { bgi_set_all_palette(palette); }
 
 QUORVEX_DOS_WEAK void getpalette(struct palettetype* palette) {
     if (palette) *palette = bgi.palette;
@@ -93,7 +97,7 @@ QUORVEX_DOS_WEAK void setbkcolor(int color) {
         bgi.palette.colors[0] = ega_palette[color];
         palette_register(0, ega_palette[color]);
     } else {
-        setpalette(0, color);
+        bgi_set_palette(0, color);
         bgi.bkcolour = color;
     }
 }

@@ -120,3 +120,20 @@ bool bgi_adopt_bios_mode(uint8_t bios_mode);
 
 // setgraphbufsize's size, what initgraph takes for the graphics buffer.
 unsigned bgi_buffer_size();
+
+// The routines behind the public ones the kit's own code draws with: a
+// program that defines a routine of the same name (its own rectangle or
+// bar, as graph.h's programs may) gets its own, never called by the kit.
+void bgi_detect(int* graphdriver, int* graphmode);
+void bgi_rectangle(int left, int top, int right, int bottom);
+void bgi_drawpoly(int numpoints, const int* polypoints);
+void bgi_bar(int left, int top, int right, int bottom);
+void bgi_fillpoly(int numpoints, const int* polypoints);
+void bgi_floodfill(int x, int y, int border);
+void bgi_getimage(int left, int top, int right, int bottom, void* bitmap);
+void bgi_putimage(int left, int top, const void* bitmap, int op);
+void bgi_set_palette(int colornum, int color);
+void bgi_set_all_palette(const palettetype* palette);
+void bgi_clear_viewport();
+int bgi_text_width(const char* textstring);
+void bgi_outtextxy(int x, int y, const char* textstring);

@@ -119,7 +119,7 @@ void bgi_defaults() {
         bgi.yasp = bgi.mode->yasp;
         const palettetype p = bgi_default_palette(*bgi.mode);
         // graph.h's modes keep the palette the BIOS mode set gave them.
-        if (bgi.mode->driver >= 0) setallpalette(&p);
+        if (bgi.mode->driver >= 0) bgi_set_all_palette(&p);
         else bgi.palette = p;
     }
 }
@@ -158,12 +158,14 @@ QUORVEX_DOS_WEAK void getviewsettings(struct viewporttype* viewport) {
     *viewport = {bgi.vp_left, bgi.vp_top, bgi.vp_right, bgi.vp_bottom, bgi.vp_clip ? 1 : 0};
 }
 
-QUORVEX_DOS_WEAK void clearviewport(void) {
+void bgi_clear_viewport() {
     if (!bgi_ready()) return;
     for (int y = bgi.vp_top; y <= bgi.vp_bottom; ++y)
         vga_fill_span(bgi.vp_left, bgi.vp_right, y, 0, bgi.active_page, 0);
     bgi.cp_x = bgi.cp_y = 0;
 }
+
+QUORVEX_DOS_WEAK void clearviewport(void) { bgi_clear_viewport(); }
 
 QUORVEX_DOS_WEAK void cleardevice(void) {
     if (!bgi_ready()) return;

@@ -226,6 +226,8 @@ QUORVEX_DOS_WEAK void gettextsettings(struct textsettingstype* info) {
     *info = {bgi.font, bgi.direction, bgi.charsize, bgi.horiz, bgi.vert};
 }
 
+int bgi_text_width(const char* textstring) { return width_of(textstring); }
+
 QUORVEX_DOS_WEAK int textwidth(const char* textstring) { return width_of(textstring); }
 
 QUORVEX_DOS_WEAK int textheight(const char* textstring) {
@@ -233,10 +235,12 @@ QUORVEX_DOS_WEAK int textheight(const char* textstring) {
     return height_of();
 }
 
-QUORVEX_DOS_WEAK void outtextxy(int x, int y, const char* textstring) {
+void bgi_outtextxy(int x, int y, const char* textstring) {
     if (!bgi_ready() || !textstring) return;
     draw_text(x, y, textstring);
 }
+
+QUORVEX_DOS_WEAK void outtextxy(int x, int y, const char* textstring) { bgi_outtextxy(x, y, textstring); }
 
 QUORVEX_DOS_WEAK void outtext(const char* textstring) {
     if (!bgi_ready() || !textstring) return;

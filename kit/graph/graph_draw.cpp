@@ -113,7 +113,7 @@ QUORVEX_DOS_WEAK short _rectangle(short control, short x1, short y1, short x2, s
         prepare_fill();
         for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) bgi_pattern_span(std::min(x1, x2), std::max(x1, x2), y);
     } else {
-        rectangle(x1, y1, x2, y2);
+        bgi_rectangle(x1, y1, x2, y2);
     }
     return 1;
 }
@@ -156,9 +156,9 @@ QUORVEX_DOS_WEAK short _polygon(short control, const struct xycoord* points, sho
     }
     if (control == _GFILLINTERIOR) {
         prepare_fill();
-        fillpoly(count, xy.data());
+        bgi_fillpoly(count, xy.data());
     } else {
-        drawpoly(count, xy.data());
+        bgi_drawpoly(count, xy.data());
         bgi_line(xy[xy.size() - 2], xy.back(), xy[0], xy[1]);
     }
     return 1;
@@ -168,7 +168,7 @@ QUORVEX_DOS_WEAK short _floodfill(short x, short y, short boundary) {
     if (!in_clip(x, y)) return 0;
     if (bgi_read(x, y) == boundary) return 0;
     prepare_fill();
-    floodfill(x, y, boundary);
+    bgi_floodfill(x, y, boundary);
     return 1;
 }
 
@@ -285,7 +285,7 @@ QUORVEX_DOS_WEAK long _imagesize(short x1, short y1, short x2, short y2) {
     return long(bgi_image_bytes(std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1));
 }
 
-QUORVEX_DOS_WEAK void _getimage(short x1, short y1, short x2, short y2, char* image) { getimage(x1, y1, x2, y2, image); }
+QUORVEX_DOS_WEAK void _getimage(short x1, short y1, short x2, short y2, char* image) { bgi_getimage(x1, y1, x2, y2, image); }
 
 QUORVEX_DOS_WEAK void _putimage(short x, short y, char* image, short action) {
     int op = COPY_PUT;
@@ -296,5 +296,5 @@ QUORVEX_DOS_WEAK void _putimage(short x, short y, char* image, short action) {
     case _GXOR: op = XOR_PUT; break;
     default: break;
     }
-    putimage(x, y, image, op);
+    bgi_putimage(x, y, image, op);
 }

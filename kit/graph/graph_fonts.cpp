@@ -148,7 +148,7 @@ QUORVEX_DOS_WEAK short _getgtextextent(const char* text) {
     if (chosen < 0 || !text) return -1;
     BgiState saved;
     enter(saved);
-    const int w = textwidth(text);
+    const int w = bgi_text_width(text);
     leave(saved);
     return short(w);
 }
@@ -157,8 +157,8 @@ QUORVEX_DOS_WEAK void _outgtext(const char* text) {
     if (chosen < 0 || !text || !bgi.initialised) return;
     BgiState saved;
     enter(saved);
-    const int w = textwidth(text);
-    outtextxy(bgi.cp_x, bgi.cp_y, text);
+    const int w = bgi_text_width(text);
+    bgi_outtextxy(bgi.cp_x, bgi.cp_y, text);
     leave(saved);
     // The position moves on along the text's direction.
     if (bgi.direction == VERT_DIR || (vector_x == 0 && vector_y > 0)) bgi.cp_y -= w;

@@ -214,7 +214,7 @@ QUORVEX_DOS_WEAK void _scrolltextwindow(short lines) {
 QUORVEX_DOS_WEAK void _clearscreen(short area) {
     graph_text_start();
     if (area == _GVIEWPORT && graph_in_graphics()) {
-        clearviewport();
+        bgi_clear_viewport();
         return;
     }
     const uint8_t blank = graph_in_graphics() ? 0 : uint8_t((graph_text.background & 7) << 4 | 0x07);

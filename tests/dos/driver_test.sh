@@ -121,7 +121,7 @@ row graphtxt.txt 7 "         ende"
 row graphtxt.txt 10 "pos 3 5"
 "$cc" -Wall -o graph13 "$progs/GRAPH13.C" || fail "GRAPH13.C does not build"
 out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./graph13)
-[[ $out == "320 200 256 40 7 0" ]] || fail "GRAPH13.C: $out"
+[[ $out == "320 200 256 40 7 0 1" ]] || fail "GRAPH13.C: $out"
 out=$("$cc" -c "$progs/BADHDR.C" 2>&1) && fail "BADHDR.C built"
 grep -q "In file included from $progs/BADHDR.C:2" <<<"$out" || fail "BADHDR.C: $out"
 grep -q "^$progs/bad.h:2:14: error" <<<"$out" || fail "BADHDR.C: $out"

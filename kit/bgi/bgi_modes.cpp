@@ -221,9 +221,12 @@ QUORVEX_DOS_WEAK int getmaxmode(void) {
 
 QUORVEX_DOS_WEAK void getmoderange(int graphdriver, int* lomode, int* himode) {
     if (graphdriver == CURRENT_DRIVER) graphdriver = bgi.mode ? bgi.mode->driver : VGA;
+    // Drivers of absent hardware still have their modes (the header's).
     int lo = -1, hi = -1;
     if (graphdriver == EGAMONO) lo = hi = EGAMONOHI;
-    else if (absent_hardware(graphdriver)) lo = hi = 0;
+    else if (graphdriver == IBM8514) lo = IBM8514LO, hi = IBM8514HI;
+    else if (graphdriver == ATT400) lo = ATT400C0, hi = ATT400HI;
+    else if (graphdriver == HERCMONO || graphdriver == PC3270) lo = hi = 0;
     else if (!mode_range(graphdriver, lo, hi)) {
         lo = hi = -1;
         bgi.error = grInvalidDriver;

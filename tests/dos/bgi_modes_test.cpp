@@ -250,4 +250,31 @@ TEST_F(BgiModes, BackgroundInTheTwoColourVgaModeIsPaletteEntryZero) {
     EXPECT_EQ(vga_get_palette_register(1), EGA_YELLOW);
 }
 
+struct RangeCase {
+    int driver, lo, hi;
+};
+
+const RangeCase range_cases[] = {
+    {CGA, CGAC0, CGAHI},     {MCGA, MCGAC0, MCGAHI},      {EGA, EGALO, EGAHI},       {EGA64, EGA64LO, EGA64HI},
+    {VGA, VGALO, VGAHI},     {EGAMONO, EGAMONOHI, EGAMONOHI}, {IBM8514, IBM8514LO, IBM8514HI}, {ATT400, ATT400C0, ATT400HI},
+    {HERCMONO, 0, 0},        {42, -1, -1},
+};
+
+TEST_F(BgiModes, ModeRangesOfEveryDriver) {
+    for (const RangeCase& c : range_cases) {
+        int lo = 99, hi = 99;
+        getmoderange(c.driver, &lo, &hi);
+        EXPECT_EQ(lo, c.lo) << c.driver;
+        EXPECT_EQ(hi, c.hi) << c.driver;
+    }
+    int d = CGA, m = CGAC2;
+    initgraph(&d, &m, "");
+    int lo, hi;
+    getmoderange(CURRENT_DRIVER, &lo, &hi);
+    EXPECT_EQ(hi, CGAHI);
+    EXPECT_EQ(getmaxmode(), CGAHI);
+    EXPECT_STREQ(getdrivername(), "CGA");
+    EXPECT_STREQ(getmodename(CGAHI), "640 x 200 CGA");
+}
+
 }  // namespace

@@ -60,26 +60,7 @@ bool absent_hardware(int driver) {
 constexpr int first_user_driver = 11;  // installuserdriver's numbers start after PC3270
 constexpr int max_user_drivers = 10;
 
-void bios_mode_set(uint8_t mode) {
-    Regs r{};
-    r.h.ah = 0x00;
-    r.h.al = mode;
-    pc_int86(0x10, &r, &r);
-}
-
-// The CGA palettes of modes 04h: C0 and C1 bright (the intensity bit set
-// through the background register), C2 and C3 not.
-void cga_palette(int which, int background) {
-    Regs r{};
-    r.h.ah = 0x0B;
-    r.h.bh = 1;
-    r.h.bl = uint8_t(which & 1);
-    pc_int86(0x10, &r, &r);
-    r.h.ah = 0x0B;
-    r.h.bh = 0;
-    r.h.bl = uint8_t((background & 0x0F) | (which < 2 ? 0x10 : 0));
-    pc_int86(0x10, &r, &r);
-}
+void bios_mode_set(uint8_t mode) { bgi_video(0x00, mode); }
 
 // Sets the BGI mode `m`: the BIOS mode, the defaults, the cleared screen.
 void enter(const BgiMode& m) {
@@ -122,6 +103,22 @@ bool bgi_adopt_bios_mode(uint8_t bios_mode) {
     return false;
 }
 
+Regs bgi_video(uint8_t ah, uint8_t al, uint16_t bx, uint16_t cx, uint16_t dx) {
+    Regs r{};
+    r.h.ah = ah;
+    r.h.al = al;
+    r.x.bx = bx;
+    r.x.cx = cx;
+    r.x.dx = dx;
+    pc_int86(0x10, &r, &r);
+    return r;
+}
+
+void bgi_cga_palette(int which, int background) {
+    bgi_video(0x0B, 0, uint16_t(0x0100 | (which & 1)));
+    bgi_video(0x0B, 0, uint16_t((background & 0x0F) | (which < 2 ? 0x10 : 0)));
+}
+
 bool bgi_ready() {
     if (bgi.initialised) return true;
     bgi.error = grNoInitGraph;
@@ -129,7 +126,7 @@ bool bgi_ready() {
 }
 
 void bgi_reapply_cga_palette() {
-    if (bgi.mode && bgi.mode->cga_palette >= 0) cga_palette(bgi.mode->cga_palette, bgi.bkcolour);
+    if (bgi.mode && bgi.mode->cga_palette >= 0) bgi_cga_palette(bgi.mode->cga_palette, bgi.bkcolour);
 }
 
 void bgi_detect(int* graphdriver, int* graphmode) {

@@ -18,13 +18,7 @@ bool cga_four_colours() { return bgi.mode && bgi.mode->cga_palette >= 0; }
 void palette_register(int index, int value) { vga_set_palette_register(uint8_t(index), uint8_t(value & 0x3F)); }
 
 // CGA modes: the background (and in 640 x 200 the colour on it) through int 10h 0Bh.
-void cga_background(int colour) {
-    Regs r{};
-    r.h.ah = 0x0B;
-    r.h.bh = 0;
-    r.h.bl = uint8_t(colour & 0x0F);
-    pc_int86(0x10, &r, &r);
-}
+void cga_background(int colour) { bgi_video(0x0B, 0, uint16_t(colour & 0x0F)); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "graphics.h"
+#include "pc.h"
 #include "vga.h"
 
 // One mode of one driver: what initgraph sets and reports.
@@ -137,3 +138,11 @@ void bgi_set_all_palette(const palettetype* palette);
 void bgi_clear_viewport();
 int bgi_text_width(const char* textstring);
 void bgi_outtextxy(int x, int y, const char* textstring);
+
+// Interrupt 10h with these registers; the registers it gives back.
+Regs bgi_video(uint8_t ah, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
+
+// The CGA's 320 x 200 palette `which` (0-3: C0 and C1 bright, C2 and C3
+// not, the intensity bit going through the background register) with
+// background colour `background`, through int 10h 0Bh.
+void bgi_cga_palette(int which, int background);

@@ -61,11 +61,7 @@ long dac_colour(int dac) {
 // (int 10h 1007h) but in mode 13h.
 int dac_of(int index) {
     if (bgi.mode && bgi.mode->colours == 256) return index;
-    Regs r{};
-    r.x.ax = 0x1007;
-    r.h.bl = uint8_t(index);
-    pc_int86(0x10, &r, &r);
-    return r.h.bh;
+    return bgi_video(0x10, 0x07, uint16_t(index & 0xFF)).h.bh;
 }
 
 }  // namespace
@@ -269,15 +265,10 @@ QUORVEX_DOS_WEAK short _selectpalette(short number) {
     if (mode != _MRES4COLOR && mode != _MRESNOCOLOR) return -1;
     const short old = current;
     current = short(number & 3);
-    Regs r{};
-    r.h.ah = 0x0B;
-    r.h.bh = 1;
-    r.h.bl = uint8_t(number & 1);
-    pc_int86(0x10, &r, &r);
-    r.h.ah = 0x0B;
-    r.h.bh = 0;
-    r.h.bl = uint8_t(number & 2 ? 0x10 : 0);  // palettes 2 and 3: the bright colours
-    pc_int86(0x10, &r, &r);
+    // Microsoft's palettes 0 and 1 are the dim ones, 2 and 3 the bright:
+    // the BGI's C2, C3, C0, C1.
+    static constexpr int bgi_palette[4] = {2, 3, 0, 1};
+    bgi_cga_palette(bgi_palette[current], 0);
     return old;
 }
 

@@ -35,10 +35,7 @@ QUORVEX_DOS_WEAK short _setvideomode(short mode) {
     else if (mode == _MAXRESMODE) mode = _VRES16COLOR;
     else if (mode == _MAXCOLORMODE) mode = _MRES256COLOR;
     if (!vga_has(mode)) return 0;
-    Regs r{};
-    r.h.ah = 0x00;
-    r.h.al = uint8_t(mode);
-    pc_int86(0x10, &r, &r);
+    bgi_video(0x00, uint8_t(mode));
     if (bios_mode() != mode) return 0;
     text_page = 0;
     if (!bgi_adopt_bios_mode(uint8_t(mode))) bgi.error = grOk;  // a text mode: no drawing
@@ -96,10 +93,7 @@ QUORVEX_DOS_WEAK short _setvisualpage(short page) {
         return old;
     }
     if (page < 0 || page > 7) return -1;
-    Regs r{};
-    r.h.ah = 0x05;
-    r.h.al = uint8_t(page);
-    pc_int86(0x10, &r, &r);
+    bgi_video(0x05, uint8_t(page));
     return old;
 }
 

@@ -13,17 +13,6 @@ GraphText graph_text;
 
 namespace {
 
-Regs video(uint8_t ah, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    Regs r{};
-    r.h.ah = ah;
-    r.h.al = al;
-    r.x.bx = bx;
-    r.x.cx = cx;
-    r.x.dx = dx;
-    pc_int86(0x10, &r, &r);
-    return r;
-}
-
 // The attribute (text modes) or colour (graphics modes) characters take.
 uint8_t attribute() {
     if (graph_in_graphics()) return uint8_t(graph_text.colour);
@@ -37,7 +26,7 @@ int window_height() { return graph_text.row2 - graph_text.row1 + 1; }
 // The BIOS cursor at the text position.
 void place_cursor() {
     const int row = graph_text.row1 + graph_text.row - 2, col = graph_text.col1 + graph_text.col - 2;
-    video(0x02, 0, uint16_t(graph_text_page() << 8), 0, uint16_t(row << 8 | col));
+    bgi_video(0x02, 0, uint16_t(graph_text_page() << 8), 0, uint16_t(row << 8 | col));
 }
 
 // The window's lines move up by `lines` (down when negative); the lines
@@ -46,7 +35,7 @@ void scroll(int lines) {
     if (lines == 0) return;
     const int n = lines < 0 ? -lines : lines;
     const uint8_t blank = graph_in_graphics() ? 0 : uint8_t((graph_text.background & 7) << 4 | 0x07);
-    video(lines > 0 ? 0x06 : 0x07, uint8_t(n >= window_height() ? 0 : n), uint16_t(blank << 8),
+    bgi_video(lines > 0 ? 0x06 : 0x07, uint8_t(n >= window_height() ? 0 : n), uint16_t(blank << 8),
           uint16_t((graph_text.row1 - 1) << 8 | (graph_text.col1 - 1)),
           uint16_t((graph_text.row2 - 1) << 8 | (graph_text.col2 - 1)));
 }
@@ -66,7 +55,7 @@ void put(unsigned char c) {
         new_line();
     }
     place_cursor();
-    video(0x09, c, uint16_t(graph_text_page() << 8 | attribute()), 1);
+    bgi_video(0x09, c, uint16_t(graph_text_page() << 8 | attribute()), 1);
     ++graph_text.col;
 }
 
@@ -190,9 +179,9 @@ QUORVEX_DOS_WEAK short _displaycursor(short toggle) {
     const uint16_t now = pc_peekw(0x40, 0x60);
     if (toggle == _GCURSOROFF && graph_text.cursor) {
         shape = now;
-        video(0x01, 0, 0, 0x2000);
+        bgi_video(0x01, 0, 0, 0x2000);
     } else if (toggle == _GCURSORON && !graph_text.cursor) {
-        video(0x01, 0, 0, shape);
+        bgi_video(0x01, 0, 0, shape);
     }
     graph_text.cursor = toggle == _GCURSORON;
     return old;
@@ -200,7 +189,7 @@ QUORVEX_DOS_WEAK short _displaycursor(short toggle) {
 
 QUORVEX_DOS_WEAK short _settextcursor(short attr) {
     const short old = short(pc_peekw(0x40, 0x60));
-    video(0x01, 0, 0, uint16_t(attr));
+    bgi_video(0x01, 0, 0, uint16_t(attr));
     return old;
 }
 
@@ -221,7 +210,7 @@ QUORVEX_DOS_WEAK void _clearscreen(short area) {
     if (area == _GWINDOW) {
         scroll(window_height());
     } else {
-        video(0x06, 0, uint16_t(blank << 8), 0, uint16_t((graph_rows() - 1) << 8 | (graph_columns() - 1)));
+        bgi_video(0x06, 0, uint16_t(blank << 8), 0, uint16_t((graph_rows() - 1) << 8 | (graph_columns() - 1)));
     }
     graph_text.row = graph_text.col = 1;
     place_cursor();
@@ -231,9 +220,9 @@ QUORVEX_DOS_WEAK short _settextrows(short rows) {
     graph_text_start();
     if (graph_in_graphics()) return short(graph_rows());
     // The ROM fonts give the VGA's 400 lines 25 (8 x 16), 28 (8 x 14) or 50 (8 x 8) rows.
-    if (rows == _MAXTEXTROWS || rows >= 43) video(0x11, 0x12);
-    else if (rows > 25) video(0x11, 0x11);
-    else video(0x11, 0x14);
+    if (rows == _MAXTEXTROWS || rows >= 43) bgi_video(0x11, 0x12);
+    else if (rows > 25) bgi_video(0x11, 0x11);
+    else bgi_video(0x11, 0x14);
     graph_text_reset();
     return short(graph_rows());
 }

@@ -6,6 +6,7 @@
 
 #include "bgi_picture.h"
 #include "pc.h"
+#include "host.h"
 #include "vga_device.h"
 
 // The program's own memory hooks, as a Turbo C program could define them:
@@ -275,6 +276,31 @@ TEST_F(BgiModes, ModeRangesOfEveryDriver) {
     EXPECT_EQ(getmaxmode(), CGAHI);
     EXPECT_STREQ(getdrivername(), "CGA");
     EXPECT_STREQ(getmodename(CGAHI), "640 x 200 CGA");
+}
+
+struct CgaCase {
+    int mode, colour;
+    uint32_t rgb;  // what the display shows the colour as
+};
+
+const CgaCase cga_cases[] = {
+    {CGAC0, 1, 0x55FF55}, {CGAC0, 3, 0xFFFF55},  // light green ... yellow
+    {CGAC1, 1, 0x55FFFF}, {CGAC1, 3, 0xFFFFFF},  // light cyan ... white
+    {CGAC2, 2, 0xAA0000}, {CGAC2, 3, 0xAA5500},  // red, brown
+    {CGAC3, 2, 0xAA00AA}, {CGAC3, 3, 0xAAAAAA},  // magenta, light grey
+};
+
+TEST_F(BgiModes, CgaPalettesShowTheirColours) {
+    for (const CgaCase& c : cga_cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << "/" << c.colour);
+        int d = CGA, m = c.mode;
+        initgraph(&d, &m, "");
+        putpixel(0, 0, c.colour);
+        GraphicsFrame f;
+        ASSERT_TRUE(vga_graphics_snapshot(f));
+        EXPECT_EQ(f.rgb[f.index[0]], c.rgb);
+        closegraph();
+    }
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 
 #include "graph.h"
 #include "headless.h"
+#include "host.h"
 #include "pc.h"
 #include "vga.h"
+#include "vga_device.h"
 
 namespace {
 
@@ -230,6 +232,23 @@ TEST_F(GraphDraw, TextInTheGraphicsModeThroughTheBios) {
         for (int x = 16; x < 24; ++x) lit += vga_read_pixel(x, y) == 11;
     EXPECT_GT(lit, 10);
     EXPECT_EQ(vga_read_pixel(15, 8) | vga_read_pixel(24, 8), 0);
+}
+
+TEST_F(GraphDraw, SelectpaletteInTheFourColourMode) {
+    EXPECT_EQ(_selectpalette(1), -1);  // not in mode 13h
+    ASSERT_EQ(_setvideomode(_MRES4COLOR), 25);
+    _setcolor(3);
+    _setpixel(0, 0);
+    // Microsoft's palettes: 0 green, red, brown; 1 cyan, magenta, light
+    // grey; 2 and 3 the same bright.
+    const uint32_t colour3[4] = {0xAA5500, 0xAAAAAA, 0xFFFF55, 0xFFFFFF};
+    for (short p = 0; p < 4; ++p) {
+        _selectpalette(p);
+        GraphicsFrame f;
+        ASSERT_TRUE(vga_graphics_snapshot(f));
+        EXPECT_EQ(f.rgb[f.index[0]], colour3[p]) << p;
+    }
+    EXPECT_EQ(_selectpalette(0), 3);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ struct BgiMode {
     int colours;          // the colours the driver offers (EGA64HI: 4 of mode 10h's 16)
     int pages;            // pages the driver offers
     int cga_palette;      // 0-3 for CGAC0-CGAC3 / MCGAC0-MCGAC3, else -1
-    int xasp, yasp;       // the pixel's aspect ratio getaspectratio reports
+    int xasp, yasp;       // the pixel's aspect ratio getaspectratio reports: a 4:3 display's
+                          // (10000 * 4/3 * height / width : 10000), 7750 in the EGA's 350 lines
     const char* name;     // getmodename's text
 };
 

@@ -303,4 +303,19 @@ TEST_F(BgiModes, CgaPalettesShowTheirColours) {
     }
 }
 
+TEST_F(BgiModes, AspectRatioOfAFourByThreeDisplay) {
+    // 10000 * 4/3 * height / width, but the EGA's 350 lines (7750).
+    const struct {
+        int driver, mode, xasp;
+    } cases[] = {{VGA, VGAHI, 10000}, {VGA, VGALO, 4167}, {CGA, CGAC0, 8333}, {CGA, CGAHI, 4167}, {EGA, EGAHI, 7750}};
+    for (const auto& c : cases) {
+        int d = c.driver, m = c.mode;
+        initgraph(&d, &m, "");
+        int xasp = 0, yasp = 0;
+        getaspectratio(&xasp, &yasp);
+        EXPECT_EQ(xasp, c.xasp) << c.driver << "/" << c.mode;
+        EXPECT_EQ(yasp, 10000);
+    }
+}
+
 }  // namespace

@@ -261,21 +261,20 @@ QUORVEX_DOS_WEAK void setaspectratio(int xasp, int yasp) {
     bgi.yasp = yasp;
 }
 
+// Whether the mode in use has page `page` (grError recorded when not).
+static bool page_exists(int page) {
+    if (!bgi_ready()) return false;
+    if (page >= 0 && page < bgi.mode->pages) return true;
+    bgi.error = grError;
+    return false;
+}
+
 QUORVEX_DOS_WEAK void setactivepage(int page) {
-    if (!bgi_ready()) return;
-    if (page < 0 || page >= bgi.mode->pages) {
-        bgi.error = grError;
-        return;
-    }
-    bgi.active_page = page;
+    if (page_exists(page)) bgi.active_page = page;
 }
 
 QUORVEX_DOS_WEAK void setvisualpage(int page) {
-    if (!bgi_ready()) return;
-    if (page < 0 || page >= bgi.mode->pages) {
-        bgi.error = grError;
-        return;
-    }
+    if (!page_exists(page)) return;
     bgi.visual_page = page;
     vga_set_visual_page(page);
 }

@@ -533,6 +533,8 @@ void vga_port_out(Machine& m, uint16_t port, uint8_t value) {
     }
 }
 
+bool vga_graphics_pixels(GraphicsFrame& out);
+
 namespace {
 
 uint32_t dac_rgb(const VgaState& v, uint8_t index) {
@@ -554,7 +556,52 @@ uint8_t dac_index_of(const VgaState& v, uint8_t c) {
 
 }  // namespace
 
+void vga_set_graphics_pointer(bool shown, int x, int y, int hot_x, int hot_y, const uint16_t screen_mask[16],
+                              const uint16_t cursor_mask[16]) {
+    VgaState& v = vga_state;
+    vga_store(v.pointer_shown, false);
+    vga_store(v.pointer_x, int32_t(x - hot_x));
+    vga_store(v.pointer_y, int32_t(y - hot_y));
+    for (int i = 0; i < 16; ++i) {
+        vga_store(v.pointer_screen[i], screen_mask[i]);
+        vga_store(v.pointer_cursor[i], cursor_mask[i]);
+    }
+    vga_store(v.pointer_shown, shown);
+}
+
+namespace {
+
+// The pointer over the picture: each of its pixels the colour index ANDed
+// with the screen mask's bit (all ones or none of the mode's bits) and
+// XORed with the cursor mask's.
+void composite_pointer(const VgaState& v, const VgaModeTable& t, GraphicsFrame& out) {
+    if (!vga_load(v.pointer_shown)) return;
+    const int x0 = vga_load(v.pointer_x), y0 = vga_load(v.pointer_y);
+    const uint8_t all = uint8_t(t.colours - 1);
+    for (int r = 0; r < 16; ++r) {
+        const int y = y0 + r;
+        if (y < 0 || y >= t.height) continue;
+        const uint16_t screen = vga_load(v.pointer_screen[r]), cursor = vga_load(v.pointer_cursor[r]);
+        for (int c = 0; c < 16; ++c) {
+            const int x = x0 + c;
+            if (x < 0 || x >= t.width) continue;
+            const uint16_t bit = uint16_t(0x8000 >> c);
+            uint8_t& px = out.index[size_t(y) * size_t(t.width) + size_t(x)];
+            px = uint8_t((px & ((screen & bit) ? all : 0)) ^ ((cursor & bit) ? all : 0));
+        }
+    }
+}
+
+}  // namespace
+
 bool vga_graphics_snapshot(GraphicsFrame& out) {
+    if (!vga_graphics_pixels(out)) return false;
+    composite_pointer(vga_state, *vga_graphics_mode(out.mode), out);
+    return true;
+}
+
+// The mode's pixels and colours without the mouse pointer.
+bool vga_graphics_pixels(GraphicsFrame& out) {
     const VgaState& v = vga_state;
     const uint8_t mode = vga_load(v.mode);
     const VgaModeTable* t = vga_graphics_mode(mode);

@@ -34,6 +34,9 @@ struct InputEvent {
     uint8_t shift2_known = 0x63;
     int16_t col = 0;      // mouse: 0-based text column
     int16_t row = 0;      // mouse: 0-based text row
+    // mouse: the pixel of the screen's picture (vga_text_renderer) the mouse
+    // is on, where the host shows that picture (the window); else -1.
+    int16_t picture_x = -1, picture_y = -1;
     uint8_t buttons = 0;  // mouse: bit 0 left, bit 1 right, bit 2 middle
 };
 

@@ -117,6 +117,7 @@ private:
     void ui_mouse(int x, int y);
     void ui_draw();
     bool ui_draw_graphics();
+    void mouse_picture_point(int x, int y, InputEvent& e);
     void keep_last_graphics(const VideoFrame& last_frame);
     void queue(const InputEvent& e);
     void queue_shift();
@@ -450,8 +451,17 @@ void WindowHost::ui_mouse(int x, int y) {
     e.kind = InputEvent::Kind::mouse;
     e.col = int16_t(mouse_col_);
     e.row = int16_t(mouse_row_);
+    mouse_picture_point(x, y, e);
     e.buttons = buttons_;
     queue(e);
+}
+
+// In a graphics mode the window's point is a pixel of the picture (the
+// renderer's logical size): the mouse driver takes it as the position.
+void WindowHost::mouse_picture_point(int x, int y, InputEvent& e) {
+    if (!shown_graphics_valid_ || texture_w_ <= 0 || texture_h_ <= 0) return;
+    e.picture_x = int16_t(std::clamp(x, 0, texture_w_ - 1));
+    e.picture_y = int16_t(std::clamp(y, 0, texture_h_ - 1));
 }
 
 // A graphics mode's frame: taken from the VGA (or the program's last one),

@@ -81,6 +81,7 @@ struct GraphicsFrame {
     // (the VGA doubles them to 640 x 400), 1 x 1 in the others.
     int scale_x() const { return width <= 320 ? 2 : 1; }
     int scale_y() const { return height <= 200 ? 2 : 1; }
+    bool operator==(const GraphicsFrame&) const = default;
 };
 
 // The text screen as the host should show it.

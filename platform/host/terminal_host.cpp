@@ -40,6 +40,7 @@
 #include "terminal_output.h"
 #include "terminal_view.h"
 #include "terminal_signals.h"
+#include "terminal_graphics.h"
 #include "terminal_size_notice.h"
 
 namespace {
@@ -187,6 +188,8 @@ private:
     bool take_terminal_changes();
     // Draws image_, which was taken at taken_us.
     void draw(int64_t taken_us);
+    // A graphics mode's frame into out_ (draw_mutex_ held).
+    void draw_graphics();
     void write_out(const std::string& bytes);
     // Draws image_ when it is due: the frame interval has passed since
     // the last frame, or force.
@@ -615,15 +618,20 @@ bool TerminalHost::take_terminal_changes() {
 void TerminalHost::draw(int64_t taken_us) {
     dirty_ = false;
     if (!have_image_) return;
-    if (size_notice_.empty()) size_notice_ = cut_screen_notice(term_cols_, term_rows_, image_.cols, image_.rows);
+    if (size_notice_.empty() && !image_.graphics)
+        size_notice_ = cut_screen_notice(term_cols_, term_rows_, image_.cols, image_.rows);
     if (int row = exit_row(); row != restore_row_) {
         restore_row_ = row;
         terminal_restore_update(restore_string());
     }
     out_.clear();
-    terminal_view(image_, term_cols_, term_rows_, view_);
-    shown_wide_.store(image_.wide);
-    renderer_.render(view_, out_);
+    if (image_.graphics) {
+        draw_graphics();
+    } else {
+        terminal_view(image_, term_cols_, term_rows_, view_);
+        shown_wide_.store(image_.wide);
+        renderer_.render(view_, out_);
+    }
     if (out_.empty()) return;
     write_out(out_);
     const int64_t now = monotonic_us();
@@ -640,6 +648,11 @@ void TerminalHost::draw(int64_t taken_us) {
     if (frames_++ == 0) first_frame_ = out_.size();
     frame_bytes_ += out_.size();
     largest_frame_ = std::max<uint64_t>(largest_frame_, out_.size());
+}
+
+void TerminalHost::draw_graphics() {
+    render_graphics_cells(image_.pixels, term_cols_, term_rows_, caps_, out_);
+    renderer_.invalidate();  // a text mode after it is drawn whole
 }
 
 void TerminalHost::draw_if_due(bool force) {

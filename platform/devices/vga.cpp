@@ -11,6 +11,7 @@
 #include "vga.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 
@@ -636,16 +637,24 @@ bool vga_graphics_pixels(GraphicsFrame& out) {
         const uint32_t start = vga_load(v.start_address);
         const uint8_t enabled = vga_load(v.attr[0x12]) & 0x0F;
         const int bytes_per_row = t->width / 8;
+        // Each plane byte spread to eight bytes, bit 7 first, one bit in each.
+        static const auto spread = [] {
+            std::array<uint64_t, 256> table{};
+            for (int b = 0; b < 256; ++b)
+                for (int bit = 0; bit < 8; ++bit)
+                    if (b & (0x80 >> bit)) table[size_t(b)] |= uint64_t(1) << (8 * bit);
+            return table;
+        }();
+        uint64_t keep = 0;
+        for (int i = 0; i < 8; ++i) keep |= uint64_t(enabled) << (8 * i);
         for (int y = 0; y < t->height; ++y) {
             for (int bx = 0; bx < bytes_per_row; ++bx) {
                 const uint32_t off = (start + uint32_t(y * bytes_per_row + bx)) & 0xFFFF;
-                const uint8_t b0 = vga_load(v.planes[0][off]), b1 = vga_load(v.planes[1][off]),
-                              b2 = vga_load(v.planes[2][off]), b3 = vga_load(v.planes[3][off]);
-                for (int bit = 7; bit >= 0; --bit) {
-                    const uint8_t c = uint8_t(((b0 >> bit) & 1) | ((b1 >> bit) & 1) << 1 |
-                                              ((b2 >> bit) & 1) << 2 | ((b3 >> bit) & 1) << 3);
-                    *px++ = uint8_t(c & enabled);
-                }
+                const uint64_t eight = (spread[vga_load(v.planes[0][off])] | spread[vga_load(v.planes[1][off])] << 1 |
+                                        spread[vga_load(v.planes[2][off])] << 2 |
+                                        spread[vga_load(v.planes[3][off])] << 3) & keep;
+                std::memcpy(px, &eight, 8);  // little-endian: the first byte is the leftmost pixel
+                px += 8;
             }
         }
         break;

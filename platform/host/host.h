@@ -81,7 +81,12 @@ struct GraphicsFrame {
     // (the VGA doubles them to 640 x 400), 1 x 1 in the others.
     int scale_x() const { return width <= 320 ? 2 : 1; }
     int scale_y() const { return height <= 200 ? 2 : 1; }
-    bool operator==(const GraphicsFrame&) const = default;
+    bool operator==(const GraphicsFrame& o) const {
+        if (mode != o.mode || width != o.width || height != o.height || index != o.index) return false;
+        for (int i = 0; i < 256; ++i)
+            if (rgb[i] != o.rgb[i]) return false;
+        return true;
+    }
 };
 
 // The text screen as the host should show it.

@@ -41,6 +41,7 @@
 #include "terminal_view.h"
 #include "terminal_signals.h"
 #include "terminal_graphics.h"
+#include "terminal_sixel.h"
 #include "terminal_size_notice.h"
 
 namespace {
@@ -274,6 +275,9 @@ private:
     std::string size_notice_;
     bool finished_ = false;
     bool kitty_pushed_ = false;  // the kitty keyboard flags are pushed
+    std::atomic<bool> sixel_{false};  // the terminal shows sixel graphics (its device attributes say 4)
+    bool sixel_shown_ = false;        // a sixel image is on the screen (draw_mutex_ held)
+    bool sixel_seen_ = false;         // sixel_ as the last frame knew it (draw_mutex_ held)
     std::atomic<bool> kitty_answered_{false};  // reader thread -> program thread
     std::atomic<bool> keys_held_{false};       // reader thread -> program thread
     TerminalModes modes_;                       // filled by the reader thread
@@ -531,7 +535,10 @@ void TerminalHost::reader_loop() {
         }
         keys_held_.store(decoder_.keys_held());
         if (std::vector<TerminalAnswer> answers = decoder_.take_answers(); !answers.empty()) {
-            for (const TerminalAnswer& a : answers) modes_.take(a);
+            for (const TerminalAnswer& a : answers) {
+                modes_.take(a);
+                if (a.kind == TerminalAnswer::Kind::device_attributes && a.sixel) sixel_.store(true);
+            }
             decoder_.set_bs_is_ctrl_backspace(modes_.bs_is_ctrl_backspace());
             answers_changed_.store(true);
             char c = 1;
@@ -611,6 +618,11 @@ bool TerminalHost::take_terminal_changes() {
             redraw = true;
         }
     }
+    // The terminal's answer says it shows sixels: a graphics screen is drawn again in them.
+    if (sixel_.load() != sixel_seen_) {
+        sixel_seen_ = !sixel_seen_;
+        redraw = redraw || image_.graphics;
+    }
     if (redraw && have_image_) dirty_ = true;
     return redraw;
 }
@@ -628,6 +640,8 @@ void TerminalHost::draw(int64_t taken_us) {
     if (image_.graphics) {
         draw_graphics();
     } else {
+        if (sixel_shown_) out_ += "\x1b[0m\x1b[2J";  // the image goes; the invalidated cells come back whole
+        sixel_shown_ = false;
         terminal_view(image_, term_cols_, term_rows_, view_);
         shown_wide_.store(image_.wide);
         renderer_.render(view_, out_);
@@ -651,7 +665,18 @@ void TerminalHost::draw(int64_t taken_us) {
 }
 
 void TerminalHost::draw_graphics() {
-    render_graphics_cells(image_.pixels, term_cols_, term_rows_, caps_, out_);
+    winsize ws{};
+    const bool pixels_known = ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
+    if (sixel_.load() && pixels_known) {
+        // Sixels over the screen in the terminal's own pixels, the last
+        // text row left free (an image that reached it would scroll).
+        const int cell_h = ws.ws_ypixel / std::max<int>(1, ws.ws_row);
+        if (!sixel_shown_) out_ += "\x1b[0m\x1b[2J";
+        render_graphics_sixel(image_.pixels, ws.ws_xpixel, ws.ws_ypixel - cell_h, out_);
+        sixel_shown_ = true;
+    } else {
+        render_graphics_cells(image_.pixels, term_cols_, term_rows_, caps_, out_);
+    }
     renderer_.invalidate();  // a text mode after it is drawn whole
 }
 

@@ -503,7 +503,7 @@ void TerminalInputDecoder::byte(uint8_t b, std::vector<InputEvent>& out) {
             state_ = State::ground;  // rxvt: "CSI n $" is the key with Shift
             dispatch_csi(b, out);
         } else if (b >= 0x20 && b <= 0x3F) {
-            if (seq_.size() >= 32) {
+            if (seq_.size() >= 64) {  // a VT420's device attributes run to some 40
                 state_ = State::csi_skip;
             } else {
                 seq_.push_back(char(b));
@@ -644,6 +644,21 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
     seq_.clear();
     const bool alt_prefix = alt_prefix_;
     alt_prefix_ = false;
+    if (prefix == '?' && final_byte == 'c' && intermediate == 0 && answers_.size() < 64) {
+        // Primary device attributes: a VT340's answer has ten or more
+        // attributes, more than other sequences carry; 4 is sixel graphics.
+        TerminalAnswer a{TerminalAnswer::Kind::device_attributes, 0, 0};
+        size_t at = 0;
+        for (int i = 0; at <= s.size(); ++i) {
+            const size_t end = std::min(s.find(';', at), s.size());
+            const std::string_view attribute = s.substr(at, end - at);
+            if (i == 0) a.value = p.get(0, 0);
+            else a.sixel = a.sixel || attribute == "4";
+            at = end + 1;
+        }
+        answers_.push_back(a);
+        return;
+    }
     if (!p.ok) return;
 
     if (prefix == '?' && final_byte == 'u') {
@@ -659,10 +674,6 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
         }
         if (prefix == '>' && final_byte == 'm' && p.n >= 1 && p.v[0] == 4 && intermediate == 0) {
             answers_.push_back({TerminalAnswer::Kind::modify_other_keys, 4, p.get(1, 0)});
-            return;
-        }
-        if (prefix == '?' && final_byte == 'c' && intermediate == 0) {
-            answers_.push_back({TerminalAnswer::Kind::device_attributes, 0, p.get(0, 0)});
             return;
         }
     }

@@ -26,6 +26,7 @@ struct TerminalAnswer {
     Kind kind = Kind::device_attributes;
     int mode = 0;
     int value = 0;
+    bool sixel = false;  // device attributes: one of them is 4, sixel graphics
 };
 
 class TerminalInputDecoder {

@@ -488,3 +488,25 @@ TEST(TerminalInput, KittyReportsTellWhetherKeysAreHeld) {
 }
 
 }  // namespace
+
+// The device attributes name sixel graphics by 4 after the first one, also
+// in a VT340's answer of ten attributes.
+TEST(TerminalInput, DeviceAttributesTellSixels) {
+    struct { const char* answer; int value; bool sixel; } cases[] = {
+        {"\x1b[?63;1;2;4;6;9;15;16;22;28c", 63, true},  // xterm -ti vt340
+        {"\x1b[?62;4c", 62, true},
+        {"\x1b[?65;1;9c", 65, false},
+        {"\x1b[?4c", 4, false},  // the first is the terminal's class, not an attribute
+        {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;44c", 64, false}};
+    for (const auto& c : cases) {
+        TerminalInputDecoder d;
+        std::vector<InputEvent> out;
+        d.feed(c.answer, 0, out);
+        EXPECT_TRUE(out.empty()) << c.answer + 1;
+        std::vector<TerminalAnswer> got = d.take_answers();
+        ASSERT_EQ(got.size(), 1u) << c.answer + 1;
+        EXPECT_TRUE(got[0].kind == TerminalAnswer::Kind::device_attributes);
+        EXPECT_EQ(got[0].value, c.value) << c.answer + 1;
+        EXPECT_EQ(got[0].sixel, c.sixel) << c.answer + 1;
+    }
+}

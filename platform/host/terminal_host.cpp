@@ -41,6 +41,7 @@
 #include "terminal_view.h"
 #include "terminal_signals.h"
 #include "terminal_graphics.h"
+#include "terminal_kitty.h"
 #include "terminal_sixel.h"
 #include "terminal_size_notice.h"
 
@@ -276,8 +277,10 @@ private:
     bool finished_ = false;
     bool kitty_pushed_ = false;  // the kitty keyboard flags are pushed
     std::atomic<bool> sixel_{false};  // the terminal shows sixel graphics (its device attributes say 4)
-    bool sixel_shown_ = false;        // a sixel image is on the screen (draw_mutex_ held)
+    bool image_shown_ = false;        // a sixel or kitty image is on the screen (draw_mutex_ held)
     bool sixel_seen_ = false;         // sixel_ as the last frame knew it (draw_mutex_ held)
+    std::atomic<bool> kitty_graphics_{false};  // the terminal answered kitty's graphics query
+    bool kitty_seen_ = false;                  // kitty_graphics_ as the last frame knew it
     std::atomic<bool> kitty_answered_{false};  // reader thread -> program thread
     std::atomic<bool> keys_held_{false};       // reader thread -> program thread
     TerminalModes modes_;                       // filled by the reader thread
@@ -390,7 +393,9 @@ TerminalHost::TerminalHost(const PcSettings& settings)
         throw std::runtime_error(std::string("cannot set the terminal's modes: ") + std::strerror(error));
     }
 
-    std::string start = TerminalModes::queries_before_setup() + setup + keyboard_query;
+    // Whether the terminal shows kitty's graphics: its answer comes before the device attributes'.
+    decoder_.expect_graphics_answer();
+    std::string start = TerminalModes::queries_before_setup() + setup + kitty_graphics_query + keyboard_query;
     if (!alt_screen_) {
         // Scroll what the terminal shows into its history, so the shell's
         // lines are kept and the PC starts on an empty screen.
@@ -538,6 +543,8 @@ void TerminalHost::reader_loop() {
             for (const TerminalAnswer& a : answers) {
                 modes_.take(a);
                 if (a.kind == TerminalAnswer::Kind::device_attributes && a.sixel) sixel_.store(true);
+                if (a.kind == TerminalAnswer::Kind::device_attributes && decoder_.kitty_graphics())
+                    kitty_graphics_.store(true);
             }
             decoder_.set_bs_is_ctrl_backspace(modes_.bs_is_ctrl_backspace());
             answers_changed_.store(true);
@@ -619,8 +626,9 @@ bool TerminalHost::take_terminal_changes() {
         }
     }
     // The terminal's answer says it shows sixels: a graphics screen is drawn again in them.
-    if (sixel_.load() != sixel_seen_) {
-        sixel_seen_ = !sixel_seen_;
+    if (sixel_.load() != sixel_seen_ || kitty_graphics_.load() != kitty_seen_) {
+        sixel_seen_ = sixel_.load();
+        kitty_seen_ = kitty_graphics_.load();
         redraw = redraw || image_.graphics;
     }
     if (redraw && have_image_) dirty_ = true;
@@ -640,8 +648,11 @@ void TerminalHost::draw(int64_t taken_us) {
     if (image_.graphics) {
         draw_graphics();
     } else {
-        if (sixel_shown_) out_ += "\x1b[0m\x1b[2J";  // the image goes; the invalidated cells come back whole
-        sixel_shown_ = false;
+        if (image_shown_) {  // the image goes; the invalidated cells come back whole
+            if (kitty_graphics_.load()) out_ += kitty_graphics_clear;
+            out_ += "\x1b[0m\x1b[2J";
+        }
+        image_shown_ = false;
         terminal_view(image_, term_cols_, term_rows_, view_);
         shown_wide_.store(image_.wide);
         renderer_.render(view_, out_);
@@ -667,13 +678,18 @@ void TerminalHost::draw(int64_t taken_us) {
 void TerminalHost::draw_graphics() {
     winsize ws{};
     const bool pixels_known = ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
-    if (sixel_.load() && pixels_known) {
+    if (kitty_graphics_.load()) {
+        // The image over every row but the last, scaled by the terminal.
+        if (!image_shown_) out_ += "\x1b[0m\x1b[2J";
+        render_graphics_kitty(image_.pixels, term_cols_, std::max(1, term_rows_ - 1), out_);
+        image_shown_ = true;
+    } else if (sixel_.load() && pixels_known) {
         // Sixels over the screen in the terminal's own pixels, the last
         // text row left free (an image that reached it would scroll).
         const int cell_h = ws.ws_ypixel / std::max<int>(1, ws.ws_row);
-        if (!sixel_shown_) out_ += "\x1b[0m\x1b[2J";
+        if (!image_shown_) out_ += "\x1b[0m\x1b[2J";
         render_graphics_sixel(image_.pixels, ws.ws_xpixel, ws.ws_ypixel - cell_h, out_);
-        sixel_shown_ = true;
+        image_shown_ = true;
     } else {
         render_graphics_cells(image_.pixels, term_cols_, term_rows_, caps_, out_);
     }

@@ -510,3 +510,25 @@ TEST(TerminalInput, DeviceAttributesTellSixels) {
         EXPECT_EQ(got[0].sixel, c.sixel) << c.answer + 1;
     }
 }
+
+// kitty's answer to the graphics query is an APC string: taken while the
+// host waits for it (until the device attributes come), never keys; after
+// that ESC _ is Alt with _ again.
+TEST(TerminalInput, KittyGraphicsAnswerIsNoKey) {
+    TerminalInputDecoder d;
+    std::vector<InputEvent> out;
+    d.expect_graphics_answer();
+    d.feed("\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", 0, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(d.kitty_graphics());
+    ASSERT_EQ(d.take_answers().size(), 1u);
+    d.feed("\x1b_", 1, out);
+    EXPECT_EQ(out.size(), 1u) << "Alt+_ once the answers are in";
+
+    TerminalInputDecoder other;
+    std::vector<InputEvent> none;
+    other.expect_graphics_answer();
+    other.feed("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?65;1c", 0, none);
+    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(other.kitty_graphics());
+}

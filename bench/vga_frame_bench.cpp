@@ -83,6 +83,36 @@ void Mode13hRender(benchmark::State& state) {
 }
 BENCHMARK(Mode13hRender)->Unit(benchmark::kMicrosecond);
 
+// vga.h's pixel calls, which the kit's graphics libraries draw through.
+void WritePixel(benchmark::State& state) {
+    pc_boot_headless();
+    set_mode(uint8_t(state.range(0)));
+    const VgaModeInfo info = vga_mode_info();
+    int x = 0, y = 0;
+    for (auto _ : state) {
+        vga_write_pixel(x, y, uint8_t(x));
+        if (++x == info.width) {
+            x = 0;
+            if (++y == info.height) y = 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(WritePixel)->Arg(0x13)->Arg(0x12);
+
+void FillSpan(benchmark::State& state) {
+    pc_boot_headless();
+    set_mode(uint8_t(state.range(0)));
+    const VgaModeInfo info = vga_mode_info();
+    int y = 0;
+    for (auto _ : state) {
+        vga_fill_span(0, info.width - 1, y, uint8_t(y));
+        if (++y == info.height) y = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(FillSpan)->Arg(0x13)->Arg(0x12);
+
 void Mode13hToWindow(benchmark::State& state) {
     if (!window_host_supported() || !std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run");

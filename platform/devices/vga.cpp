@@ -375,14 +375,25 @@ void vga_fill_span(int x0, int x1, int y, uint8_t colour, int page, int op) {
         break;
     }
     case VgaLayout::planar: {
-        // A plane byte at a time: partial bytes at either end.
-        int x = x0;
-        while (x <= x1) {
-            const int first = x & 7;
-            const int last = std::min(7, first + (x1 - x));
-            const uint8_t mask = uint8_t((0xFF >> first) & (0xFF << (7 - last)));
-            planar_write_bits(vga_state, planar_offset(*t, x, y, page), mask, colour, op);
-            x += last - first + 1;
+        // Partial bytes at either end, whole plane bytes between them a
+        // plane at a time.
+        const uint32_t first_byte = planar_offset(*t, x0, y, page), last_byte = planar_offset(*t, x1, y, page);
+        const uint8_t first_mask = uint8_t(0xFF >> (x0 & 7)), last_mask = uint8_t(0xFF << (7 - (x1 & 7)));
+        if (first_byte == last_byte) {
+            planar_write_bits(vga_state, first_byte, uint8_t(first_mask & last_mask), colour, op);
+            break;
+        }
+        planar_write_bits(vga_state, first_byte, first_mask, colour, op);
+        planar_write_bits(vga_state, last_byte, last_mask, colour, op);
+        for (int p = 0; p < 4; ++p) {
+            uint8_t* plane = vga_state.planes[p];
+            const uint8_t bits = (colour >> p) & 1 ? 0xFF : 0x00;
+            if ((op & 3) == 0 || ((op & 3) == 1 && !bits)) {
+                for (uint32_t o = first_byte + 1; o < last_byte; ++o) vga_store(plane[o], bits);
+            } else if (((op & 3) == 2 || (op & 3) == 3) && bits) {
+                for (uint32_t o = first_byte + 1; o < last_byte; ++o)
+                    vga_store(plane[o], (op & 3) == 2 ? uint8_t(0xFF) : uint8_t(~vga_load(plane[o])));
+            }
         }
         break;
     }

@@ -251,7 +251,7 @@ void interrupt_point(bool flush) {
             merge(bda::kbd_leds, 0xF8, uint8_t((locks >> 4) & 7));
             continue;
         }
-        if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons)) break;
+        if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons, ev.picture_x, ev.picture_y)) break;
     }
     // Presented after the events, so what they changed (the pointer moved, a
     // routine drew and closed its window, printed) is on the screen before the

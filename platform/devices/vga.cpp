@@ -11,6 +11,7 @@
 #include "vga.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 
@@ -374,14 +375,25 @@ void vga_fill_span(int x0, int x1, int y, uint8_t colour, int page, int op) {
         break;
     }
     case VgaLayout::planar: {
-        // A plane byte at a time: partial bytes at either end.
-        int x = x0;
-        while (x <= x1) {
-            const int first = x & 7;
-            const int last = std::min(7, first + (x1 - x));
-            const uint8_t mask = uint8_t((0xFF >> first) & (0xFF << (7 - last)));
-            planar_write_bits(vga_state, planar_offset(*t, x, y, page), mask, colour, op);
-            x += last - first + 1;
+        // Partial bytes at either end, whole plane bytes between them a
+        // plane at a time.
+        const uint32_t first_byte = planar_offset(*t, x0, y, page), last_byte = planar_offset(*t, x1, y, page);
+        const uint8_t first_mask = uint8_t(0xFF >> (x0 & 7)), last_mask = uint8_t(0xFF << (7 - (x1 & 7)));
+        if (first_byte == last_byte) {
+            planar_write_bits(vga_state, first_byte, uint8_t(first_mask & last_mask), colour, op);
+            break;
+        }
+        planar_write_bits(vga_state, first_byte, first_mask, colour, op);
+        planar_write_bits(vga_state, last_byte, last_mask, colour, op);
+        for (int p = 0; p < 4; ++p) {
+            uint8_t* plane = vga_state.planes[p];
+            const uint8_t bits = (colour >> p) & 1 ? 0xFF : 0x00;
+            if ((op & 3) == 0 || ((op & 3) == 1 && !bits)) {
+                for (uint32_t o = first_byte + 1; o < last_byte; ++o) vga_store(plane[o], bits);
+            } else if (((op & 3) == 2 || (op & 3) == 3) && bits) {
+                for (uint32_t o = first_byte + 1; o < last_byte; ++o)
+                    vga_store(plane[o], (op & 3) == 2 ? uint8_t(0xFF) : uint8_t(~vga_load(plane[o])));
+            }
         }
         break;
     }
@@ -533,6 +545,8 @@ void vga_port_out(Machine& m, uint16_t port, uint8_t value) {
     }
 }
 
+bool vga_graphics_pixels(GraphicsFrame& out);
+
 namespace {
 
 uint32_t dac_rgb(const VgaState& v, uint8_t index) {
@@ -554,7 +568,52 @@ uint8_t dac_index_of(const VgaState& v, uint8_t c) {
 
 }  // namespace
 
+void vga_set_graphics_pointer(bool shown, int x, int y, int hot_x, int hot_y, const uint16_t screen_mask[16],
+                              const uint16_t cursor_mask[16]) {
+    VgaState& v = vga_state;
+    vga_store(v.pointer_shown, false);
+    vga_store(v.pointer_x, int32_t(x - hot_x));
+    vga_store(v.pointer_y, int32_t(y - hot_y));
+    for (int i = 0; i < 16; ++i) {
+        vga_store(v.pointer_screen[i], screen_mask[i]);
+        vga_store(v.pointer_cursor[i], cursor_mask[i]);
+    }
+    vga_store(v.pointer_shown, shown);
+}
+
+namespace {
+
+// The pointer over the picture: each of its pixels the colour index ANDed
+// with the screen mask's bit (all ones or none of the mode's bits) and
+// XORed with the cursor mask's.
+void composite_pointer(const VgaState& v, const VgaModeTable& t, GraphicsFrame& out) {
+    if (!vga_load(v.pointer_shown)) return;
+    const int x0 = vga_load(v.pointer_x), y0 = vga_load(v.pointer_y);
+    const uint8_t all = uint8_t(t.colours - 1);
+    for (int r = 0; r < 16; ++r) {
+        const int y = y0 + r;
+        if (y < 0 || y >= t.height) continue;
+        const uint16_t screen = vga_load(v.pointer_screen[r]), cursor = vga_load(v.pointer_cursor[r]);
+        for (int c = 0; c < 16; ++c) {
+            const int x = x0 + c;
+            if (x < 0 || x >= t.width) continue;
+            const uint16_t bit = uint16_t(0x8000 >> c);
+            uint8_t& px = out.index[size_t(y) * size_t(t.width) + size_t(x)];
+            px = uint8_t((px & ((screen & bit) ? all : 0)) ^ ((cursor & bit) ? all : 0));
+        }
+    }
+}
+
+}  // namespace
+
 bool vga_graphics_snapshot(GraphicsFrame& out) {
+    if (!vga_graphics_pixels(out)) return false;
+    composite_pointer(vga_state, *vga_graphics_mode(out.mode), out);
+    return true;
+}
+
+// The mode's pixels and colours without the mouse pointer.
+bool vga_graphics_pixels(GraphicsFrame& out) {
     const VgaState& v = vga_state;
     const uint8_t mode = vga_load(v.mode);
     const VgaModeTable* t = vga_graphics_mode(mode);
@@ -589,16 +648,24 @@ bool vga_graphics_snapshot(GraphicsFrame& out) {
         const uint32_t start = vga_load(v.start_address);
         const uint8_t enabled = vga_load(v.attr[0x12]) & 0x0F;
         const int bytes_per_row = t->width / 8;
+        // Each plane byte spread to eight bytes, bit 7 first, one bit in each.
+        static const auto spread = [] {
+            std::array<uint64_t, 256> table{};
+            for (int b = 0; b < 256; ++b)
+                for (int bit = 0; bit < 8; ++bit)
+                    if (b & (0x80 >> bit)) table[size_t(b)] |= uint64_t(1) << (8 * bit);
+            return table;
+        }();
+        uint64_t keep = 0;
+        for (int i = 0; i < 8; ++i) keep |= uint64_t(enabled) << (8 * i);
         for (int y = 0; y < t->height; ++y) {
             for (int bx = 0; bx < bytes_per_row; ++bx) {
                 const uint32_t off = (start + uint32_t(y * bytes_per_row + bx)) & 0xFFFF;
-                const uint8_t b0 = vga_load(v.planes[0][off]), b1 = vga_load(v.planes[1][off]),
-                              b2 = vga_load(v.planes[2][off]), b3 = vga_load(v.planes[3][off]);
-                for (int bit = 7; bit >= 0; --bit) {
-                    const uint8_t c = uint8_t(((b0 >> bit) & 1) | ((b1 >> bit) & 1) << 1 |
-                                              ((b2 >> bit) & 1) << 2 | ((b3 >> bit) & 1) << 3);
-                    *px++ = uint8_t(c & enabled);
-                }
+                const uint64_t eight = (spread[vga_load(v.planes[0][off])] | spread[vga_load(v.planes[1][off])] << 1 |
+                                        spread[vga_load(v.planes[2][off])] << 2 |
+                                        spread[vga_load(v.planes[3][off])] << 3) & keep;
+                std::memcpy(px, &eight, 8);  // little-endian: the first byte is the leftmost pixel
+                px += 8;
             }
         }
         break;

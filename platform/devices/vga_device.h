@@ -74,3 +74,12 @@ const GraphicsFrame* vga_program_frame();
 // Pixels x0..x1 of row from_y of page `page` copied onto row to_y (the BIOS's
 // scrolling in graphics modes). Caller holds the PC lock.
 void vga_copy_row(int x0, int x1, int to_y, int from_y, int page);
+
+// The mouse driver's graphics pointer: shown at pixel (x, y) of the mode
+// (the hot spot there), 16 x 16 pixels through the 16 words of the screen
+// mask (ANDed with each pixel's colour index) and of the cursor mask (XORed
+// with it), bit 15 the leftmost pixel. The hosts' frames show it over the
+// picture; the pixels in display memory stay the program's own, so a read
+// of a pixel under the pointer gives what the program drew.
+void vga_set_graphics_pointer(bool shown, int x, int y, int hot_x, int hot_y, const uint16_t screen_mask[16],
+                              const uint16_t cursor_mask[16]);

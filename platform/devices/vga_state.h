@@ -24,6 +24,10 @@ struct VgaState {
     uint8_t cga_colour = 0;                 // int 10h 0Bh's colour register
     uint8_t cga_palette = 1;
     int64_t polled_us = 0;                  // headless: the time polls of 3DAh stood for
+    // The mouse driver's graphics pointer (host threads read it).
+    bool pointer_shown = false;
+    int32_t pointer_x = 0, pointer_y = 0;   // the top left pixel of its 16 x 16
+    uint16_t pointer_screen[16] = {}, pointer_cursor[16] = {};
 };
 
 extern VgaState vga_state;

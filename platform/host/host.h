@@ -34,6 +34,9 @@ struct InputEvent {
     uint8_t shift2_known = 0x63;
     int16_t col = 0;      // mouse: 0-based text column
     int16_t row = 0;      // mouse: 0-based text row
+    // mouse: the pixel of the screen's picture (vga_text_renderer) the mouse
+    // is on, where the host shows that picture (the window); else -1.
+    int16_t picture_x = -1, picture_y = -1;
     uint8_t buttons = 0;  // mouse: bit 0 left, bit 1 right, bit 2 middle
 };
 
@@ -78,6 +81,12 @@ struct GraphicsFrame {
     // (the VGA doubles them to 640 x 400), 1 x 1 in the others.
     int scale_x() const { return width <= 320 ? 2 : 1; }
     int scale_y() const { return height <= 200 ? 2 : 1; }
+    bool operator==(const GraphicsFrame& o) const {
+        if (mode != o.mode || width != o.width || height != o.height || index != o.index) return false;
+        for (int i = 0; i < 256; ++i)
+            if (rgb[i] != o.rgb[i]) return false;
+        return true;
+    }
 };
 
 // The text screen as the host should show it.

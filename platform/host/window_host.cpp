@@ -117,6 +117,7 @@ private:
     void ui_mouse(int x, int y);
     void ui_draw();
     bool ui_draw_graphics();
+    void mouse_picture_point(int x, int y, InputEvent& e);
     void keep_last_graphics(const VideoFrame& last_frame);
     void queue(const InputEvent& e);
     void queue_shift();
@@ -180,6 +181,7 @@ private:
     GraphicsFrame graphics_;
     GraphicsFrame shown_graphics_;
     bool shown_graphics_valid_ = false;
+    int text_window_w_ = 0, text_window_h_ = 0;  // the window's size before a graphics mode (0: none)
 };
 
 WindowHost::WindowHost(const PcSettings& settings)
@@ -450,8 +452,17 @@ void WindowHost::ui_mouse(int x, int y) {
     e.kind = InputEvent::Kind::mouse;
     e.col = int16_t(mouse_col_);
     e.row = int16_t(mouse_row_);
+    mouse_picture_point(x, y, e);
     e.buttons = buttons_;
     queue(e);
+}
+
+// In a graphics mode the window's point is a pixel of the picture (the
+// renderer's logical size): the mouse driver takes it as the position.
+void WindowHost::mouse_picture_point(int x, int y, InputEvent& e) {
+    if (!shown_graphics_valid_ || texture_w_ <= 0 || texture_h_ <= 0) return;
+    e.picture_x = int16_t(std::clamp(x, 0, texture_w_ - 1));
+    e.picture_y = int16_t(std::clamp(y, 0, texture_h_ - 1));
 }
 
 // A graphics mode's frame: taken from the VGA (or the program's last one),
@@ -473,8 +484,13 @@ bool WindowHost::ui_draw_graphics() {
             lock.lock();
         }
         if (!have) {
-            // Back in a text mode: its cells are drawn again whatever they hold.
-            if (shown_graphics_valid_) shown_valid_ = false;
+            // Back in a text mode: its cells are drawn again whatever they
+            // hold, in the window as large as it was for them.
+            if (shown_graphics_valid_) {
+                shown_valid_ = false;
+                if (text_window_w_ > 0 && !settings_.fullscreen) SDL_SetWindowSize(window_, text_window_w_, text_window_h_);
+                text_window_w_ = 0;
+            }
             shown_graphics_valid_ = false;
             return false;
         }
@@ -487,6 +503,16 @@ bool WindowHost::ui_draw_graphics() {
         frame.graphics = &graphics_;
         const int w = vga_picture_width(frame), h = vga_picture_height(frame);
         if (!texture_ || w != texture_w_ || h != texture_h_) {
+            // The window takes the picture's size at the scale it has, as a
+            // VGA's display fills the screen in every mode.
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            if (text_window_w_ == 0) {
+                text_window_w_ = ww;
+                text_window_h_ = wh;
+            }
+            const int scale = texture_w_ > 0 && texture_h_ > 0 ? std::max(1, std::min(ww / texture_w_, wh / texture_h_)) : 1;
+            if (!settings_.fullscreen) SDL_SetWindowSize(window_, w * scale, h * scale);
             if (texture_) SDL_DestroyTexture(texture_);
             texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
             texture_w_ = w;

@@ -56,6 +56,22 @@ TEST(GraphicsText, PrintfInMode12hDrawsTheFontInGrey) {
     EXPECT_EQ(wherey(), 2);
 }
 
+// scanf's echo: DOS's line input echoes at the cursor through the same
+// teletype, so the typed digits land in the pixels.
+TEST(GraphicsText, ScanfEchoInMode12h) {
+    PcSettings s;
+    s.standard_output = StdoutKind::console;
+    HeadlessHost& host = pc_boot_headless(s);
+    video(0x00, 0x12);
+    host.type("47\r");
+    int n = 0;
+    ASSERT_EQ(std::scanf("%d", &n), 1);
+    EXPECT_EQ(n, 47);
+    EXPECT_TRUE(cell_shows(0, 0, '4', 16, 7));
+    EXPECT_TRUE(cell_shows(0, 1, '7', 16, 7));
+    EXPECT_EQ(wherey(), 2) << "Enter went on to the next line";
+}
+
 TEST(GraphicsText, GotoxyAndCprintfInMode12hUseTheTextColour) {
     pc_boot_headless();
     video(0x00, 0x12);

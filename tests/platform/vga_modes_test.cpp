@@ -3,6 +3,9 @@
 // the palette registers and the DAC through int 10h and the ports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "bios_data_area.h"
 #include "headless.h"
 #include "host.h"
@@ -275,6 +278,37 @@ TEST(VgaModes, PaletteRegisters) {
     ASSERT_TRUE(vga_graphics_snapshot(f));
     EXPECT_EQ(f.rgb[0], 0x0000AAu);
     EXPECT_EQ(f.rgb[2], 0xAA0000u) << "red";
+}
+
+}  // namespace
+
+namespace {
+
+// Long spans with each operation against a per-pixel reckoning, across
+// partial and whole plane bytes.
+TEST(VgaModes, LongSpansWithEachOperation) {
+    for (uint8_t mode : {uint8_t(0x12), uint8_t(0x13)}) {
+        SCOPED_TRACE(int(mode));
+        pc_boot_headless();
+        Regs r{};
+        r.h.al = mode;
+        pc_int86(0x10, &r, &r);
+        const int w = vga_mode_info().width;
+        std::vector<uint8_t> want(size_t(w), 0);
+        struct { int x0, x1; uint8_t colour; int op; } spans[] = {
+            {0, w - 1, 5, 0}, {3, w - 40, 6, 1}, {10, 300, 8, 2}, {1, w - 2, 15, 3}, {17, 17, 2, 0}, {250, 9, 0, 1}};
+        for (const auto& sp : spans) {
+            vga_fill_span(sp.x0, sp.x1, 7, sp.colour, 0, sp.op);
+            for (int x = std::min(sp.x0, sp.x1); x <= std::max(sp.x0, sp.x1); ++x) {
+                uint8_t& v = want[size_t(x)];
+                v = sp.op == 0 ? sp.colour : sp.op == 1 ? uint8_t(v & sp.colour) : sp.op == 2 ? uint8_t(v | sp.colour)
+                                                                                             : uint8_t(v ^ sp.colour);
+            }
+            for (int x = 0; x < w; ++x) ASSERT_EQ(vga_read_pixel(x, 7), want[size_t(x)]) << x << " after op " << sp.op;
+        }
+        EXPECT_EQ(vga_read_pixel(0, 6), 0);
+        EXPECT_EQ(vga_read_pixel(0, 8), 0);
+    }
 }
 
 }  // namespace

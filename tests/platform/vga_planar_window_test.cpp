@@ -84,9 +84,10 @@ TEST_F(PlanarWindow, SetResetBitMaskAndTheLatches) {
     (void)window[0];
     window[0] = 0x00;  // the data do not matter
     expect_byte_pixels(0, {9, 9, 9, 6, 9, 9, 9, 9});
-    // A read-modify-write instruction reads first: the latches load.
+    // A read-modify-write instruction (or byte [mem], FFh) reads first: the latches load.
     gc(8, 0x01);
-    window[0] |= 0xFF;
+    uint8_t* at = const_cast<uint8_t*>(window);
+    asm volatile("orb $0xFF, %0" : "+m"(*at));
     expect_byte_pixels(0, {9, 9, 9, 6, 9, 9, 9, 6});
 }
 

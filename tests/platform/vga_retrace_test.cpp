@@ -37,7 +37,9 @@ TEST(VgaRetrace, RetracesASecondFollowTheMode) {
             const bool now = s & 8;
             if (now && !was) ++starts;
             if (s & 1) ++blank;
-            if (now) EXPECT_TRUE(s & 1) << "the retrace is within the blanking";
+            if (now) {
+                EXPECT_TRUE(s & 1) << "the retrace is within the blanking";
+            }
             was = now;
         }
         EXPECT_NEAR(starts, c.hz, 1);

@@ -39,11 +39,18 @@ endforeach()
 find_package(ZLIB QUIET)
 if(ZLIB_FOUND AND QUORVEX_CONSOLE_FONTS MATCHES "CyrSlav" AND QUORVEX_CONSOLE_FONTS MATCHES "Uni2"
    AND QUORVEX_CONSOLE_FONTS MATCHES "FullGreek")
-  add_executable(psf_cp437_font EXCLUDE_FROM_ALL tools/psf_cp437_font.cpp platform/host/cp437.cpp)
+  add_executable(psf_cp437_font EXCLUDE_FROM_ALL tools/psf_cp437_font.cpp platform/host/cp437.cpp
+    platform/host/cp437_font_8x16.cpp)
   target_include_directories(psf_cp437_font PRIVATE platform/host)
   target_link_libraries(psf_cp437_font PRIVATE ZLIB::ZLIB)
   add_custom_target(cp437_font_source
     COMMAND psf_cp437_font ${PROJECT_SOURCE_DIR}/platform/host/cp437_font_8x16.cpp ${QUORVEX_CONSOLE_FONTS}
+    COMMAND psf_cp437_font ${PROJECT_SOURCE_DIR}/platform/host/cp437_font_8x8.cpp
+      /usr/share/consolefonts/FullGreek-VGA8.psf.gz /usr/share/consolefonts/Uni2-VGA8.psf.gz
+      /usr/share/consolefonts/CyrSlav-VGA8.psf.gz
+    COMMAND psf_cp437_font ${PROJECT_SOURCE_DIR}/platform/host/cp437_font_8x14.cpp
+      /usr/share/consolefonts/FullGreek-VGA14.psf.gz /usr/share/consolefonts/Uni2-VGA14.psf.gz
+      /usr/share/consolefonts/CyrSlav-VGA14.psf.gz
     DEPENDS psf_cp437_font
     COMMENT "Code page 437 font source from the console fonts"
     VERBATIM)

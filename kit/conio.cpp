@@ -64,12 +64,19 @@ Console& state() {
     return c;
 }
 
+// A graphics mode (04h-06h, 0Dh-13h): the BIOS draws the characters.
+bool graphics_mode() {
+    const uint8_t mode = pc_peekb(bda, 0x49);
+    return mode >= 4 && mode != 7 && mode <= 0x13;
+}
+
 // Scrolls rows top..bottom, columns left..right (screen coordinates) up or
 // down by lines rows (0: blank them) with the text attribute.
 void scroll(bool up, int lines, int left, int top, int right, int bottom) {
     Regs r{};
     r.h.al = uint8_t(lines);
-    r.h.bh = state().attr;
+    // In a graphics mode BH is the new rows' colour: the text background.
+    r.h.bh = graphics_mode() ? uint8_t(state().attr >> 4 & 7) : state().attr;
     r.h.cl = uint8_t(left - 1);
     r.h.ch = uint8_t(top - 1);
     r.h.dl = uint8_t(right - 1);
@@ -80,6 +87,19 @@ void scroll(bool up, int lines, int left, int top, int right, int bottom) {
 void put_cell(int x, int y, uint8_t ch, uint8_t attr) {
     const int width = state().width;  // 40 or 80 columns a row, as the mode has
     if (x < 1 || y < 1 || x > width || y > 50) return;
+    if (graphics_mode()) {
+        // In the graphics modes the text colour is the character's colour.
+        Regs r{};
+        r.h.dh = uint8_t(y - 1);
+        r.h.dl = uint8_t(x - 1);
+        video(0x02, r);
+        r = Regs{};
+        r.h.al = ch;
+        r.h.bl = uint8_t(attr & 0x0F);
+        r.x.cx = 1;
+        video(0x09, r);
+        return;
+    }
     const uint16_t seg = mono() ? 0xB000 : 0xB800;
     const uint16_t off = uint16_t(pc_peekw(bda, 0x4E) + ((y - 1) * width + (x - 1)) * 2);
     pc_pokeb(seg, off, ch);

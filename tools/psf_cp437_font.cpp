@@ -1,6 +1,7 @@
 // Tool: reads Linux console fonts (PSF 1 or 2, gzip-compressed or not)
 // that carry a Unicode table and writes a C++ source holding the 8 x 16
-// glyphs of the 256 code page 437 bytes. Its output is kept in the tree as
+// glyphs of the 256 code page 437 bytes (8 x 8 or 8 x 14 when the output's
+// name says 8x8 or 8x14, from fonts of that height). Its output is kept in the tree as
 // platform/host/cp437_font_8x16.cpp (the fonts' licence beside it), so that
 // a build needs no console fonts; `cmake --build build --target
 // cp437_font_source` writes it again where the fonts are installed. Each byte takes its glyph from the
@@ -19,8 +20,11 @@
 #include <vector>
 
 #include "cp437.h"
+#include "cp437_font.h"
 
 namespace {
+
+int wanted_height = 16;  // the glyphs' height: from the output file's name
 
 struct Font {
     std::string path;
@@ -67,7 +71,7 @@ std::string load(const std::string& path, Font& font) {
         bytes = d[3];
         font.height = d[3];
         at = 4;
-        if (font.height != 16) return "glyphs are not 8 x 16";
+        if (font.height != wanted_height) return "glyphs are not 8 x " + std::to_string(wanted_height);
     } else if (d.size() >= 32 && le32(d, 0) == 0x864AB572) {
         psf2 = true;
         at = le32(d, 8);
@@ -75,7 +79,7 @@ std::string load(const std::string& path, Font& font) {
         count = le32(d, 16);
         bytes = le32(d, 20);
         font.height = int(le32(d, 24));
-        if (le32(d, 28) != 8 || font.height != 16) return "glyphs are not 8 x 16";
+        if (le32(d, 28) != 8 || font.height != wanted_height) return "glyphs are not 8 x " + std::to_string(wanted_height);
     } else {
         return "not a PSF font";
     }
@@ -135,6 +139,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: psf_cp437_font OUTPUT.cpp FONT.psf.gz [FONT.psf.gz ...]\n");
         return 2;
     }
+    const std::string output = argv[1];
+    if (output.find("8x8") != std::string::npos) wanted_height = 8;
+    if (output.find("8x14") != std::string::npos) wanted_height = 14;
+    const std::string array = "cp437_font_8x" + std::to_string(wanted_height);
     std::vector<Font> fonts;
     for (int i = 2; i < argc; ++i) {
         Font f;
@@ -154,17 +162,29 @@ int main(int argc, char** argv) {
         name = name.substr(name.find_last_of('/') + 1);
         out += std::string(i > 2 ? ", " : "") + name;
     }
-    out += "\n// of console-setup; their licence is in cp437_font_8x16.LICENSE.\n#include \"cp437_font.h\"\n\nconst uint8_t cp437_font_8x16[256][16] = {\n";
+    out += "\n// of console-setup; their licence is in cp437_font_8x16.LICENSE.\n#include \"cp437_font.h\"\n\nconst uint8_t " +
+           array + "[256][" + std::to_string(wanted_height) + "] = {\n";
     for (int b = 0; b < 256; ++b) {
         char32_t cp = cp437_to_unicode(uint8_t(b));
         const std::vector<uint8_t>* g = find_glyph(fonts, cp);
         if (!g && stand_in(cp)) g = find_glyph(fonts, stand_in(cp));
+        // The 8 x 8 and 8 x 14 console fonts lack a few glyphs (the peseta
+        // sign): those come from the PC's 8 x 16 glyph, its lines paired
+        // (8 x 8) or its first and last line left out (8 x 14).
+        std::vector<uint8_t> derived;
+        if (!g && wanted_height < 16) {
+            for (int line = 0; line < wanted_height; ++line)
+                derived.push_back(wanted_height == 8
+                                      ? uint8_t(cp437_font_8x16[b][2 * line] | cp437_font_8x16[b][2 * line + 1])
+                                      : cp437_font_8x16[b][line + 1]);
+            g = &derived;
+        }
         if (!g) {
             std::fprintf(stderr, "psf_cp437_font: no font has a glyph for byte %02Xh (U+%04X)\n", b, unsigned(cp));
             return 1;
         }
         out += "    {";
-        for (int line = 0; line < 16; ++line) {
+        for (int line = 0; line < wanted_height; ++line) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X,", (*g)[size_t(line)]);
             out += hex;

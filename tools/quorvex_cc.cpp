@@ -376,12 +376,6 @@ struct Copier {
         std::string normal = name;
         std::replace(normal.begin(), normal.end(), '\\', '/');
         if (lower(normal) == "libintl.h") message_catalogue = true;
-        if (lower(normal) == "graphics.h" && !system_name(normal)) {
-            problems.push_back(original.string() + ":" + std::to_string(number) +
-                               ": <graphics.h> (BGI graphics) is not part of the DOS porting kit; see docs/porting.md "
-                               "(What cannot be the same)");
-            return "";
-        }
         if (auto real = system_name(normal)) normal = *real;
         return m[1].str() + "<" + normal + ">" + m[5].str();
     }

@@ -17,10 +17,13 @@ QUORVEX_DOS_BEGIN
 /* The 16 colours of the PC's text attribute, as Turbo C names them: 0-7 for
    foreground and background (textcolor, textbackground), 8-15 foreground
    only, the bright ones (the intensity bit). */
+#ifndef __COLORS
+#define __COLORS /* the same enum stands in graphics.h, as in Turbo C */
 enum COLORS {
     BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
     DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
 };
+#endif
 #define BLINK 128 /* added to a foreground colour for textcolor: the blink bit (80h) of the attribute */
 
 /* Cursor shapes for _setcursortype. */

@@ -8,8 +8,15 @@
 #include "bios_data_area.h"
 #include "machine.h"
 #include "memory_access.h"
+#include "vga.h"
+#include "vga_device.h"
+#include "video_graphics_text.h"
 
 namespace {
+
+// The colour DOS's console output draws in graphics modes (its teletype
+// calls pass BL = 07h).
+constexpr uint8_t console_graphics_colour = 0x07;
 
 uint8_t bda_byte(uint16_t off) { return pcmem::read_byte(FarPtr{bda::segment, off}); }
 void set_bda_byte(uint16_t off, uint8_t v) { pcmem::write_byte(FarPtr{bda::segment, off}, v); }
@@ -61,6 +68,10 @@ void copy_row(Machine& m, int to, int from, int left, int right) {
 // Scrolls the window (top,left)-(bottom,right) by `lines` rows up (or down),
 // filling with blanks in attr; lines = 0 or more than the height blanks it.
 void scroll(Machine& m, bool up, int lines, int top, int left, int bottom, int right, uint8_t attr) {
+    if (vga_in_graphics()) {  // the new rows take colour `attr`
+        graphics_scroll(up, lines, top, left, bottom, right, attr);
+        return;
+    }
     if (right >= m.cols) right = m.cols - 1;
     if (bottom >= m.rows) bottom = m.rows - 1;
     if (top > bottom || left > right) return;
@@ -81,6 +92,20 @@ void scroll(Machine& m, bool up, int lines, int top, int left, int bottom, int r
 // Writes ch (and attr when with_attr) count times from the cursor on,
 // without moving the cursor; stops at the end of the screen.
 void write_repeated(Machine& m, int page, uint8_t ch, uint8_t attr, bool with_attr, uint16_t count) {
+    if (vga_in_graphics()) {
+        // Graphics modes: BL is the colour for both functions; the cells
+        // go on along the row and the next ones, the cursor stays.
+        int row, col;
+        cursor(page, row, col);
+        for (uint32_t n = 0; n < count && row < m.rows; ++n) {
+            graphics_char_put(row, col, ch, attr, page);
+            if (++col >= m.cols) {
+                col = 0;
+                ++row;
+            }
+        }
+        return;
+    }
     if (page != 0) return;  // only page 0 is kept
     int row, col;
     cursor(page, row, col);
@@ -96,12 +121,17 @@ void write_repeated(Machine& m, int page, uint8_t ch, uint8_t attr, bool with_at
     }
 }
 
-bool video_mode_supported(const Machine& m, uint8_t mode) {
-    return m.mono_adapter ? mode == 7 : mode <= 3;
-}
-
 bool is_ega(const Machine& m) { return m.settings.display == DisplayKind::ega_mono; }
 bool is_vga(const Machine& m) { return !m.mono_adapter && !is_ega(m); }
+
+// The colour adapter's modes: text 0-3, the CGA's 04h-06h, the EGA's 0Dh,
+// 0Eh and 10h, and on the VGA 11h, 12h and 13h too.
+bool video_mode_supported(const Machine& m, uint8_t mode) {
+    if (m.mono_adapter) return mode == 7;
+    if (mode <= 3) return true;
+    const VgaModeTable* t = vga_graphics_mode(mode);
+    return t && (is_vga(m) || t->height <= 350);
+}
 
 // The page size the BIOS records: the text of one screen rounded up to 2 KiB
 // (4096 bytes at 80 x 25, 2048 at 40 x 25, 8192 at 80 x 43 and 80 x 50).
@@ -132,13 +162,45 @@ int mode_char_height(const Machine& m) {
     return m.scan_lines == 200 ? 8 : m.scan_lines == 350 ? 14 : 16;
 }
 
+// A graphics mode: the text grid its characters take, the BIOS data area
+// as the BIOS keeps it, and the device's registers.
+void set_graphics_mode(Machine& m, uint8_t al, const VgaModeTable& t) {
+    const uint8_t mode = al & 0x7F;
+    m.wide = false;
+    m.cols = t.text_cols;
+    m.stride = t.text_cols;
+    m.rows = t.text_rows;
+    set_bda_byte(bda::video_mode, mode);
+    set_bda_word(bda::video_page_start, 0);
+    set_bda_byte(bda::active_page, 0);
+    set_bda_word(bda::char_height, uint16_t(t.char_height));
+    set_bda_word(bda::video_cols, uint16_t(m.cols));
+    set_bda_byte(bda::video_rows_minus_1, uint8_t(m.rows - 1));
+    set_bda_word(bda::video_page_size, t.page_bytes);
+    TextGeometry g;
+    g.cols = m.cols;
+    g.rows = m.rows;
+    g.stride = m.stride;
+    m.geometry.store(g.packed(), std::memory_order_release);
+    for (int p = 0; p < 8; ++p) set_cursor(p, 0, 0);
+    // The CGA's mode control register for its modes; the others keep 29h.
+    const uint8_t crt = mode == 0x04 ? 0x2A : mode == 0x05 ? 0x2E : mode == 0x06 ? 0x1E : 0x29;
+    set_bda_byte(bda::crt_mode_select, crt);
+    vga_mode_set(m, mode, (al & 0x80) != 0);
+}
+
 void set_mode(Machine& m, uint8_t al) {
     uint8_t mode = al & 0x7F;
-    // Each adapter has only its own text modes: 40-column text 0 (grey on
-    // a composite monitor, colour here) and 1, 80-column text 2 and 3 on
-    // the colour adapter, 7 on the monochrome one. Any other mode is
-    // ignored as an adapter without it ignores it.
+    // Each adapter has only its own modes: 40-column text 0 (grey on a
+    // composite monitor, colour here) and 1, 80-column text 2 and 3 and the
+    // graphics modes on the colour adapter, 7 on the monochrome one. Any
+    // other mode is ignored as an adapter without it ignores it.
     if (!video_mode_supported(m, mode)) return;
+    if (const VgaModeTable* t = vga_graphics_mode(mode)) {
+        set_graphics_mode(m, al, *t);
+        return;
+    }
+    vga_mode_set(m, mode, (al & 0x80) != 0);
     m.wide = mode <= 1;
     m.cols = m.wide ? 40 : m.text_cols;
     m.stride = m.wide ? 40 : 80;
@@ -176,6 +238,56 @@ void load_font(Machine& m, int height) {
     set_bda_byte(bda::cursor_end_line, 0x07);
 }
 
+// Int 10h function 10h but AL = 03h: the attribute controller's palette
+// registers (the EGA's) and the VGA's DAC.
+void palette_service(Machine& m, Regs& r, SegRegs& s) {
+    const uint32_t table = pc_linear(FarPtr{s.es, r.x.dx});
+    switch (r.h.al) {
+    case 0x00: vga_set_palette_register(r.h.bl, r.h.bh); break;  // register BL takes BH
+    case 0x01: vga_set_overscan(r.h.bh); break;                   // border colour BH
+    case 0x02:  // the 16 registers and the border from the 17 bytes at ES:DX
+        for (uint8_t i = 0; i < 16; ++i) vga_set_palette_register(i, pcmem::read_byte(table + i));
+        vga_set_overscan(pcmem::read_byte(table + 16));
+        break;
+    case 0x07: r.h.bh = vga_get_palette_register(r.h.bl); break;  // read register BL into BH
+    case 0x08: r.h.bh = vga_get_overscan(); break;
+    case 0x09:  // the 16 registers and the border into the 17 bytes at ES:DX
+        for (uint8_t i = 0; i < 16; ++i) pcmem::write_byte(table + i, vga_get_palette_register(i));
+        pcmem::write_byte(table + 16, vga_get_overscan());
+        break;
+    case 0x10:  // DAC entry BX takes red DH, green CH, blue CL
+        if (is_vga(m)) vga_set_dac(uint8_t(r.x.bx), r.h.dh, r.h.ch, r.h.cl);
+        break;
+    case 0x12:  // CX DAC entries from BX on take the red, green, blue triples at ES:DX
+        if (!is_vga(m)) break;
+        for (uint32_t i = 0; i < r.x.cx && r.x.bx + i < 256; ++i)
+            vga_set_dac(uint8_t(r.x.bx + i), pcmem::read_byte(table + 3 * i), pcmem::read_byte(table + 3 * i + 1),
+                        pcmem::read_byte(table + 3 * i + 2));
+        break;
+    case 0x15:  // DAC entry BX into DH, CH, CL
+        if (is_vga(m)) vga_get_dac(uint8_t(r.x.bx), r.h.dh, r.h.ch, r.h.cl);
+        break;
+    case 0x17:  // CX DAC entries from BX on into triples at ES:DX
+        if (!is_vga(m)) break;
+        for (uint32_t i = 0; i < r.x.cx && r.x.bx + i < 256; ++i) {
+            uint8_t red, green, blue;
+            vga_get_dac(uint8_t(r.x.bx + i), red, green, blue);
+            pcmem::write_byte(table + 3 * i, red);
+            pcmem::write_byte(table + 3 * i + 1, green);
+            pcmem::write_byte(table + 3 * i + 2, blue);
+        }
+        break;
+    case 0x1A: {  // colour page state: BL paging mode (0: 4 pages of 64, 1: 16 of 16), BH the page
+        if (!is_vga(m)) break;
+        const VgaPaging p = vga_colour_paging();
+        r.h.bl = p.sixteen_pages ? 1 : 0;
+        r.h.bh = p.page;
+        break;
+    }
+    default: break;
+    }
+}
+
 }  // namespace
 
 void video_boot(Machine& m) {
@@ -191,6 +303,7 @@ void video_boot(Machine& m) {
     m.text_cols = cols;
     m.text_rows = std::min(rows, 25);
     set_bda_word(bda::crtc_port, m.mono_adapter ? 0x3B4 : 0x3D4);
+    vga_boot(m);
     set_mode(m, m.mono_adapter ? 7 : 3);
     if (rows > 25) {
         m.rows = rows;
@@ -199,8 +312,11 @@ void video_boot(Machine& m) {
     }
 }
 
-void video_teletype(uint8_t ch) {
+void video_teletype(uint8_t ch) { video_teletype_in(ch, console_graphics_colour); }
+
+void video_teletype_in(uint8_t ch, uint8_t colour) {
     Machine& m = machine();
+    const bool graphics = vga_in_graphics();
     int row, col;
     cursor(0, row, col);
     switch (ch) {
@@ -209,7 +325,8 @@ void video_teletype(uint8_t ch) {
     case 0x0A: ++row; break;
     case 0x0D: col = 0; break;
     default:
-        if (on_screen(m, row, col)) pcmem::write_byte(cell(m, row, col), ch);
+        if (graphics) graphics_char_put(row, col, ch, colour, 0);
+        else if (on_screen(m, row, col)) pcmem::write_byte(cell(m, row, col), ch);
         ++col;
         break;
     }
@@ -217,7 +334,11 @@ void video_teletype(uint8_t ch) {
         col = 0;
         ++row;
     }
-    if (row >= m.rows) {
+    if (row >= m.rows && graphics) {
+        // In a graphics mode the new line is blank in colour 0.
+        graphics_scroll(true, 1, 0, 0, m.rows - 1, m.cols - 1, 0);
+        row = m.rows - 1;
+    } else if (row >= m.rows) {
         // The new line takes the attribute of the cell at the cursor.
         int r = m.rows - 1, c = col < m.cols ? col : 0;
         uint8_t attr = pcmem::read_byte(cell(m, r, c) + 1);
@@ -227,7 +348,7 @@ void video_teletype(uint8_t ch) {
     set_cursor(0, row, col);
 }
 
-void bios_video(Regs& r, SegRegs&) {
+void bios_video(Regs& r, SegRegs& s) {
     Machine& m = machine();
     switch (r.h.ah) {
     case 0x00:  // set video mode AL (bit 7: do not clear)
@@ -256,7 +377,10 @@ void bios_video(Regs& r, SegRegs&) {
     case 0x08: {  // read character AL and attribute AH at the cursor of page BH
         int row, col;
         cursor(page_of(r.h.bh), row, col);
-        if (page_of(r.h.bh) == 0 && on_screen(m, row, col)) {
+        if (vga_in_graphics()) {
+            r.h.al = graphics_char_read(row, col, page_of(r.h.bh));
+            r.h.ah = 0;
+        } else if (page_of(r.h.bh) == 0 && on_screen(m, row, col)) {
             r.h.al = pcmem::read_byte(cell(m, row, col));
             r.h.ah = pcmem::read_byte(cell(m, row, col) + 1);
         } else {
@@ -271,19 +395,39 @@ void bios_video(Regs& r, SegRegs&) {
     case 0x0A:  // write AL CX times, keeping the attributes
         write_repeated(m, page_of(r.h.bh), r.h.al, 0, false, r.x.cx);
         break;
-    case 0x0E:  // teletype output of AL on the shown page (BEL, BS, LF, CR act)
-        video_teletype(r.h.al);
+    case 0x0E:  // teletype output of AL on the shown page (BEL, BS, LF, CR act); BL: colour in graphics
+        video_teletype_in(r.h.al, r.h.bl);
         break;
+
     case 0x0F:  // read video mode: AL mode, AH columns, BH active page
         r.h.al = bda_byte(bda::video_mode);
         r.h.ah = uint8_t(bda_word(bda::video_cols));
         r.h.bh = bda_byte(bda::active_page);
         break;
-    case 0x10:  // AL = 03h: attribute bit 7 blinks (BL = 1) or brightens the background (BL = 0)
-        if (r.h.al == 0x03 && r.h.bl <= 1) {
-            const uint8_t mode = bda_byte(bda::crt_mode_select);
-            set_bda_byte(bda::crt_mode_select,
-                         uint8_t(r.h.bl ? mode | bda::crt_blink_bit : mode & ~bda::crt_blink_bit));
+    case 0x0B:  // BH = 0: background (border) colour BL; BH = 1: CGA palette BL
+        if (m.mono_adapter) break;
+        if (r.h.bh == 0) vga_set_cga_background(r.h.bl);
+        else if (r.h.bh == 1) vga_set_cga_palette(r.h.bl);
+        break;
+    case 0x0C:  // write pixel: colour AL (bit 7 XOR but in mode 13h), page BH, column CX, row DX
+        if (vga_in_graphics()) {
+            const bool xor_it = (r.h.al & 0x80) && vga_mode_info().colours != 256;
+            vga_write_pixel(int(r.x.cx), int(r.x.dx), xor_it ? uint8_t(r.h.al & 0x7F) : r.h.al, r.h.bh,
+                            xor_it ? 3 : 0);
+        }
+        break;
+    case 0x0D:  // read pixel of page BH at column CX, row DX into AL
+        if (vga_in_graphics()) r.h.al = vga_read_pixel(int(r.x.cx), int(r.x.dx), r.h.bh);
+        break;
+    case 0x10:  // palette registers and the DAC
+        if (r.h.al == 0x03) {  // attribute bit 7 blinks (BL = 1) or brightens the background (BL = 0)
+            if (r.h.bl <= 1) {
+                const uint8_t mode = bda_byte(bda::crt_mode_select);
+                set_bda_byte(bda::crt_mode_select,
+                             uint8_t(r.h.bl ? mode | bda::crt_blink_bit : mode & ~bda::crt_blink_bit));
+            }
+        } else if (!m.mono_adapter) {
+            palette_service(m, r, s);
         }
         break;
     case 0x11:  // character generator

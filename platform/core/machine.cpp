@@ -19,6 +19,7 @@
 #include "host/host_factory.h"
 #include "mouse_driver.h"
 #include "timer_tick.h"
+#include "vga_device.h"
 
 // A weak definition: a program written for DOS that defines its own
 // `union REGS regs;` (many did) links, and its block is then this one.
@@ -171,6 +172,7 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     // What the program wrote to standard output goes onto the PC's screen
     // before the host looks at it, also while the program computes.
     screen.before_frame = [] { console_pump(); };
+    screen.graphics_now = vga_graphics_snapshot;
     m->host->watch_screen(screen);
     // On the real clock the BIOS counts the timer's ticks also while the
     // program computes; headless, the clock moves only as the program waits.
@@ -215,6 +217,7 @@ VideoFrame current_frame() {
     f.cursor_end = pc_peekb(bda::segment, bda::cursor_end_line);
     f.mono = m.mono_adapter;
     f.blink = pc_peekb(bda::segment, bda::crt_mode_select) & bda::crt_blink_bit;
+    f.graphics = vga_program_frame();
     return f;
 }
 
@@ -248,7 +251,7 @@ void interrupt_point(bool flush) {
             merge(bda::kbd_leds, 0xF8, uint8_t((locks >> 4) & 7));
             continue;
         }
-        if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons)) break;
+        if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons, ev.picture_x, ev.picture_y)) break;
     }
     // Presented after the events, so what they changed (the pointer moved, a
     // routine drew and closed its window, printed) is on the screen before the

@@ -295,3 +295,5 @@ bool keyboard_standard_key(uint16_t& key);
 
 // Video: writes a character at the cursor the way the teletype function does.
 void video_teletype(uint8_t ch);
+// The same with `colour` for the character in a graphics mode (BL of int 10h 0Eh).
+void video_teletype_in(uint8_t ch, uint8_t colour);

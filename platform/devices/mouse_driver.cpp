@@ -3,7 +3,10 @@
 // across in the 40-column modes, so the virtual screen stays 640 wide), a
 // hide counter, the software pointer drawn in video memory, one event
 // routine, press and release counters, motion counters in mickeys, and its
-// state saved into and restored from the program's memory.
+// state saved into and restored from the program's memory. In the graphics
+// modes positions are pixels (across 0-639 also in the 320-wide modes, as
+// the driver doubled them) and the pointer is the graphics pointer of
+// function 09h, which the VGA shows over the picture.
 #include "mouse_driver.h"
 
 #include <algorithm>
@@ -12,6 +15,8 @@
 #include "bios_data_area.h"
 #include "memory_access.h"
 #include "mouse_text_pointer.h"
+#include "vga.h"
+#include "vga_device.h"
 
 namespace {
 
@@ -67,6 +72,17 @@ int units_across() { return forty_columns() ? 2 * units_per_cell : units_per_cel
 inline int col_of(int units) { return units / units_across(); }
 inline constexpr int row_of(int units) { return units >> 3; }
 
+// The graphics pointer a reset gives: an arrow with its tip at the hot spot
+// (0, 0), black around white.
+inline constexpr uint16_t arrow_screen_mask[16] = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
+                                                    0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F};
+inline constexpr uint16_t arrow_cursor_mask[16] = {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
+                                                    0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+
+// The current graphics mode, or one with width 0 in a text mode.
+VgaModeInfo graphics_mode() { return vga_mode_info(); }
+bool in_graphics() { return graphics_mode().layout != VgaLayout::text; }
+
 // The driver's 16-bit registers carry signed positions.
 inline constexpr int as_signed(uint16_t w) { return int16_t(w); }
 
@@ -112,6 +128,8 @@ struct MouseDriver::State {
     int region_x1 = 0, region_y1 = 0, region_x2 = 0, region_y2 = 0;
 
     TextPointer pointer;
+    uint16_t graphics_screen[16], graphics_cursor[16];  // function 09h's masks
+    uint8_t mode_seen = 0xFF;  // the video mode the ranges were made for
 
     explicit State(const PcSettings& s)
         : kind(s.mouse),
@@ -120,10 +138,40 @@ struct MouseDriver::State {
           type(s.mouse_type),
           irq(s.mouse_irq) {
         // Loaded after the BIOS has set up its data area: starts as a reset leaves it.
+        set_default_arrow();
         set_whole_screen(screen_cols(), screen_rows());
     }
 
+    void set_default_arrow() {
+        std::copy(std::begin(arrow_screen_mask), std::end(arrow_screen_mask), graphics_screen);
+        std::copy(std::begin(arrow_cursor_mask), std::end(arrow_cursor_mask), graphics_cursor);
+    }
+
+    // Units across a pixel of the graphics mode: 2 in the 320-wide modes.
+    static int units_per_pixel(const VgaModeInfo& g) { return g.width <= 320 ? 2 : 1; }
+
+    // After a mode set: the whole of the new screen, the pointer centred.
+    void follow_mode() {
+        const uint8_t mode = pc_peekb(bda::segment, bda::video_mode);
+        if (mode == mode_seen) return;
+        mode_seen = mode;
+        if (mode_seen != 0xFF) {
+            pointer.forget();
+            set_whole_screen(screen_cols(), screen_rows());
+        }
+    }
+
     void set_whole_screen(int cols, int rows) {
+        mode_seen = pc_peekb(bda::segment, bda::video_mode);
+        const VgaModeInfo g = graphics_mode();
+        if (g.layout != VgaLayout::text) {
+            min_x = min_y = 0;
+            max_x = g.width * units_per_pixel(g) - 1;
+            max_y = g.height - 1;
+            x = (max_x + 1) / 2;
+            y = (max_y + 1) / 2;
+            return;
+        }
         const int across = units_across();
         min_x = 0;
         max_x = cols * across - 1;
@@ -150,6 +198,12 @@ struct MouseDriver::State {
     void redraw() {
         pointer.erase();
         check_region();
+        const VgaModeInfo g = graphics_mode();
+        if (g.layout != VgaLayout::text) {
+            vga_set_graphics_pointer(visible(), x / units_per_pixel(g), y, hot_x, hot_y, graphics_screen,
+                                     graphics_cursor);
+            return;
+        }
         if (!visible()) return;
         int col = col_of(x), row = row_of(y);
         // Ranges may reach beyond the screen; off the screen nothing is drawn.
@@ -173,8 +227,15 @@ struct MouseDriver::State {
             pointer.draw(seg, off, screen_mask, cursor_mask);
     }
 
-    void reset() {
+    // The pointer leaves the screen (text or graphics).
+    void take_off() {
         pointer.erase();
+        if (in_graphics()) vga_set_graphics_pointer(false, 0, 0, 0, 0, graphics_screen, graphics_cursor);
+    }
+
+    void reset() {
+        take_off();
+        set_default_arrow();
         set_whole_screen(screen_cols(), screen_rows());
         hide_count = 1;
         hardware_cursor = false;
@@ -199,9 +260,10 @@ struct MouseDriver::State {
         y = std::clamp(y, min_y, max_y);
     }
 
-    // Position read back in text mode: the first unit of the cell.
-    uint16_t read_x() const { return uint16_t(col_of(x) * units_across()); }
-    uint16_t read_y() const { return uint16_t(row_of(y) * units_per_cell); }
+    // Position read back in text mode: the first unit of the cell; in a
+    // graphics mode the unit itself.
+    uint16_t read_x() const { return in_graphics() ? uint16_t(x) : uint16_t(col_of(x) * units_across()); }
+    uint16_t read_y() const { return in_graphics() ? uint16_t(y) : uint16_t(row_of(y) * units_per_cell); }
 
     // The saved state (functions 15h-17h): the words below, in this order.
     static constexpr int saved_words = 40;
@@ -250,6 +312,7 @@ void MouseDriver::service(Regs& r, SegRegs& s) {
     State& st = *state_;
     // Without a driver nothing has hooked the interrupt: it returns at once.
     if (st.kind == MouseKind::none) return;
+    st.follow_mode();
 
     switch (r.x.ax) {
     case 0x00:  // reset and status
@@ -263,7 +326,7 @@ void MouseDriver::service(Regs& r, SegRegs& s) {
         break;
     case 0x02:  // hide the pointer; every hide needs its own show
         if (st.hide_count < 0xFFFF) ++st.hide_count;
-        st.pointer.erase();
+        st.take_off();
         break;
     case 0x03:  // position and buttons
         r.x.bx = st.buttons;
@@ -324,10 +387,19 @@ void MouseDriver::service(Regs& r, SegRegs& s) {
         }
         st.redraw();
         break;
-    case 0x09:  // graphics pointer: only its hot spot (BX, CX) means anything in text mode
+    case 0x09: {  // graphics pointer: hot spot BX, CX; ES:DX 16 words screen mask, 16 cursor mask
         st.hot_x = int16_t(r.x.bx);
         st.hot_y = int16_t(r.x.cx);
+        const uint32_t at = pc_linear(FarPtr{s.es, r.x.dx});
+        for (int i = 0; i < 16; ++i) {
+            st.graphics_screen[i] = uint16_t(pcmem::read_byte(at + uint32_t(2 * i)) |
+                                             pcmem::read_byte(at + uint32_t(2 * i + 1)) << 8);
+            st.graphics_cursor[i] = uint16_t(pcmem::read_byte(at + uint32_t(32 + 2 * i)) |
+                                             pcmem::read_byte(at + uint32_t(33 + 2 * i)) << 8);
+        }
+        st.redraw();
         break;
+    }
     case 0x0B:  // motion in mickeys since the last call (signed), then counted afresh
         r.x.cx = uint16_t(std::clamp(st.mickeys_x, -32768, 32767));
         r.x.dx = uint16_t(std::clamp(st.mickeys_y, -32768, 32767));
@@ -405,7 +477,7 @@ void MouseDriver::service(Regs& r, SegRegs& s) {
         break;
     case 0x1F:  // disable the driver: the pointer goes, nothing is tracked or called
         st.disabled = true;
-        st.pointer.erase();
+        st.take_off();
         r.x.ax = 0x001F;
         // The interrupt 33h vector before the driver: none was set.
         r.x.bx = 0;
@@ -420,11 +492,13 @@ void MouseDriver::service(Regs& r, SegRegs& s) {
         r.x.ax = 0xFFFF;
         r.x.bx = 2;  // a two-button mouse
         break;
-    case 0x26:  // disabled flag in BX, the greatest virtual X in CX and Y in DX
+    case 0x26: {  // disabled flag in BX, the greatest virtual X in CX and Y in DX
         r.x.bx = st.disabled ? 0xFFFF : 0;
-        r.x.cx = uint16_t(screen_cols() * units_across() - 1);
-        r.x.dx = uint16_t(screen_rows() * units_per_cell - 1);
+        const VgaModeInfo g = graphics_mode();
+        r.x.cx = uint16_t(g.width ? g.width * State::units_per_pixel(g) - 1 : screen_cols() * units_across() - 1);
+        r.x.dx = uint16_t(g.width ? g.height - 1 : screen_rows() * units_per_cell - 1);
         break;
+    }
     case 0x2A:  // AX the hide counter (0: shown), BX,CX the hot spot, DX the mouse type
         r.x.ax = uint16_t(st.hide_count);
         r.x.bx = uint16_t(st.hot_x);
@@ -463,13 +537,28 @@ private:
 
 }  // namespace
 
-bool MouseDriver::host_update(int col, int row, uint8_t buttons) {
+bool MouseDriver::host_update(int col, int row, uint8_t buttons, int picture_x, int picture_y) {
     State& st = *state_;
     if (st.kind == MouseKind::none || st.ended || st.disabled) return false;
+    st.follow_mode();
 
     // 64-bit products: a wild host coordinate cannot overflow before clamping.
-    int nx = int(std::clamp<long long>(static_cast<long long>(col) * units_across(), st.min_x, st.max_x));
-    int ny = int(std::clamp<long long>(static_cast<long long>(row) * units_per_cell, st.min_y, st.max_y));
+    long long ux = static_cast<long long>(col) * units_across();
+    long long uy = static_cast<long long>(row) * units_per_cell;
+    const VgaModeInfo g = graphics_mode();
+    if (g.layout != VgaLayout::text) {
+        // The picture's pixel where the host knows it (mode 13h's picture is
+        // 640 x 400: across one unit a pixel, down two pixels a line), else
+        // the text cell's first pixel.
+        const int across = g.width * State::units_per_pixel(g);
+        const int scale_y = g.height <= 200 ? 2 : 1;
+        const int cell_h = std::max(1, g.height / screen_rows());
+        ux = picture_x >= 0 ? static_cast<long long>(picture_x) * across / (g.width * (g.width <= 320 ? 2 : 1))
+                            : static_cast<long long>(col) * (across / std::max(1, screen_cols()));
+        uy = picture_y >= 0 ? picture_y / scale_y : static_cast<long long>(row) * cell_h;
+    }
+    int nx = int(std::clamp<long long>(ux, st.min_x, st.max_x));
+    int ny = int(std::clamp<long long>(uy, st.min_y, st.max_y));
     buttons &= button_bits;
 
     uint16_t events = 0;

@@ -26,8 +26,11 @@ public:
     // (clamped to the ranges) and, when the change is an event in the
     // installed mask and no routine is running, far-calls the routine with
     // the program's register block saved around the call. Returns true when
-    // a routine was called. Called only at the PC's interrupt points.
-    bool host_update(int col, int row, uint8_t buttons);
+    // a routine was called. Called only at the PC's interrupt points. In a
+    // graphics mode the point (picture_x, picture_y) of the screen's picture
+    // (vga_text_renderer's pixels), where the host gives one (not -1), is
+    // where the mouse is; else the text cell's first pixel.
+    bool host_update(int col, int row, uint8_t buttons, int picture_x = -1, int picture_y = -1);
 
     // The program ends: no routine will be called any more and the host's
     // mouse reports are ignored. The pointer stays where the program left it,

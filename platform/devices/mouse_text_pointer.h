@@ -26,6 +26,10 @@ public:
     // Does nothing when the pointer is not drawn.
     void erase();
 
+    // The screen was set anew (a mode set cleared it): the pointer is no
+    // longer drawn and nothing is written back.
+    void forget() { drawn_ = false; }
+
     // True while the pointer is drawn somewhere.
     bool drawn() const { return drawn_; }
 

@@ -2,6 +2,7 @@
 // speaker gate in port 61h. The speaker sounds at 1193182 / divisor Hz while
 // bits 0 (gate) and 1 (speaker data) of port 61h are both set.
 #include "machine.h"
+#include "vga_device.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ uint8_t pc_inportb(uint16_t port) {
     case 0x61:
         return m.port61;
     default:
+        if (vga_port_handles(port)) return vga_port_in(m, port);
         return 0xFF;
     }
 }
@@ -63,6 +65,7 @@ void pc_outportb(uint16_t port, uint8_t value) {
         update_speaker(m);
         break;
     default:
+        if (vga_port_handles(port)) vga_port_out(m, port, value);
         break;
     }
 }

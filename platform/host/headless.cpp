@@ -22,6 +22,7 @@
 #include "pc.h"
 #include "pc_report.h"
 #include "screen_frame.h"
+#include "graphics_dump.h"
 #include "screen_dump.h"
 #include "screen_png.h"
 
@@ -54,6 +55,7 @@ struct Step {
 };
 
 std::string render(const VideoFrame& f) {
+    if (f.graphics) return graphics_dump_text(*f.graphics);
     std::string out;
     for (int r = 0; r < f.rows; ++r) {
         for (int c = 0; c < f.cols; ++c) out += cp437_to_utf8(f.cells[(r * f.stride + c) * 2]);

@@ -124,6 +124,7 @@ public:
     void wait_for_input(const char* what, int64_t deadline_ms) override;
     void idle(const char* what) override;
     int64_t clock_ms() override;
+    int64_t clock_peek_ms() override { return now_ms(); }
     void present(const VideoFrame& frame, bool flush) override;
     void speaker(bool on, double hz) override;
     [[noreturn]] void restart() override;

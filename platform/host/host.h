@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // One piece of input that has arrived at the PC.
 struct InputEvent {
@@ -33,6 +34,9 @@ struct InputEvent {
     uint8_t shift2_known = 0x63;
     int16_t col = 0;      // mouse: 0-based text column
     int16_t row = 0;      // mouse: 0-based text row
+    // mouse: the pixel of the screen's picture (vga_text_renderer) the mouse
+    // is on, where the host shows that picture (the window); else -1.
+    int16_t picture_x = -1, picture_y = -1;
     uint8_t buttons = 0;  // mouse: bit 0 left, bit 1 right, bit 2 middle
 };
 
@@ -66,6 +70,25 @@ struct TextGeometry {
     }
 };
 
+// A graphics mode's screen as pixels: the colour index of each pixel and
+// the colour the DAC gives each index.
+struct GraphicsFrame {
+    uint8_t mode = 0x13;           // the BIOS mode number
+    int width = 0, height = 0;     // pixels of the mode (320 x 200 in mode 13h)
+    std::vector<uint8_t> index;    // width x height colour indices, row by row
+    uint32_t rgb[256] = {};        // 0xRRGGBB of each index (the DAC's 6 bits scaled to 8)
+    // Pixels the display shows each pixel as: 2 x 2 in the 320-wide modes
+    // (the VGA doubles them to 640 x 400), 1 x 1 in the others.
+    int scale_x() const { return width <= 320 ? 2 : 1; }
+    int scale_y() const { return height <= 200 ? 2 : 1; }
+    bool operator==(const GraphicsFrame& o) const {
+        if (mode != o.mode || width != o.width || height != o.height || index != o.index) return false;
+        for (int i = 0; i < 256; ++i)
+            if (rgb[i] != o.rgb[i]) return false;
+        return true;
+    }
+};
+
 // The text screen as the host should show it.
 struct VideoFrame {
     const uint8_t* cells = nullptr;  // character, attribute; `stride` cells per row
@@ -79,6 +102,9 @@ struct VideoFrame {
     uint8_t cursor_end = 7;    // the last scan line of the cursor
     bool mono = false;         // mode 7: attribute bits select underline/intensity
     bool blink = true;         // attribute bit 7 blinks; false: it brightens the background
+    // A graphics mode's pixels, or null in a text mode (the cells then show).
+    // Valid as long as the frame.
+    const GraphicsFrame* graphics = nullptr;
 };
 
 // Where the PC keeps what its screen shows, for a host that looks at video
@@ -97,6 +123,9 @@ struct ScreenSource {
     // Called on the host's drawing thread before each look at the screen
     // (null: nothing). It must be safe to call from any thread.
     void (*before_frame)() = nullptr;
+    // In a graphics mode fills the frame and returns true; false in a text
+    // mode (or null: the PC has no graphics). Safe on any thread.
+    bool (*graphics_now)(GraphicsFrame& out) = nullptr;
 };
 
 // The outside world of the PC: screen, input, clock, speaker and the
@@ -132,6 +161,9 @@ public:
 
     // Milliseconds since 1 January 1970 UTC.
     virtual int64_t clock_ms() = 0;
+    // The clock as clock_ms() reads it, without moving a virtual clock (the
+    // VGA's beam follows it at every poll of its status register).
+    virtual int64_t clock_peek_ms() { return clock_ms(); }
 
     // The screen may have changed. flush = true: the program is about to wait,
     // so what it drew must be visible now.

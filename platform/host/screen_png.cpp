@@ -1,4 +1,4 @@
-// Screen pictures: the VGA text mode (vga_text_renderer) written with libpng.
+// Screen pictures: the VGA screen (vga_text_renderer) written with libpng.
 #include "screen_png.h"
 
 #include <algorithm>

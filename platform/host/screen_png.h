@@ -15,8 +15,9 @@ bool screen_png_supported();
 
 // The frame as 24-bit pixels, 3 bytes (R, G, B) each, row by row: width
 // cols x 9 (cols x 18 in a 40-column mode, every dot doubled, so 40 x 25 is
-// 720 pixels wide as 80 x 25 is), height rows x 16. Empty when pictures are
-// not supported.
+// 720 pixels wide as 80 x 25 is), height rows x 16; a graphics mode's
+// pixels as the VGA shows them (mode 13h 640 x 400, mode 12h 640 x 480).
+// Empty when pictures are not supported.
 std::vector<uint8_t> screen_pixels(const VideoFrame& frame);
 
 // Writes the frame as a PNG file (replacing it). Returns an empty string, or

@@ -58,6 +58,7 @@ void snapshot_screen(const ScreenSource& source, ScreenImage& image) {
     image.wide = g.wide;
     image.cursor = cursor_look(load_byte(memory, bda_base + bda::cursor_start_line),
                                load_byte(memory, bda_base + bda::cursor_end_line), g.mono);
+    image.graphics = source.graphics_now && source.graphics_now(image.pixels);
 }
 
 void snapshot_frame(const ScreenSource& source, std::vector<uint8_t>& cells, VideoFrame& frame) {

@@ -40,6 +40,9 @@
 #include "terminal_output.h"
 #include "terminal_view.h"
 #include "terminal_signals.h"
+#include "terminal_graphics.h"
+#include "terminal_kitty.h"
+#include "terminal_sixel.h"
 #include "terminal_size_notice.h"
 
 namespace {
@@ -196,6 +199,8 @@ private:
     bool take_terminal_changes();
     // Draws image_, which was taken at taken_us.
     void draw(int64_t taken_us);
+    // A graphics mode's frame into out_ (draw_mutex_ held).
+    void draw_graphics();
     void write_out(const std::string& bytes);
     // Draws image_ when it is due: the frame interval has passed since
     // the last frame, or force.
@@ -280,6 +285,11 @@ private:
     std::string size_notice_;
     bool finished_ = false;
     bool kitty_pushed_ = false;  // the kitty keyboard flags are pushed
+    std::atomic<bool> sixel_{false};  // the terminal shows sixel graphics (its device attributes say 4)
+    bool image_shown_ = false;        // a sixel or kitty image is on the screen (draw_mutex_ held)
+    bool sixel_seen_ = false;         // sixel_ as the last frame knew it (draw_mutex_ held)
+    std::atomic<bool> kitty_graphics_{false};  // the terminal answered kitty's graphics query
+    bool kitty_seen_ = false;                  // kitty_graphics_ as the last frame knew it
     std::atomic<bool> kitty_answered_{false};  // reader thread -> program thread
     std::atomic<bool> keys_held_{false};       // reader thread -> program thread
     TerminalModes modes_;                       // filled by the reader thread
@@ -394,7 +404,9 @@ TerminalHost::TerminalHost(const PcSettings& settings)
         throw std::runtime_error(std::string("cannot set the terminal's modes: ") + std::strerror(error));
     }
 
-    std::string start = TerminalModes::queries_before_setup() + setup + keyboard_query;
+    // Whether the terminal shows kitty's graphics: its answer comes before the device attributes'.
+    decoder_.expect_graphics_answer();
+    std::string start = TerminalModes::queries_before_setup() + setup + kitty_graphics_query + keyboard_query;
     if (!alt_screen_) {
         // Scroll what the terminal shows into its history, so the shell's
         // lines are kept and the PC starts on an empty screen.
@@ -539,7 +551,12 @@ void TerminalHost::reader_loop() {
         }
         keys_held_.store(decoder_.keys_held());
         if (std::vector<TerminalAnswer> answers = decoder_.take_answers(); !answers.empty()) {
-            for (const TerminalAnswer& a : answers) modes_.take(a);
+            for (const TerminalAnswer& a : answers) {
+                modes_.take(a);
+                if (a.kind == TerminalAnswer::Kind::device_attributes && a.sixel) sixel_.store(true);
+                if (a.kind == TerminalAnswer::Kind::device_attributes && decoder_.kitty_graphics())
+                    kitty_graphics_.store(true);
+            }
             decoder_.set_bs_is_ctrl_backspace(modes_.bs_is_ctrl_backspace());
             answers_changed_.store(true);
             char c = 1;
@@ -619,6 +636,12 @@ bool TerminalHost::take_terminal_changes() {
             redraw = true;
         }
     }
+    // The terminal's answer says it shows sixels: a graphics screen is drawn again in them.
+    if (sixel_.load() != sixel_seen_ || kitty_graphics_.load() != kitty_seen_) {
+        sixel_seen_ = sixel_.load();
+        kitty_seen_ = kitty_graphics_.load();
+        redraw = redraw || image_.graphics;
+    }
     if (redraw && have_image_) dirty_ = true;
     return redraw;
 }
@@ -626,15 +649,25 @@ bool TerminalHost::take_terminal_changes() {
 void TerminalHost::draw(int64_t taken_us) {
     dirty_ = false;
     if (!have_image_) return;
-    if (size_notice_.empty()) size_notice_ = cut_screen_notice(term_cols_, term_rows_, image_.cols, image_.rows);
+    if (size_notice_.empty() && !image_.graphics)
+        size_notice_ = cut_screen_notice(term_cols_, term_rows_, image_.cols, image_.rows);
     if (int row = exit_row(); row != restore_row_) {
         restore_row_ = row;
         terminal_restore_update(restore_string());
     }
     out_.clear();
-    terminal_view(image_, term_cols_, term_rows_, view_);
-    shown_wide_.store(image_.wide);
-    renderer_.render(view_, out_);
+    if (image_.graphics) {
+        draw_graphics();
+    } else {
+        if (image_shown_) {  // the image goes; the invalidated cells come back whole
+            if (kitty_graphics_.load()) out_ += kitty_graphics_clear;
+            out_ += "\x1b[0m\x1b[2J";
+        }
+        image_shown_ = false;
+        terminal_view(image_, term_cols_, term_rows_, view_);
+        shown_wide_.store(image_.wide);
+        renderer_.render(view_, out_);
+    }
     if (out_.empty()) return;
     write_out(out_);
     const int64_t now = monotonic_us();
@@ -651,6 +684,27 @@ void TerminalHost::draw(int64_t taken_us) {
     if (frames_++ == 0) first_frame_ = out_.size();
     frame_bytes_ += out_.size();
     largest_frame_ = std::max<uint64_t>(largest_frame_, out_.size());
+}
+
+void TerminalHost::draw_graphics() {
+    winsize ws{};
+    const bool pixels_known = ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
+    if (kitty_graphics_.load()) {
+        // The image over every row but the last, scaled by the terminal.
+        if (!image_shown_) out_ += "\x1b[0m\x1b[2J";
+        render_graphics_kitty(image_.pixels, term_cols_, std::max(1, term_rows_ - 1), out_);
+        image_shown_ = true;
+    } else if (sixel_.load() && pixels_known) {
+        // Sixels over the screen in the terminal's own pixels, the last
+        // text row left free (an image that reached it would scroll).
+        const int cell_h = ws.ws_ypixel / std::max<int>(1, ws.ws_row);
+        if (!image_shown_) out_ += "\x1b[0m\x1b[2J";
+        render_graphics_sixel(image_.pixels, ws.ws_xpixel, ws.ws_ypixel - cell_h, out_);
+        image_shown_ = true;
+    } else {
+        render_graphics_cells(image_.pixels, term_cols_, term_rows_, caps_, out_);
+    }
+    renderer_.invalidate();  // a text mode after it is drawn whole
 }
 
 void TerminalHost::draw_if_due(bool force) {

@@ -460,7 +460,10 @@ void TerminalInputDecoder::byte(uint8_t b, std::vector<InputEvent>& out) {
             return;
         }
         state_ = State::ground;
-        if (b == '[') {
+        if (b == '_' && apc_expected_) {
+            state_ = State::apc;
+            apc_.clear();
+        } else if (b == '[') {
             state_ = State::csi;
             alt_prefix_ = false;
             seq_.clear();
@@ -478,6 +481,23 @@ void TerminalInputDecoder::byte(uint8_t b, std::vector<InputEvent>& out) {
             key(make_key(0x01, 0x1B, 0), out);
             ground(b, out);
         }
+        return;
+
+    case State::apc:  // the terminal's answer to the graphics query: "Gi=31;OK"
+        if (b == 0x1B) {
+            state_ = State::apc_esc;
+        } else if (b == 0x07) {
+            state_ = State::ground;
+            apc_done();
+        } else if (apc_.size() < 128) {
+            apc_.push_back(char(b));
+        }
+        return;
+
+    case State::apc_esc:
+        state_ = State::ground;
+        apc_done();
+        if (b != '\\') byte(b, out);  // not ST: the ESC began something else
         return;
 
     case State::esc_esc:
@@ -503,7 +523,7 @@ void TerminalInputDecoder::byte(uint8_t b, std::vector<InputEvent>& out) {
             state_ = State::ground;  // rxvt: "CSI n $" is the key with Shift
             dispatch_csi(b, out);
         } else if (b >= 0x20 && b <= 0x3F) {
-            if (seq_.size() >= 32) {
+            if (seq_.size() >= 64) {  // a VT420's device attributes run to some 40
                 state_ = State::csi_skip;
             } else {
                 seq_.push_back(char(b));
@@ -644,6 +664,22 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
     seq_.clear();
     const bool alt_prefix = alt_prefix_;
     alt_prefix_ = false;
+    if (prefix == '?' && final_byte == 'c' && intermediate == 0 && answers_.size() < 64) {
+        // Primary device attributes: a VT340's answer has ten or more
+        // attributes, more than other sequences carry; 4 is sixel graphics.
+        apc_expected_ = false;  // every answer before this one has come
+        TerminalAnswer a{TerminalAnswer::Kind::device_attributes, 0, 0};
+        size_t at = 0;
+        for (int i = 0; at <= s.size(); ++i) {
+            const size_t end = std::min(s.find(';', at), s.size());
+            const std::string_view attribute = s.substr(at, end - at);
+            if (i == 0) a.value = p.get(0, 0);
+            else a.sixel = a.sixel || attribute == "4";
+            at = end + 1;
+        }
+        answers_.push_back(a);
+        return;
+    }
     if (!p.ok) return;
 
     if (prefix == '?' && final_byte == 'u') {
@@ -659,10 +695,6 @@ void TerminalInputDecoder::dispatch_csi(uint8_t final_byte, std::vector<InputEve
         }
         if (prefix == '>' && final_byte == 'm' && p.n >= 1 && p.v[0] == 4 && intermediate == 0) {
             answers_.push_back({TerminalAnswer::Kind::modify_other_keys, 4, p.get(1, 0)});
-            return;
-        }
-        if (prefix == '?' && final_byte == 'c' && intermediate == 0) {
-            answers_.push_back({TerminalAnswer::Kind::device_attributes, 0, p.get(0, 0)});
             return;
         }
     }
@@ -1034,4 +1066,10 @@ void TerminalInputDecoder::note_press(int code, bool release) {
     } else if (at == end && pressed_count_ < int(std::size(pressed_))) {
         pressed_[pressed_count_++] = code;
     }
+}
+
+void TerminalInputDecoder::apc_done() {
+    // "G" then the keys, ";" and the message: OK for the query's image id 31.
+    if (apc_.rfind("Gi=31", 0) == 0 && apc_.find(";OK") != std::string::npos) kitty_graphics_ = true;
+    apc_.clear();
 }

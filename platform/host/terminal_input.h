@@ -26,6 +26,7 @@ struct TerminalAnswer {
     Kind kind = Kind::device_attributes;
     int mode = 0;
     int value = 0;
+    bool sixel = false;  // device attributes: one of them is 4, sixel graphics
 };
 
 class TerminalInputDecoder {
@@ -71,6 +72,13 @@ public:
     // not been let go (the modifiers included).
     bool keys_held() const { return held_ != 0 || pressed_count_ > 0; }
 
+    // The host asked whether the terminal shows kitty's graphics protocol
+    // (an APC query); until the device attributes come, ESC _ starts the
+    // answer (APC ... ESC \) rather than the key Alt+_.
+    void expect_graphics_answer() { apc_expected_ = true; }
+    // True when the terminal answered that query with OK.
+    bool kitty_graphics() const { return kitty_graphics_; }
+
     bool take_kitty_answer() {
         bool answered = kitty_answered_;
         kitty_answered_ = false;
@@ -93,7 +101,7 @@ public:
 private:
     // esc_esc: Esc twice, the second perhaps the start of a sequence that
     // the first (the Meta form of Alt) puts Alt on.
-    enum class State : uint8_t { ground, esc, esc_esc, csi, csi_bracket, csi_skip, ss3, x10, utf8, paste };
+    enum class State : uint8_t { ground, esc, esc_esc, csi, csi_bracket, csi_skip, ss3, x10, utf8, paste, apc, apc_esc };
 
     void byte(uint8_t b, std::vector<InputEvent>& out);
     void ground(uint8_t b, std::vector<InputEvent>& out);
@@ -102,6 +110,8 @@ private:
     void dispatch_ss3(uint8_t final_byte, std::vector<InputEvent>& out);
     void mouse_report(int code, int col, int row, bool sgr, bool release, std::vector<InputEvent>& out);
     void paste_byte(uint8_t b, std::vector<InputEvent>& out);
+    // An APC string ended: kitty's answer to the graphics query sets kitty_graphics_.
+    void apc_done();
     void paste_char(char32_t c, std::vector<InputEvent>& out);
     // A key in the kitty protocol's "CSI code:shifted:base ; mods:event ; text u"
     // (0 for a field not given; event 1 press, 2 repeat, 3 release).
@@ -134,6 +144,9 @@ private:
     int paste_len_ = 0;
 
     bool kitty_answered_ = false;
+    bool apc_expected_ = false;   // an APC answer may come (see expect_graphics_answer)
+    bool kitty_graphics_ = false;
+    std::string apc_;             // the APC string so far (at most 128 bytes kept)
     bool alt_prefix_ = false;   // the sequence being read came after an extra Esc: Alt is held
     bool bs_is_ctrl_backspace_ = false;
     std::vector<TerminalAnswer> answers_;

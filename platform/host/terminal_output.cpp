@@ -38,9 +38,13 @@ void ScreenImage::take(const VideoFrame& frame) {
     mono = frame.mono;
     wide = frame.wide;
     cursor = cursor_look(frame.cursor_start, frame.cursor_end, frame.mono);
+    graphics = frame.graphics != nullptr;
+    if (graphics) pixels = *frame.graphics;
 }
 
 bool ScreenImage::same_as(const VideoFrame& frame) const {
+    if (graphics != (frame.graphics != nullptr)) return false;
+    if (graphics && !(pixels == *frame.graphics)) return false;
     if (std::clamp(frame.cols, 0, stride) != cols || std::max(frame.rows, 0) != rows) return false;
     if (frame.cursor_col != cursor_col || frame.cursor_row != cursor_row || frame.mono != mono ||
         frame.wide != wide)

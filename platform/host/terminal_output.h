@@ -35,6 +35,8 @@ struct ScreenImage {
     CursorLook cursor = CursorLook::hidden;
     bool mono = false;
     bool wide = false;           // a 40-column mode: each cell twice as wide
+    bool graphics = false;       // a graphics mode: `pixels` is the screen, the cells are not
+    GraphicsFrame pixels;
 
     // Copies the frame (rows x frame.stride cells, laid out 80 to a row) and
     // its cursor.

@@ -31,9 +31,36 @@ int cell_width(const VideoFrame& f) { return f.wide ? 2 * vga_cell_width : vga_c
 
 }  // namespace
 
-int vga_picture_width(const VideoFrame& f) { return std::clamp(f.cols, 0, 80) * cell_width(f); }
+int vga_picture_width(const VideoFrame& f) {
+    if (f.graphics) return f.graphics->width * f.graphics->scale_x();
+    return std::clamp(f.cols, 0, 80) * cell_width(f);
+}
 
-int vga_picture_height(const VideoFrame& f) { return std::max(f.rows, 0) * vga_cell_height; }
+int vga_picture_height(const VideoFrame& f) {
+    if (f.graphics) return f.graphics->height * f.graphics->scale_y();
+    return std::max(f.rows, 0) * vga_cell_height;
+}
+
+void render_vga_graphics(const GraphicsFrame& g, std::vector<uint32_t>& px) {
+    const int sx = g.scale_x(), sy = g.scale_y();
+    const int width = g.width * sx;
+    px.resize(size_t(width) * size_t(g.height * sy));
+    if (g.index.size() < size_t(g.width) * size_t(g.height)) {
+        std::fill(px.begin(), px.end(), 0u);
+        return;
+    }
+    for (int y = 0; y < g.height; ++y) {
+        const uint8_t* in = &g.index[size_t(y) * size_t(g.width)];
+        uint32_t* out = &px[size_t(y) * size_t(sy) * size_t(width)];
+        if (sx == 2) {
+            for (int x = 0; x < g.width; ++x) out[2 * x] = out[2 * x + 1] = g.rgb[in[x]];
+        } else {
+            for (int x = 0; x < g.width; ++x) out[x] = g.rgb[in[x]];
+        }
+        // The scan line again: the VGA shows each of 200 lines twice.
+        for (int k = 1; k < sy; ++k) std::copy(out, out + width, out + size_t(k) * size_t(width));
+    }
+}
 
 namespace {
 
@@ -54,6 +81,10 @@ bool cursor_lines(const VideoFrame& f, int& first, int& last) {
 }  // namespace
 
 void render_vga_text(const VideoFrame& f, VgaBlinkPhase phase, std::vector<uint32_t>& px) {
+    if (f.graphics) {
+        render_vga_graphics(*f.graphics, px);
+        return;
+    }
     const int cols = std::clamp(f.cols, 0, 80), rows = std::max(f.rows, 0);
     const int stride = std::clamp(f.stride, 1, 80);
     const int cw = cell_width(f);

@@ -117,6 +117,9 @@ private:
     void ui_key(const SDL_KeyboardEvent& k, bool down);
     void ui_mouse(int x, int y);
     void ui_draw();
+    bool ui_draw_graphics();
+    void mouse_picture_point(int x, int y, InputEvent& e);
+    void keep_last_graphics(const VideoFrame& last_frame);
     void queue(const InputEvent& e);
     void queue_shift();
     // Stops the window's thread and waits for it.
@@ -171,6 +174,15 @@ private:
     bool delivered_since_present_ = false;  // the program's thread only
 
     SpeakerOutput speaker_;
+
+    // Graphics modes: the last frame's pixels (under screen_mutex_), and on
+    // the window's thread the frame taken and the one shown.
+    GraphicsFrame last_graphics_;
+    bool have_last_graphics_ = false;
+    GraphicsFrame graphics_;
+    GraphicsFrame shown_graphics_;
+    bool shown_graphics_valid_ = false;
+    int text_window_w_ = 0, text_window_h_ = 0;  // the window's size before a graphics mode (0: none)
 };
 
 WindowHost::WindowHost(const PcSettings& settings)
@@ -445,11 +457,99 @@ void WindowHost::ui_mouse(int x, int y) {
     e.kind = InputEvent::Kind::mouse;
     e.col = int16_t(mouse_col_);
     e.row = int16_t(mouse_row_);
+    mouse_picture_point(x, y, e);
     e.buttons = buttons_;
     queue(e);
 }
 
+// In a graphics mode the window's point is a pixel of the picture (the
+// renderer's logical size): the mouse driver takes it as the position.
+void WindowHost::mouse_picture_point(int x, int y, InputEvent& e) {
+    if (!shown_graphics_valid_ || texture_w_ <= 0 || texture_h_ <= 0) return;
+    e.picture_x = int16_t(std::clamp(x, 0, texture_w_ - 1));
+    e.picture_y = int16_t(std::clamp(y, 0, texture_h_ - 1));
+}
+
+// A graphics mode's frame: taken from the VGA (or the program's last one),
+// drawn when it differs from what the window shows. False in a text mode.
+bool WindowHost::ui_draw_graphics() {
+    uint64_t asked;
+    {
+        std::unique_lock<std::mutex> lock(screen_mutex_);
+        asked = asked_;
+        bool have = false;
+        if (have_last_) {
+            have = have_last_graphics_;
+            if (have) graphics_ = last_graphics_;
+        } else if (source_.memory && source_.graphics_now) {
+            const ScreenSource source = source_;
+            lock.unlock();
+            if (source.before_frame) source.before_frame();
+            have = source.graphics_now(graphics_);
+            lock.lock();
+        }
+        if (!have) {
+            // Back in a text mode: its cells are drawn again whatever they
+            // hold, in the window as large as it was for them.
+            if (shown_graphics_valid_) {
+                shown_valid_ = false;
+                if (text_window_w_ > 0 && !settings_.fullscreen) SDL_SetWindowSize(window_, text_window_w_, text_window_h_);
+                text_window_w_ = 0;
+            }
+            shown_graphics_valid_ = false;
+            return false;
+        }
+    }
+    const bool same = shown_graphics_valid_ && graphics_.width == shown_graphics_.width &&
+                      graphics_.height == shown_graphics_.height && graphics_.index == shown_graphics_.index &&
+                      std::equal(std::begin(graphics_.rgb), std::end(graphics_.rgb), std::begin(shown_graphics_.rgb));
+    if (!same) {
+        VideoFrame frame;
+        frame.graphics = &graphics_;
+        const int w = vga_picture_width(frame), h = vga_picture_height(frame);
+        if (!texture_ || w != texture_w_ || h != texture_h_) {
+            // The window takes the picture's size at the scale it has, as a
+            // VGA's display fills the screen in every mode.
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            if (text_window_w_ == 0) {
+                text_window_w_ = ww;
+                text_window_h_ = wh;
+            }
+            const int scale = texture_w_ > 0 && texture_h_ > 0 ? std::max(1, std::min(ww / texture_w_, wh / texture_h_)) : 1;
+            if (!settings_.fullscreen) SDL_SetWindowSize(window_, w * scale, h * scale);
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            texture_w_ = w;
+            texture_h_ = h;
+            SDL_RenderSetLogicalSize(renderer_, w, h);
+            SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+        }
+        render_vga_graphics(graphics_, pixels_);
+        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), w * int(sizeof(uint32_t)));
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        std::swap(shown_graphics_, graphics_);
+        shown_graphics_valid_ = true;
+        shown_valid_ = false;  // the text screen is drawn again when it comes back
+    }
+    {
+        std::lock_guard<std::mutex> lock(screen_mutex_);
+        drawn_ = std::max(drawn_, asked);
+    }
+    drawn_cv_.notify_all();
+    return true;
+}
+
+void WindowHost::keep_last_graphics(const VideoFrame& last_frame) {
+    have_last_graphics_ = last_frame.graphics != nullptr;
+    if (have_last_graphics_) last_graphics_ = *last_frame.graphics;
+}
+
 void WindowHost::ui_draw() {
+    if (ui_draw_graphics()) return;
     uint64_t asked;
     VideoFrame frame;
     {
@@ -570,6 +670,7 @@ void WindowHost::shutdown(const VideoFrame& last_frame) {
         std::lock_guard<std::mutex> lock(screen_mutex_);
         last_cells_.assign(last_frame.cells, last_frame.cells + size_t(last_frame.rows) * 80 * 2);
         last_frame_ = last_frame;
+        keep_last_graphics(last_frame);
         have_last_ = true;
         source_ = ScreenSource{};
     }

@@ -122,3 +122,15 @@ TEST(DosPrograms, FarConstantAtSegmentZeroStopsWithTheMessage) {
 }
 
 }  // namespace
+
+// A program that writes A000h itself through a far pointer: mode 13h's
+// byte, mode 12h's write mode 1 copy through the latches, set/reset with the
+// bit mask after a read.
+TEST(DosPrograms, VgaMemoryWrittenByTheProgram) {
+    demo_process::Result r = demo_process::run(program("vgaplan"), "", {{"QUORVEX_STDOUT", "untouched"}});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(r.output,
+              "13h: 77\n"
+              "copy: 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n"
+              "set/reset: 2 12 4\n");
+}

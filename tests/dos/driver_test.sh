@@ -104,11 +104,24 @@ done
 printf '#include <stdlib.h>\nlong f() { return random() + random(3); }\n' >both.cpp
 g++ -std=c++17 -Wall -Werror "${kit[@]}" -fsyntax-only both.cpp || fail "random() and random(n) in C++"
 
-# BGI in one line; an error in a header is reported in the header; an
-# int far pointer is warned about.
-out=$("$cc" -c "$progs/BGI.C" 2>&1) && fail "BGI.C built"
-[[ $(wc -l <<<"$out") -eq 1 && $out == *"BGI.C:1: <graphics.h> (BGI graphics) is not part of the DOS porting kit"* ]] ||
-  fail "BGI.C: $out"
+# <graphics.h> is a header of the kit; a BGI program builds and draws
+# headless. An error in a header is reported in the header; an int far
+# pointer is warned about.
+out=$("$cc" -Wall -Werror -c -o bgi.o "$progs/BGI.C" 2>&1) || fail "BGI.C: $out"
+out=$("$cc" -Wall -o bgidraw "$progs/BGIDRAW.C" 2>&1) || fail "BGIDRAW.C: $out"
+out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./bgidraw)
+[[ $out == "9 2 14 0 1 639 1" ]] || fail "BGIDRAW.C: $out"
+# Microsoft C's graph.h: text functions in a text mode, drawing in mode 13h.
+"$cc" -Wall -o graphtxt "$progs/GRAPHTXT.C" || fail "GRAPHTXT.C does not build"
+run graphtxt.txt ./graphtxt
+row graphtxt.txt 2 "    Kontostand"
+row graphtxt.txt 5 "         0123456789A"
+row graphtxt.txt 6 "         BCDEFGHIJ"
+row graphtxt.txt 7 "         ende"
+row graphtxt.txt 10 "pos 3 5"
+"$cc" -Wall -o graph13 "$progs/GRAPH13.C" || fail "GRAPH13.C does not build"
+out=$(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./graph13)
+[[ $out == "320 200 256 40 7 0 1" ]] || fail "GRAPH13.C: $out"
 out=$("$cc" -c "$progs/BADHDR.C" 2>&1) && fail "BADHDR.C built"
 grep -q "In file included from $progs/BADHDR.C:2" <<<"$out" || fail "BADHDR.C: $out"
 grep -q "^$progs/bad.h:2:14: error" <<<"$out" || fail "BADHDR.C: $out"

@@ -71,7 +71,7 @@ TEST(PortsAndTime, ModeSetOnTheColourAdapter) {
     EXPECT_EQ(video_mode(), 2u);
     EXPECT_EQ(host.char_at(1, 1), ' ');  // cleared
     pc_pokeb(0xB800, 0, 'y');
-    set_mode(0x13);  // a graphics mode this adapter lacks: ignored
+    set_mode(0x6A);  // a Super VGA mode this adapter lacks: ignored
     set_mode(0x07);  // the monochrome mode: ignored
     EXPECT_EQ(video_mode(), 2u);
     EXPECT_EQ(host.char_at(1, 1), 'y');

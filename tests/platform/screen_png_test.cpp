@@ -17,6 +17,7 @@
 #include "pc.h"
 #include "screen_png.h"
 #include "settings.h"
+#include "vga.h"
 
 namespace {
 
@@ -290,3 +291,46 @@ TEST(ScreenPngSetting, NamesAFile) {
 }
 
 }  // namespace
+
+// Graphics modes: mode 13h's pixels doubled to 640 x 400 in the DAC's
+// colours, mode 12h's 640 x 480 through the palette registers.
+TEST_F(ScreenPng, Mode13hIsDoubledInTheDacColours) {
+    pc_boot_headless();
+    Regs r{};
+    r.x.ax = 0x0013;
+    pc_int86(0x10, &r, &r);
+    pc_outportb(0x3C8, 5);
+    pc_outportb(0x3C9, 63);
+    pc_outportb(0x3C9, 0);
+    pc_outportb(0x3C9, 32);
+    pc_pokeb(0xA000, 20 * 320 + 10, 5);   // a program's own byte at A000h
+    pc_pokeb(0xA000, 199 * 320 + 319, 14);  // default yellow
+    Picture pic = snap();
+    ASSERT_EQ(pic.width, 640);
+    ASSERT_EQ(pic.height, 400);
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) EXPECT_EQ(pic.at(20 + dx, 40 + dy), 0xFF0082u) << dx << "," << dy;
+    EXPECT_EQ(pic.at(22, 40), 0u);
+    EXPECT_EQ(pic.at(19, 40), 0u);
+    EXPECT_EQ(pic.at(20, 42), 0u);
+    EXPECT_EQ(pic.at(639, 399), 0xFFFF55u);
+    EXPECT_EQ(pic.at(637, 399), 0u);
+}
+
+TEST_F(ScreenPng, Mode12hShowsEachPixelInItsPaletteColour) {
+    pc_boot_headless();
+    Regs r{};
+    r.x.ax = 0x0012;
+    pc_int86(0x10, &r, &r);
+    for (int x = 0; x < 16; ++x) vga_write_pixel(100 + x, 300, uint8_t(x));
+    vga_write_pixel(639, 479, 9);
+    Picture pic = snap();
+    ASSERT_EQ(pic.width, 640);
+    ASSERT_EQ(pic.height, 480);
+    // The 16 colours of the EGA palette: rgbRGB values through the DAC.
+    const uint32_t want[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(pic.at(100 + x, 300), want[x]) << x;
+    EXPECT_EQ(pic.at(100, 299), 0u);
+    EXPECT_EQ(pic.at(639, 479), 0x5555FFu);
+}

@@ -488,3 +488,47 @@ TEST(TerminalInput, KittyReportsTellWhetherKeysAreHeld) {
 }
 
 }  // namespace
+
+// The device attributes name sixel graphics by 4 after the first one, also
+// in a VT340's answer of ten attributes.
+TEST(TerminalInput, DeviceAttributesTellSixels) {
+    struct { const char* answer; int value; bool sixel; } cases[] = {
+        {"\x1b[?63;1;2;4;6;9;15;16;22;28c", 63, true},  // xterm -ti vt340
+        {"\x1b[?62;4c", 62, true},
+        {"\x1b[?65;1;9c", 65, false},
+        {"\x1b[?4c", 4, false},  // the first is the terminal's class, not an attribute
+        {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;44c", 64, false}};
+    for (const auto& c : cases) {
+        TerminalInputDecoder d;
+        std::vector<InputEvent> out;
+        d.feed(c.answer, 0, out);
+        EXPECT_TRUE(out.empty()) << c.answer + 1;
+        std::vector<TerminalAnswer> got = d.take_answers();
+        ASSERT_EQ(got.size(), 1u) << c.answer + 1;
+        EXPECT_TRUE(got[0].kind == TerminalAnswer::Kind::device_attributes);
+        EXPECT_EQ(got[0].value, c.value) << c.answer + 1;
+        EXPECT_EQ(got[0].sixel, c.sixel) << c.answer + 1;
+    }
+}
+
+// kitty's answer to the graphics query is an APC string: taken while the
+// host waits for it (until the device attributes come), never keys; after
+// that ESC _ is Alt with _ again.
+TEST(TerminalInput, KittyGraphicsAnswerIsNoKey) {
+    TerminalInputDecoder d;
+    std::vector<InputEvent> out;
+    d.expect_graphics_answer();
+    d.feed("\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", 0, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(d.kitty_graphics());
+    ASSERT_EQ(d.take_answers().size(), 1u);
+    d.feed("\x1b_", 1, out);
+    EXPECT_EQ(out.size(), 1u) << "Alt+_ once the answers are in";
+
+    TerminalInputDecoder other;
+    std::vector<InputEvent> none;
+    other.expect_graphics_answer();
+    other.feed("\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?65;1c", 0, none);
+    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(other.kitty_graphics());
+}

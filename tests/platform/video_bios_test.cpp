@@ -178,7 +178,7 @@ TEST(VideoBios, SetModeClearsAndHomesTheCursor) {
     EXPECT_EQ(host.attr_at(5, 5), 0x07);
     // A mode this adapter does not have changes nothing.
     put(5, 5, 'q', 0x1E);
-    video(0x00, 0x13);
+    video(0x00, 0x6A);  // a Super VGA mode
     EXPECT_EQ(host.char_at(5, 5), 'q');
     EXPECT_EQ(video(0x0F).h.al, 3);
 }

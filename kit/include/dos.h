@@ -9,7 +9,6 @@
 #define QUORVEX_DOS_DOS_H
 
 #include "_dos_kit.h"
-#include "cpu_regs.h"
 
 #if defined(_GNU_SOURCE) || defined(__cplusplus)
 #include <time.h> /* its getdate is declared before the macro below */
@@ -61,6 +60,27 @@ int intdosx(union REGS *inregs, union REGS *outregs, struct SREGS *segregs);
    it left in them. Nothing else changes. */
 void segread(struct SREGS *segp);
 
+/* The PC's register file: the 8086's registers, each a 16-bit word, as the
+   PC declares it (platform/core/cpu_regs.h, under the same guard; uint16_t there is
+   unsigned short). */
+#ifndef QUORVEX_CPU_REGS_DEFINED
+#define QUORVEX_CPU_REGS_DEFINED
+typedef struct CpuRegs {
+    unsigned short ax, bx, cx, dx; /* the general registers */
+    unsigned short si, di, bp, sp; /* the index registers, the base pointer, the stack pointer */
+    unsigned short cs, ds, es, ss; /* the segment registers */
+    unsigned short ip;             /* the instruction pointer */
+    unsigned short flags;          /* the flag word */
+} CpuRegs;
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* The PC's register file. */
+extern CpuRegs quorvex_cpu;
+#ifdef __cplusplus
+}
+#endif
+#endif
 /* The pseudo-registers: the PC's register file (cpu_regs.h), which inline
    assembly runs on and geninterrupt hands to the interrupt: _AX after an
    asm statement is the AX it left, and an asm statement finds the _AX the

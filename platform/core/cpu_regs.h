@@ -13,14 +13,27 @@
 
 /* The 8086's registers, each a 16-bit word. AL is the low byte of ax, AH
    the high byte (the host is little-endian, as the PC). flags holds the
-   8086's flag word (CPU_FLAG_* below). */
+   8086's flag word (CPU_FLAG_* below). The kit's <dos.h> declares the same
+   struct for the pseudo-registers (its headers stand alone), under the same
+   guard, with unsigned short for uint16_t. */
+#ifndef QUORVEX_CPU_REGS_DEFINED
+#define QUORVEX_CPU_REGS_DEFINED
 typedef struct CpuRegs {
-    uint16_t ax, bx, cx, dx;  /* the general registers */
-    uint16_t si, di, bp, sp;  /* the index registers, the base pointer, the stack pointer */
-    uint16_t cs, ds, es, ss;  /* the segment registers */
-    uint16_t ip;              /* the instruction pointer */
-    uint16_t flags;           /* the flag word */
+    uint16_t ax, bx, cx, dx; /* the general registers */
+    uint16_t si, di, bp, sp; /* the index registers, the base pointer, the stack pointer */
+    uint16_t cs, ds, es, ss; /* the segment registers */
+    uint16_t ip;             /* the instruction pointer */
+    uint16_t flags;          /* the flag word */
 } CpuRegs;
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* The PC's register file. */
+extern CpuRegs quorvex_cpu;
+#ifdef __cplusplus
+}
+#endif
+#endif
 
 /* The bits of the flag word. */
 #define CPU_FLAG_CF 0x0001 /* carry */
@@ -34,16 +47,5 @@ typedef struct CpuRegs {
 #define CPU_FLAG_OF 0x0800 /* overflow */
 /* Bits an 8086 or 80186 always reads as 1: bit 1 and bits 12-15. */
 #define CPU_FLAGS_FIXED 0xF002
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-/* The PC's register file. At boot of the first inline-assembly block it is
-   CS the program's code segment, DS and ES its data segment, SS:SP a stack
-   of the PC's own, flags with interrupts enabled. */
-extern CpuRegs quorvex_cpu;
-#ifdef __cplusplus
-}
-#endif
 
 #endif

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Inline assembly built by quorvex-cc and run on the PC's 8086 (programs in
+# tests/dos/programs): Turbo C's asm lines, Borland's asm { }, Microsoft C's
+# _asm in C++; each runs headless and its screen or output is checked; an
+# instruction the 8086 cannot run is refused with the file and line.
+# Usage: inline_asm_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1 src=$2
+cc=$build/quorvex-cc-build
+progs=$src/tests/dos/programs
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The screen row ROW of dump FILE starts with TEXT.
+row() {
+  local got
+  got=$(sed -n "$2p" "$1")
+  [[ $got == "$3"* ]] || fail "$1 row $2: '$got', want '$3...'"
+}
+run() { QUORVEX_HOST=headless QUORVEX_SCREEN_DUMP=$1 "${@:2}"; }
+
+# Mode 1 through int 10h, the cursor hidden, a key read through int 16h.
+"$cc" -o asmmode "$progs/ASMMODE.C" || fail "ASMMODE.C does not build"
+printf 'key a\n' >key.script
+QUORVEX_SCRIPT=key.script run asmmode.txt ./asmmode
+row asmmode.txt 1 "mode 1 cols 40 cursor 2000"
+row asmmode.txt 2 "key 1E61 ax "
+[[ $(sed -n 1p asmmode.txt | wc -L) -le 40 ]] || fail "mode 1 is not 40 columns: $(sed -n 1p asmmode.txt)"
+
+# rep movsw into B800h, repne scasb, outsb, mul and div, cli in pushf/popf.
+"$cc" -o asmcells "$progs/ASMCELLS.C" || fail "ASMCELLS.C does not build"
+run asmcells.txt ./asmcells
+row asmcells.txt 1 "ASM!"
+row asmcells.txt 3 "len 12 gate 3"
+row asmcells.txt 4 "mul 4:37856 div 42857 r 1"
+row asmcells.txt 5 "if inside 0 after 1"
+
+# Labels: loop to a C label, jumps between blocks and C, goto into a block;
+# a local, a parameter and struct fields; push in one statement, pop in a later one.
+"$cc" -o asmloop "$progs/ASMLOOP.C" || fail "ASMLOOP.C does not build"
+[[ $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./asmloop) == "sum 5050 x -10 tag c local 7 count 8" ]] ||
+  fail "ASMLOOP.C: $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./asmloop)"
+
+# The same block in Microsoft C's _asm { } with ; comments, in C++.
+"$cc" -o mscasm "$progs/MSCASM.CPP" || fail "MSCASM.CPP does not build"
+[[ $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./mscasm) == "x -10 tag c local 7 big -69999 bx 5" ]] ||
+  fail "MSCASM.CPP: $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./mscasm)"
+
+# An instruction outside the 8086's: refused, naming the file, the line and the instruction.
+if out=$("$cc" -o asmbad "$progs/ASMBAD.C" 2>&1); then fail "ASMBAD.C built"; fi
+grep -q "ASMBAD.C:5: inline assembly: \`mov eax, cr0\`" <<<"$out" || fail "ASMBAD.C: $out"
+[[ $(grep -c "inline assembly" <<<"$out") -eq 1 ]] || fail "ASMBAD.C: the good line refused too: $out"
+[[ ! -e asmbad ]] || fail "ASMBAD.C: a program was left"
+echo "inline assembly: all passed"

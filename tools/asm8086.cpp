@@ -532,6 +532,9 @@ Operand OperandParser::parse() {
         else throw Bad("an address with a register the 8086 cannot index by");
     }
     if (base > 1 || index > 1) throw Bad("an address with two base or two index registers");
+    if (!a_.ctx_.frame_set && op.binding < 0 && std::find(op.regs.begin(), op.regs.end(), 5) != op.regs.end())
+        throw Bad("an address through BP: the C function's frame ([bp+n]) is not in the PC; name the parameter or "
+                  "variable instead");
     return op;
 }
 

@@ -59,6 +59,7 @@ struct AsmContext {
     std::set<std::string> function_labels;  // every label of the function (C's and the asm blocks')
     std::set<std::string> entry_labels;     // this block's labels that code outside it jumps to
     std::map<std::string, std::string> macros;  // object-like #define names of the file and their text
+    bool frame_set = false;  // the function's asm sets BP itself, so [bp+n] is its own frame
 };
 
 // Assembles one block. Errors name the statement's line; with any error the

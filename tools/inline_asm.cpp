@@ -10,6 +10,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "asm8086.h"
@@ -287,6 +288,16 @@ std::string c_label(const std::string& l) {
     return out;
 }
 
+// A C string literal of text.
+std::string c_literal(const std::string& text) {
+    std::string s = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') s += '\\';
+        s += c;
+    }
+    return s + "\"";
+}
+
 std::string c_string(const std::vector<uint8_t>& bytes) {
     static const char* digits = "01234567";
     std::string s = "\"";
@@ -345,12 +356,7 @@ std::string generate(const AsmAssembled& a, const std::map<std::string, std::str
         for (size_t bit = 0; bit < a.sized.size(); ++bit)
             cond += std::string(cond.empty() ? "" : " && ") + "sizeof(" + a.bindings[a.sized[bit]].expr + ")" +
                     (((variant >> bit) & 1) ? " == 1" : " != 1");
-        std::string message;
-        for (char c : "inline assembly with a one-byte variable: " + why) {
-            if (c == '"' || c == '\\') message += '\\';
-            message += c;
-        }
-        s += "QUORVEX_ASM_REFUSE(" + cond + ", \"" + message + "\"); ";
+        s += "QUORVEX_ASM_REFUSE(" + cond + ", " + c_literal("inline assembly with a one-byte variable: " + why) + "); ";
     }
     std::string call = "quorvex_asm_run(" + block + ", " + (entries ? "quorvex_asm_at" : "0u") +
                        ", __FILE__, __LINE__, " + std::to_string(a.bindings.size()) + "u";
@@ -400,6 +406,14 @@ InlineAsmResult inline_asm_translate(const std::string& text, const std::string&
             for (const std::string& t : asm_statement_targets(s.text)) jumped_from[f.function][t].insert(i);
         }
     }
+    // Functions whose asm statements set BP themselves: only there does an
+    // address through BP mean the block's own frame.
+    std::map<size_t, bool> frame_set;
+    static const std::regex bp_written(R"((^|[\s:])(mov|lea|pop|xchg)\s+bp\b|\b(enter|popa)\b|,\s*bp\s*$)",
+                                       std::regex::icase);
+    for (const Found& f : sc.found)
+        for (const AsmStatement& s : f.statements)
+            if (std::regex_search(s.text, bp_written)) frame_set[f.function] = true;
     std::string out;
     size_t pos = 0;
     for (size_t i = 0; i < sc.found.size(); ++i) {
@@ -418,15 +432,24 @@ InlineAsmResult inline_asm_translate(const std::string& text, const std::string&
                     entry_names[l] = c_label(l);
                 }
             }
+        ctx.frame_set = frame_set[f.function];
         std::vector<AsmError> errors;
         const AsmAssembled a = asm_assemble(f.statements, ctx, errors);
-        for (const AsmError& e : errors)
-            result.problems.push_back(file + ":" + std::to_string(e.line) + ": inline assembly: " + e.message);
         out += text.substr(pos, f.begin - pos);
-        if (errors.empty()) out += generate(a, entry_names);
         // The lines the statement took stay lines.
-        for (size_t k = f.begin; k < f.end; ++k)
-            if (text[k] == '\n') out += '\n';
+        const int lines = int(std::count(text.begin() + long(f.begin), text.begin() + long(f.end), '\n'));
+        if (errors.empty()) {
+            out += generate(a, entry_names) + std::string(size_t(lines), '\n');
+        } else {
+            // GCC refuses each statement where it is compiled (not in a
+            // branch of #if that is left out), on the statement's line.
+            for (int k = 0; k <= lines; ++k) {
+                for (const AsmError& e : errors)
+                    if (e.line == f.line + k || (k == 0 && (e.line < f.line || e.line > f.line + lines)))
+                        out += "_Pragma(" + c_literal("GCC error " + c_literal("inline assembly: " + e.message)) + ") ";
+                if (k < lines) out += '\n';
+            }
+        }
         pos = f.end;
     }
     out += text.substr(pos);

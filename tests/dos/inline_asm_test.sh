@@ -48,9 +48,17 @@ row asmcells.txt 5 "if inside 0 after 1"
 [[ $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./mscasm) == "x -10 tag c local 7 big -69999 bx 5" ]] ||
   fail "MSCASM.CPP: $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./mscasm)"
 
-# An instruction outside the 8086's: refused, naming the file, the line and the instruction.
+# Instructions outside the 8086's: refused, each naming the file, its line
+# and the instruction; one in a branch of #if left out is no error.
 if out=$("$cc" -o asmbad "$progs/ASMBAD.C" 2>&1); then fail "ASMBAD.C built"; fi
-grep -q "ASMBAD.C:5: inline assembly: \`mov eax, cr0\`" <<<"$out" || fail "ASMBAD.C: $out"
-[[ $(grep -c "inline assembly" <<<"$out") -eq 1 ]] || fail "ASMBAD.C: the good line refused too: $out"
+grep -q "ASMBAD.C:5:[0-9]*: error: inline assembly: \`mov eax, cr0\`: the register eax" <<<"$out" || fail "ASMBAD.C: $out"
+grep -q "ASMBAD.C:8:[0-9]*: error: inline assembly: \`fld st(1)\`" <<<"$out" || fail "ASMBAD.C: $out"
+[[ $(grep -c "error: inline assembly" <<<"$out") -eq 2 ]] || fail "ASMBAD.C: not two errors: $out"
 [[ ! -e asmbad ]] || fail "ASMBAD.C: a program was left"
+# The C function's frame through BP is refused; BP set by the block itself is its own.
+printf 'int f(int a)\n{\n    asm mov ax, [bp+4]\n    return a;\n}\n' >frame.c
+if out=$("$cc" -c -o frame.o frame.c 2>&1); then fail "[bp+4] of the C frame built"; fi
+grep -q "frame.c:3:[0-9]*: error: inline assembly: .*through BP" <<<"$out" || fail "frame.c: $out"
+printf 'int f(void)\n{\n    asm { push bp; mov bp, sp; push 7; mov ax, [bp-2]; mov sp, bp; pop bp }\n    return 0;\n}\n' >own.c
+"$cc" -c -o own.o own.c || fail "a frame of the block's own refused"
 echo "inline assembly: all passed"

@@ -112,7 +112,18 @@ extern "C" int quorvex_asm_run(const char* block, unsigned entry, const char* fi
     const uint8_t* patch_at = entry_at + 2 * entries;
     const uint8_t* code = patch_at + 6 * patches;
 
-    std::vector<Variable> vars(count);
+    // Most blocks name a few variables: those live on the stack.
+    constexpr unsigned few = 8;
+    Variable few_vars[few];
+    CpuBinding few_bindings[few];
+    std::vector<Variable> many_vars;
+    std::vector<CpuBinding> many_bindings;
+    if (count > few) {
+        many_vars.resize(count);
+        many_bindings.resize(count);
+    }
+    Variable* vars = count > few ? many_vars.data() : few_vars;
+    CpuBinding* bindings = count > few ? many_bindings.data() : few_bindings;
     va_list args;
     va_start(args, count);
     for (unsigned i = 0; i < count; ++i) {
@@ -122,7 +133,6 @@ extern "C" int quorvex_asm_run(const char* block, unsigned entry, const char* fi
     }
     va_end(args);
 
-    std::vector<CpuBinding> bindings(count);
     uint32_t stage = stage_first;
     for (unsigned i = 0; i < count; ++i) {
         Variable& v = vars[i];
@@ -153,11 +163,12 @@ extern "C" int quorvex_asm_run(const char* block, unsigned entry, const char* fi
         code = patched.data();
     }
 
-    CpuBlock cpu_block{code, code_size, bindings.data(), count};
+    CpuBlock cpu_block{code, code_size, bindings, count};
     quorvex_cpu.ip = entry == 0 || entry > entries ? 0 : word_at(entry_at + 2 * (entry - 1));
     const CpuResult r = cpu_run_block(quorvex_cpu, cpu_block);
 
-    for (Variable& v : vars) {
+    for (unsigned i = 0; i < count; ++i) {
+        Variable& v = vars[i];
         if (v.kind & kind_staged) {
             // What the code changed at the variable's PC address comes back.
             for (uint32_t k = 0; k < v.dos_size; ++k) {

@@ -618,11 +618,9 @@ CpuResult Cpu<Block>::run(uint64_t budget) {
                     result.stop = CpuStop::end;
                     break;
                 }
-                if ((n & 0xFFFF) == 0xFFFF) {
-                    store(out_);
-                    cpu_time_passes();
-                    load(out_);
-                }
+                // The time passes; what runs meanwhile (a mouse event
+                // routine) leaves this block's registers as they are.
+                if ((n & 0xFFFF) == 0xFFFF) cpu_time_passes();
                 // The block's own marks.
                 if (code_[ip_] == cpu_block_prefix && code_[ip_ + 1] == cpu_block_exit) {
                     result.code = uint16_t(code_[ip_ + 2] | (code_[ip_ + 3] << 8));
@@ -924,10 +922,7 @@ void Cpu<Block>::step() {
         case 0xEF: out16(r_[DX], r_[AX]); return;
         case 0xF4:  // HLT
             if constexpr (Block) {
-                // Waits for the next interrupt: the timer's comes within a tick.
-                store(out_);
-                cpu_time_passes();
-                load(out_);
+                cpu_halt();  // until the next interrupt: the timer's comes within a tick
             } else {
                 code_ = nullptr;
             }

@@ -68,7 +68,8 @@ struct CpuBlock {
 // registers, the flags and the stack are regs' and stay there for the next
 // block. Far jumps, far calls and far returns fault (the block's code has no
 // address in the PC). Every 65536 instructions the PC's time may pass
-// (cpu_time_passes), so a loop that polls the tick count ends.
+// (cpu_time_passes), so a loop that polls the tick count ends; HLT waits for
+// the next tick (cpu_halt).
 CpuResult cpu_run_block(CpuRegs& regs, const CpuBlock& block);
 
 // Runs code in the PC's memory from regs.cs:regs.ip until HLT, a fault, or

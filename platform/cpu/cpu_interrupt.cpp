@@ -30,3 +30,13 @@ void cpu_raise_interrupt(uint8_t n, CpuRegs& regs) {
 }
 
 void cpu_time_passes() { pc_timer_ticks(); }
+
+void cpu_halt() {
+    const int64_t tick = pc_timer_ticks();
+    do {
+        Regs r{};
+        r.h.ah = 0x86;
+        r.x.dx = 1000;  // microseconds
+        pc_int86(0x15, &r, &r);
+    } while (pc_timer_ticks() == tick);
+}

@@ -14,3 +14,8 @@ void cpu_raise_interrupt(uint8_t n, CpuRegs& regs);
 // clock's ticks are taken in (an interrupt point), so a loop that polls the
 // tick count or a port sees them move.
 void cpu_time_passes();
+
+// HLT: the 8086 waits for the next interrupt, the timer's at the latest,
+// without using the processor (the BIOS wait, int 15h function 86h, until
+// the tick count moves on).
+void cpu_halt();

@@ -90,6 +90,13 @@ const Case cases[] = {
     {"aam splits the digits", {0xD4, 0x0A}, {0x003F, 0, 0, 0}, 0, {0x0603, 0, 0, 0}, 0x0004, SZP},
     {"aad joins them", {0xD5, 0x0A}, {0x0603, 0, 0, 0}, 0, {0x003F, 0, 0, 0}, 0x0004, SZP},
     {"aam 16 (another base)", {0xD4, 0x10}, {0x00AB, 0, 0, 0}, 0, {0x0A0B, 0, 0, 0}, 0x0000, SZP},
+    {"adc ax,bx carries out of the word", {0x11, 0xD8}, {0xFFFF, 0x0000, 0, 0}, CPU_FLAG_CF, {0x0000, 0, 0, 0}, 0x0055, ARITH},
+    {"cmp ax,bx overflows the word", {0x39, 0xD8}, {0x8000, 0x0001, 0, 0}, 0, {0x8000, 0x0001, 0, 0}, 0x0814, ARITH},
+    {"rol al,cl by 9 rotates by 1", {0xD2, 0xC0}, {0x0081, 0, 9, 0}, 0, {0x0003, 0, 9, 0}, CPU_FLAG_CF, CPU_FLAG_CF},
+    {"rcl al,cl by 9 is the identity", {0xD2, 0xD0}, {0x0055, 0, 9, 0}, 0, {0x0055, 0, 9, 0}, 0, CPU_FLAG_CF},
+    {"imul bx that overflows the word", {0xF7, 0xEB}, {0x4000, 0x0004, 0, 0}, 0, {0x0000, 0x0004, 0, 0x0001}, 0x0801, CO},
+    {"idiv bl to -128 (80186)", {0xF6, 0xFB}, {0xFF00, 0x0002, 0, 0}, 0, {0x0080, 0x0002, 0, 0}, 0, 0},
+    {"idiv bx of dx:ax", {0xF7, 0xFB}, {0xFFF9, 0x0002, 0, 0xFFFF}, 0, {0xFFFD, 0x0002, 0, 0xFFFF}, 0, 0},
     {"cbw", {0x98}, {0x0080, 0, 0, 0}, 0, {0xFF80, 0, 0, 0}, 0, 0},
     {"cwd", {0x99}, {0x8000, 0, 0, 0}, 0, {0x8000, 0, 0, 0xFFFF}, 0, 0},
     {"sahf", {0x9E}, {0xD500, 0, 0, 0}, 0, {0xD500, 0, 0, 0}, 0x00D5, NO_AF | CPU_FLAG_AF},
@@ -280,6 +287,7 @@ TEST_F(Cpu8086, FaultsStopAtTheInstruction) {
     };
     const Bad bad[] = {
         {{0x90, 0xF6, 0xF3}, 1},              // div bl with bl 0
+        {{0xB3, 0x02, 0xF6, 0xF3}, 2},        // div bl: 1234h / 2 does not fit AL
         {{0xB0, 0x01, 0xD4, 0x00}, 2},        // aam 0
         {{0x90, 0x90, 0xD8, 0xC0}, 2},        // an 8087 instruction
         {{0x0F, 0x01}, 0},                    // 80286 protected-mode instructions

@@ -18,9 +18,8 @@ namespace {
 
 // The kinds quorvex-cc passes with each variable.
 constexpr unsigned kind_type = 7;        // 1 int, 2 unsigned int, 3 long, 4 unsigned long, 0 as it is
-constexpr unsigned kind_far = 8;         // taken as a far pointer (LES, LDS)
 constexpr unsigned kind_staged = 16;     // its PC address is taken (offset, seg, lea)
-constexpr unsigned kind_pointer = 32;    // a C pointer
+constexpr unsigned kind_pointer = 32;    // a C pointer: the block sees it as a far pointer, segment and offset
 
 // Where variables whose PC address a block takes lie while it runs: in the
 // data segment, below the stack.
@@ -37,6 +36,7 @@ struct Variable {
     uint8_t before[4] = {};
     uint32_t dos_size = 0;     // the size the block sees
     bool shadowed = false;
+    const char* refused = nullptr;  // the block may not touch it, and why
     uint16_t stage_at = 0;     // staged: its offset in the data segment
     std::vector<uint8_t> staged_copy;
 };
@@ -45,7 +45,7 @@ struct Variable {
 void bind(Variable& v) {
     const unsigned type = v.kind & kind_type;
     v.dos_size = v.size;
-    if ((v.kind & kind_far) && (v.kind & kind_pointer) && v.size == sizeof(void*)) {
+    if ((v.kind & kind_pointer) && v.size == sizeof(void*)) {
         void* p;
         std::memcpy(&p, v.host, sizeof p);
         const uintptr_t base = uintptr_t(pc_memory_base());
@@ -55,6 +55,9 @@ void bind(Variable& v) {
             const uint32_t linear = uint32_t(a - base) & 0xFFFFF;
             seg = uint16_t(linear >> 4);
             off = uint16_t(linear & 15);
+        } else if (p != nullptr) {
+            v.refused = "a far pointer to the program's own memory, which has no address in the PC "
+                        "(only pointers into the PC's memory, MK_FP or farmalloc, have one)";
         }
         v.shadow[0] = uint8_t(off);
         v.shadow[1] = uint8_t(off >> 8);
@@ -79,7 +82,7 @@ void bind(Variable& v) {
 void unbind(Variable& v) {
     if (!v.shadowed || std::memcmp(v.before, v.shadow, sizeof v.shadow) == 0) return;
     const unsigned type = v.kind & kind_type;
-    if ((v.kind & kind_far) && (v.kind & kind_pointer)) {
+    if (v.kind & kind_pointer) {
         const uint32_t linear = ((uint32_t(word_at(v.shadow + 2)) << 4) + word_at(v.shadow)) & 0xFFFFF;
         void* p = pc_memory_base() + linear;
         std::memcpy(v.host, &p, sizeof p);
@@ -137,7 +140,7 @@ extern "C" int quorvex_asm_run(const char* block, unsigned entry, const char* fi
     for (unsigned i = 0; i < count; ++i) {
         Variable& v = vars[i];
         bind(v);
-        bindings[i] = CpuBinding{view(v), v.dos_size};
+        bindings[i] = CpuBinding{view(v), v.dos_size, v.refused};
         if (v.kind & kind_staged) {
             if (stage + v.dos_size > stage_end) stop(file, line, "the C variables whose offset it takes are larger than 16 KiB", 0);
             v.stage_at = uint16_t(stage);

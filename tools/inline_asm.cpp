@@ -322,6 +322,7 @@ const char* const preamble_text =
     "template <> struct quorvex_asm_kind_of<unsigned int> { enum { value = 2 }; };\n"
     "template <> struct quorvex_asm_kind_of<long> { enum { value = 3 }; };\n"
     "template <> struct quorvex_asm_kind_of<unsigned long> { enum { value = 4 }; };\n"
+    "template <class T> struct quorvex_asm_kind_of<T *> { enum { value = 32 }; };\n"
     "template <class T> struct quorvex_asm_kind_of<const T> : quorvex_asm_kind_of<T> {};\n"
     "template <class T> struct quorvex_asm_kind_of<volatile T> : quorvex_asm_kind_of<T> {};\n"
     "template <class T> struct quorvex_asm_kind_of<const volatile T> : quorvex_asm_kind_of<T> {};\n"
@@ -329,7 +330,8 @@ const char* const preamble_text =
     "#define QUORVEX_ASM_REFUSE(c, m) static_assert(!(c), m)\n"
     "#else\n"
     "#define QUORVEX_ASM_KIND(x) ((unsigned)_Generic((x), int: 1, unsigned int: 2, long: 3, unsigned long: 4, "
-    "default: 0))\n"
+    "default: 0) | (__builtin_classify_type(x) == 5 && "
+    "__builtin_types_compatible_p(__typeof__(x), __typeof__(0 ? (x) : (x))) ? 32u : 0u))\n"
     "#define QUORVEX_ASM_REFUSE(c, m) _Static_assert(!(c), m)\n"
     "#endif\n";
 
@@ -362,7 +364,6 @@ std::string generate(const AsmAssembled& a, const std::map<std::string, std::str
                        ", __FILE__, __LINE__, " + std::to_string(a.bindings.size()) + "u";
     for (const AsmBinding& b : a.bindings) {
         std::string kind = "QUORVEX_ASM_KIND(" + b.expr + ")";
-        if (b.far_pointer) kind += " | 8u | (__builtin_classify_type(" + b.expr + ") == 5 ? 32u : 0u)";
         if (b.staged) kind += " | 16u";
         call += ", (void *)&(" + b.expr + "), (unsigned)sizeof(" + b.expr + "), " + kind;
     }

@@ -162,6 +162,7 @@ private:
         if constexpr (Block) {
             if (binding_ >= 0) {
                 const CpuBinding& b = block_->bindings[binding_];
+                if (b.refused) throw Fault{b.refused};
                 if (uint32_t(off) + size > b.size) throw Fault{"an access outside the C variable it names"};
                 Ref r;
                 r.lo = static_cast<uint8_t*>(b.host) + off;

@@ -25,6 +25,7 @@
 struct CpuBinding {
     void* host;     // the variable
     uint32_t size;  // its size in bytes
+    const char* refused = nullptr;  // when set, every access stops the block with this reason
 };
 
 // The prefix byte by which an assembled block marks what the 8086 has no

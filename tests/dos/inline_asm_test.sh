@@ -37,6 +37,16 @@ row asmcells.txt 3 "len 12 gate 3"
 row asmcells.txt 4 "mul 4:37856 div 42857 r 1"
 row asmcells.txt 5 "if inside 0 after 1"
 
+# Far pointers: a segment and an offset; one to the program's own memory stops it.
+"$cc" -o asmfar "$progs/ASMFAR.C" || fail "ASMFAR.C does not build"
+if QUORVEX_HOST=headless QUORVEX_SCREEN_DUMP=asmfar.txt ./asmfar 2>asmfar.err; then fail "ASMFAR.C went on"; fi
+row asmfar.txt 1 "A"
+row asmfar.txt 2 "B"
+row asmfar.txt 3 "B800:0000 A moved 160"
+grep -q "ASMFAR.C:23: the inline assembly stopped: a far pointer to the program's own memory" asmfar.err ||
+  fail "ASMFAR.C: $(cat asmfar.err)"
+grep -q "not reached" asmfar.txt && fail "ASMFAR.C ran past the refused block"
+
 # Labels: loop to a C label, jumps between blocks and C, goto into a block;
 # a local, a parameter and struct fields; push in one statement, pop in a later one.
 "$cc" -o asmloop "$progs/ASMLOOP.C" || fail "ASMLOOP.C does not build"

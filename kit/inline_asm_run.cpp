@@ -22,9 +22,9 @@ constexpr unsigned kind_staged = 16;     // its PC address is taken (offset, seg
 constexpr unsigned kind_pointer = 32;    // a C pointer: the block sees it as a far pointer, segment and offset
 
 // Where variables whose PC address a block takes lie while it runs: in the
-// data segment, below the stack.
-constexpr uint16_t stage_first = 0x8000;
-constexpr uint16_t stage_end = 0xC000;
+// data segment, above the DTA (0080h) and below the 8 KiB of the stack.
+constexpr uint16_t stage_first = 0x1000;
+constexpr uint16_t stage_end = 0xE000;
 
 uint16_t word_at(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
@@ -142,7 +142,7 @@ extern "C" int quorvex_asm_run(const char* block, unsigned entry, const char* fi
         bind(v);
         bindings[i] = CpuBinding{view(v), v.dos_size, v.refused};
         if (v.kind & kind_staged) {
-            if (stage + v.dos_size > stage_end) stop(file, line, "the C variables whose offset it takes are larger than 16 KiB", 0);
+            if (stage + v.dos_size > stage_end) stop(file, line, "the C variables whose offset it takes are larger than 52 KiB", 0);
             v.stage_at = uint16_t(stage);
             v.staged_copy.assign(view(v), view(v) + v.dos_size);
             for (uint32_t k = 0; k < v.dos_size; ++k)

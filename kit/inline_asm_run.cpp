@@ -11,6 +11,7 @@
 
 #include "cpu8086.h"
 #include "cpu_regs.h"
+#include "far_views.h"
 #include "machine.h"
 #include "pc_report.h"
 
@@ -55,6 +56,11 @@ void bind(Variable& v) {
             const uint32_t linear = uint32_t(a - base) & 0xFFFFF;
             seg = uint16_t(linear >> 4);
             off = uint16_t(linear & 15);
+        } else if (a >> 16 <= 0xFFFF && far_view_mapped(uint16_t(a >> 16)) &&
+                   (uint16_t(a >> 16) != 0x40 || (a & 0xFFFF) < 0x1000)) {
+            // A far constant, (char far *)0xA0000000L: its segment and offset.
+            seg = uint16_t(a >> 16);
+            off = uint16_t(a);
         } else if (p != nullptr) {
             v.refused = "a far pointer to the program's own memory, which has no address in the PC "
                         "(only pointers into the PC's memory, MK_FP or farmalloc, have one)";

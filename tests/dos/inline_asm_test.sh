@@ -42,8 +42,8 @@ row asmcells.txt 5 "if inside 0 after 1"
 if QUORVEX_HOST=headless QUORVEX_SCREEN_DUMP=asmfar.txt ./asmfar 2>asmfar.err; then fail "ASMFAR.C went on"; fi
 row asmfar.txt 1 "A"
 row asmfar.txt 2 "B"
-row asmfar.txt 3 "B800:0000 A moved 160"
-grep -q "ASMFAR.C:23: the inline assembly stopped: a far pointer to the program's own memory" asmfar.err ||
+row asmfar.txt 3 "B800:0000 B800 A moved 160"
+grep -q "ASMFAR.C:26: the inline assembly stopped: a far pointer to the program's own memory" asmfar.err ||
   fail "ASMFAR.C: $(cat asmfar.err)"
 grep -q "not reached" asmfar.txt && fail "ASMFAR.C ran past the refused block"
 

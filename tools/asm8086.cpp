@@ -192,6 +192,7 @@ struct Piece {
     enum class Jump { none, jmp, jcc, loop, call } jump = Jump::none;
     uint8_t cc = 0;              // jcc: condition; loop: E0-E3
     std::string target;
+    long dollar = 0;             // target "$": the distance from the instruction's start
     bool internal = false;
     int exit_code = 0;
     std::vector<std::string> labels;  // defined at the start of the piece
@@ -405,6 +406,10 @@ Value OperandParser::factor() {
             Value x = inner.expr();
             return x;
         }
+        if (name == "$") {  // the instruction's own address: jmp $+2
+            v.label = "$";
+            return v;
+        }
         if (a_.is_label(name)) {
             v.label = name;
             return v;
@@ -501,9 +506,11 @@ Operand OperandParser::parse() {
         return op;
     }
     if (!v.label.empty()) {
-        if (v.mem || !v.regs.empty() || !v.name.empty() || v.c != 0) throw Bad("the label " + v.label + " used as data");
+        if (v.mem || !v.regs.empty() || !v.name.empty() || (v.c != 0 && v.label != "$"))
+            throw Bad("the label " + v.label + " used as data");
         op.kind = Kind::label;
         op.label = v.label;
+        op.value = v.c;
         return op;
     }
     if (v.patch >= 0) {
@@ -1113,6 +1120,7 @@ void Assembler::encode(const Insn& in, std::vector<Piece>& out) {
         p.labels = in.labels;
         for (uint8_t x : in.prefixes) p.bytes.push_back(x);
         p.target = t.label;
+        p.dollar = t.value;
         if (m == "jmp") p.jump = Piece::Jump::jmp;
         else if (m == "call") p.jump = Piece::Jump::call;
         else if (jcc_codes().count(m)) {
@@ -1187,7 +1195,8 @@ std::vector<uint8_t> Assembler::layout(std::vector<Piece>& pieces) {
             Piece& p = pieces[i];
             if (p.jump == Piece::Jump::none || !p.internal || p.form == 1) continue;
             if (p.jump == Piece::Jump::call) continue;
-            const long rel = long(where[p.target]) - long(at[i] + jump_size(p));
+            const long to = p.target == "$" ? long(at[i]) + p.dollar : long(where[p.target]);
+            const long rel = to - long(at[i] + jump_size(p));
             if (rel < -128 || rel > 127) {
                 p.form = 1;
                 changed = true;
@@ -1202,7 +1211,8 @@ std::vector<uint8_t> Assembler::layout(std::vector<Piece>& pieces) {
             for (uint8_t b : p.bytes) code.push_back(b);
             continue;
         }
-        const long rel = p.internal ? long(where[p.target]) - long(at[i] + jump_size(p)) : 0;
+        const long to = p.target == "$" ? long(at[i]) + p.dollar : long(where[p.target]);
+        const long rel = p.internal ? to - long(at[i] + jump_size(p)) : 0;
         for (uint8_t b : jump_bytes(p, rel)) code.push_back(b);
     }
     if (code.size() > 0xFFF0) throw Bad("the block is larger than 64 KiB");
@@ -1263,7 +1273,7 @@ AsmAssembled Assembler::run(const std::vector<AsmStatement>& statements, std::ve
         }
         for (Piece& p : pieces) {
             if (p.jump == Piece::Jump::none) continue;
-            p.internal = local_labels_.count(p.target) != 0;
+            p.internal = p.target == "$" || local_labels_.count(p.target) != 0;
             if (!p.internal) {
                 if (p.jump == Piece::Jump::call) {
                     errors.push_back({statements.front().line, "call " + p.target + ": a call to a label outside the block"});

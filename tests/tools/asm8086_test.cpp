@@ -133,6 +133,8 @@ const Encoding encodings[] = {
     {"dw 1234h, 5", "34 12 05 00"},
     {"mov ax, 1 shl 4 + (3 * 2)", "B8 16 00"},
     {"l: loop l", "E2 FE"},
+    {"jmp $+2", "EB 00"},
+    {"jmp short $", "EB FE"},
     {"jcxz short l2 \n", "E3 00"},
 };
 

@@ -202,7 +202,7 @@ void Scanner::asm_statement(size_t keyword_at, const std::string& keyword) {
                 const bool instruction =
                     !word.empty() && word != "asm" && asm_is_mnemonic(word) &&
                     (word != "int" || std::isdigit(static_cast<unsigned char>(at(after)))) &&
-                    std::string("=([.;,+-*/&|<>!").find(at(after)) == std::string::npos;
+                    std::string("=([.;,+-*/&|<>!:").find(at(after)) == std::string::npos;
                 if (instruction) {
                     add_statement(f.statements, cur, line);
                     cur.clear();

@@ -258,3 +258,77 @@ TEST(Asm8086, AssembledBlocksRunOnThePcs8086) {
 }
 
 }  // namespace
+
+// --- Finding inline assembly in a source file ---
+
+#include "inline_asm.h"
+
+namespace {
+
+size_t count_of(const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
+struct Source {
+    const char* body;  // a function's body
+    size_t runs;       // blocks run (calls of quorvex_asm_run)
+    size_t refused;    // statements GCC is to refuse
+    const char* kept;  // C text that must stay as it was ("" for none)
+};
+
+const Source sources[] = {
+    {"asm mov ax, 13h\nasm int 10h\n", 2, 0, ""},
+    {"asm mov ah, 0; int 16h\n", 1, 0, ""},                      // an instruction after ';' belongs to it
+    {"asm push ax; asm pop bx;\n", 2, 0, ""},
+    {"asm cli; x = 1;\n", 1, 0, "x = 1;"},                       // C after ';'
+    {"asm nop; test(x);\n", 1, 0, "test(x);"},                   // a mnemonic that is a C call
+    {"asm nop; int y = 2;\n", 1, 0, "int y = 2;"},               // int as a C type
+    {"asm { mov ax, 1; mov bx, 2\n mov cx, 3 }\n", 1, 0, ""},   // Borland: ';' and new lines
+    {"_asm { mov ax, 1 ; a comment; mov bx, 2\n }\n", 1, 0, ""},  // Microsoft C: ';' a comment
+    {"__asm mov ax, 1 __asm mov bx, 2\n", 2, 0, ""},
+    {"/* asm mov eax, 1 */ x = \"asm mov eax\";\n", 0, 0, "x = \"asm mov eax\";"},
+    {"asm(\"nop\");\n", 0, 0, "asm(\"nop\");"},                  // GCC's own asm stays
+    {"asm mov eax, 1\nasm { nop\n fld st }\n", 0, 2, ""},        // each refused on its line
+    {"#if 0\nasm lgdt [bx]\n#endif\n", 0, 1, ""},                // refused only where compiled: GCC decides
+};
+
+TEST(InlineAsm, StatementsAreFoundAndLinesKept) {
+    for (const Source& c : sources) {
+        SCOPED_TRACE(c.body);
+        const std::string text = std::string("int f(int x)\n{\n") + c.body + "return x;\n}\n";
+        const InlineAsmResult r = inline_asm_translate(text, "prog.c");
+        EXPECT_TRUE(r.problems.empty());
+        EXPECT_EQ(count_of(r.text, "quorvex_asm_run("), c.runs);
+        EXPECT_EQ(count_of(r.text, "GCC error"), c.refused);
+        EXPECT_EQ(count_of(r.text, "\n"), count_of(text, "\n")) << "lines keep their numbers";
+        if (*c.kept) {
+            EXPECT_NE(r.text.find(c.kept), std::string::npos) << r.text;
+        }
+        EXPECT_EQ(r.preamble.empty(), c.runs == 0 && c.refused == 0);
+    }
+}
+
+TEST(InlineAsm, ErrorsStandOnTheirStatementsLines) {
+    const std::string text = "int f(void)\n{\n  asm {\n    nop\n    mov eax, 1\n  }\n  return 0;\n}\n";
+    const InlineAsmResult r = inline_asm_translate(text, "prog.c");
+    // Line 5 of the copy holds the refusal (lines start at 1).
+    size_t line = 1, at = 0;
+    for (; at < r.text.size() && line < 5; ++at)
+        if (r.text[at] == '\n') ++line;
+    const std::string fifth = r.text.substr(at, r.text.find('\n', at) - at);
+    EXPECT_NE(fifth.find("GCC error"), std::string::npos) << r.text;
+    EXPECT_NE(fifth.find("mov eax, 1"), std::string::npos);
+}
+
+TEST(InlineAsm, JumpsToCLabelsAndGotosIntoBlocks) {
+    const std::string text =
+        "int f(int n)\n{\nagain:\n  asm dec n\n  asm jnz again\n  asm { inner: inc n }\n"
+        "  if (n < 3) goto inner;\n  return n;\n}\n";
+    const InlineAsmResult r = inline_asm_translate(text, "prog.c");
+    EXPECT_NE(r.text.find("case 1: goto again;"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("if (0) { inner: quorvex_asm_at = 1u; }"), std::string::npos) << r.text;
+}
+
+}  // namespace

@@ -172,9 +172,14 @@ extern "C" int quorvex_asm_run(const char* block, unsigned entry, const char* fi
         code = patched.data();
     }
 
+    // The block reads and writes the PC's memory as the PC does: what the
+    // program wrote through the far constant of the BIOS data area is in
+    // the PC first, and what the block wrote there is in the copy after.
+    { PcEntry in_step(false); }
     CpuBlock cpu_block{code, code_size, bindings, count};
     quorvex_cpu.ip = entry == 0 || entry > entries ? 0 : word_at(entry_at + 2 * (entry - 1));
     const CpuResult r = cpu_run_block(quorvex_cpu, cpu_block);
+    { PcEntry in_step(false); }
 
     for (unsigned i = 0; i < count; ++i) {
         Variable& v = vars[i];

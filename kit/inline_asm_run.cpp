@@ -62,8 +62,9 @@ void bind(Variable& v) {
             seg = uint16_t(a >> 16);
             off = uint16_t(a);
         } else if (p != nullptr) {
-            v.refused = "a far pointer to the program's own memory, which has no address in the PC "
-                        "(only pointers into the PC's memory, MK_FP or farmalloc, have one)";
+            v.refused = "a far pointer outside the PC's memory: to the program's own memory, which has no "
+                        "address in the PC (only pointers into the PC's memory, MK_FP or farmalloc, have one), "
+                        "or a far constant this build cannot reach";
         }
         v.shadow[0] = uint8_t(off);
         v.shadow[1] = uint8_t(off >> 8);

@@ -3,9 +3,9 @@
 # tests/dos/programs): Turbo C's asm lines, Borland's asm { }, Microsoft C's
 # _asm in C++; each runs headless and its screen or output is checked; an
 # instruction the 8086 cannot run is refused with the file and line.
-# Usage: inline_asm_test.sh BUILD_DIR SOURCE_DIR
+# Usage: inline_asm_test.sh BUILD_DIR SOURCE_DIR [sanitize]
 set -euo pipefail
-build=$1 src=$2
+build=$1 src=$2 sanitize=${3:-}
 cc=$build/quorvex-cc-build
 progs=$src/tests/dos/programs
 work=$(mktemp -d)
@@ -42,10 +42,18 @@ row asmcells.txt 5 "if inside 0 after 1"
 if QUORVEX_HOST=headless QUORVEX_SCREEN_DUMP=asmfar.txt ./asmfar 2>asmfar.err; then fail "ASMFAR.C went on"; fi
 row asmfar.txt 1 "A"
 row asmfar.txt 2 "B"
-row asmfar.txt 3 "B800:0000 B800 A moved 160"
-grep -q "ASMFAR.C:26: the inline assembly stopped: a far pointer to the program's own memory" asmfar.err ||
+row asmfar.txt 3 "B800:0000 A moved 160"
+grep -q "ASMFAR.C:23: the inline assembly stopped: a far pointer outside the PC's memory: to the program's own memory" asmfar.err ||
   fail "ASMFAR.C: $(cat asmfar.err)"
 grep -q "not reached" asmfar.txt && fail "ASMFAR.C ran past the refused block"
+
+# A far constant is its segment and offset (the sanitizer build has no far constants).
+if [[ $sanitize != sanitize ]]; then
+  "$cc" -o asmfark "$progs/ASMFARK.C" || fail "ASMFARK.C does not build"
+  run asmfark.txt ./asmfark
+  row asmfark.txt 1 "K"
+  row asmfark.txt 2 "B800:0000 K"
+fi
 
 # Labels: loop to a C label, jumps between blocks and C, goto into a block;
 # a local, a parameter and struct fields; push in one statement, pop in a later one.

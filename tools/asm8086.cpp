@@ -827,6 +827,32 @@ void Assembler::encode(const Insn& in, std::vector<Piece>& out) {
         Piece p;
         p.labels = in.labels;
         for (const auto& toks : in.raw_data) {
+            // N dup (value), N dup (?): N copies.
+            size_t dup = 0;
+            while (dup < toks.size() && !(toks[dup].kind == Tok::ident && lower(toks[dup].text) == "dup")) ++dup;
+            if (dup < toks.size()) {
+                OperandParser count_parser(std::vector<Token>(toks.begin(), toks.begin() + long(dup)), *this);
+                const Operand count = count_parser.parse();
+                if (count.kind != Kind::imm || count.patch >= 0 || count.value < 0 || count.value > 0xFFF0)
+                    throw Bad("dup takes a count");
+                std::vector<Token> item(toks.begin() + long(dup) + 1, toks.end());
+                if (item.size() < 3 || item.front().text != "(" || item.back().text != ")") throw Bad("dup (value)");
+                item = std::vector<Token>(item.begin() + 1, item.end() - 1);
+                long value = 0;
+                if (!(item.size() == 1 && item[0].kind == Tok::ident && item[0].text == "?")) {
+                    OperandParser value_parser(item, *this);
+                    const Operand v = value_parser.parse();
+                    if (v.kind != Kind::imm || v.patch >= 0) throw Bad(m + " takes numbers and strings");
+                    value = v.value;
+                }
+                for (long k = 0; k < count.value; ++k)
+                    for (int i = 0; i < w; ++i) p.bytes.push_back(uint8_t(value >> (8 * i)));
+                continue;
+            }
+            if (toks.size() == 1 && toks[0].kind == Tok::ident && toks[0].text == "?") {
+                for (int i = 0; i < w; ++i) p.bytes.push_back(0);
+                continue;
+            }
             if (toks.size() == 1 && toks[0].kind == Tok::str && w == 1) {
                 for (char c : toks[0].text) p.bytes.push_back(uint8_t(c));
                 continue;

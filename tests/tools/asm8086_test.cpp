@@ -131,6 +131,8 @@ const Encoding encodings[] = {
     {"xlat", "D7"},
     {"db 0EAh, 'hi'", "EA 68 69"},
     {"dw 1234h, 5", "34 12 05 00"},
+    {"db 3 dup (0AAh), ?", "AA AA AA 00"},
+    {"dw 2 dup (?)", "00 00 00 00"},
     {"mov ax, 1 shl 4 + (3 * 2)", "B8 16 00"},
     {"l: loop l", "E2 FE"},
     {"jmp $+2", "EB 00"},

@@ -31,6 +31,7 @@ struct Found {
 struct Function {
     std::set<std::string> c_labels;
     std::set<std::string> gotos;
+    std::vector<size_t> registers;  // where the keyword `register` stands
 };
 
 class Scanner {
@@ -266,6 +267,7 @@ void Scanner::run() {
                 functions.back().c_labels.insert(word);
             }
             if (prev_ == "goto") functions.back().gotos.insert(word);
+            if (word == "register" && depth_ > 0) functions.back().registers.push_back(start);
             prev_ = word;
             continue;
         }
@@ -415,6 +417,12 @@ InlineAsmResult inline_asm_translate(const std::string& text, const std::string&
     for (const Found& f : sc.found)
         for (const AsmStatement& s : f.statements)
             if (std::regex_search(s.text, bp_written)) frame_set[f.function] = true;
+    // A register variable that asm names is a variable with an address
+    // here: `register` goes from every function with asm (GCC refuses the
+    // address of a register variable, and C++17 the keyword).
+    std::string source = text;
+    for (const Found& f : sc.found)
+        for (size_t at : sc.functions[f.function].registers) source.replace(at, 8, "        ");
     std::string out;
     size_t pos = 0;
     for (size_t i = 0; i < sc.found.size(); ++i) {
@@ -436,7 +444,7 @@ InlineAsmResult inline_asm_translate(const std::string& text, const std::string&
         ctx.frame_set = frame_set[f.function];
         std::vector<AsmError> errors;
         const AsmAssembled a = asm_assemble(f.statements, ctx, errors);
-        out += text.substr(pos, f.begin - pos);
+        out += source.substr(pos, f.begin - pos);
         // The lines the statement took stay lines.
         const int lines = int(std::count(text.begin() + long(f.begin), text.begin() + long(f.end), '\n'));
         if (errors.empty()) {
@@ -453,7 +461,7 @@ InlineAsmResult inline_asm_translate(const std::string& text, const std::string&
         }
         pos = f.end;
     }
-    out += text.substr(pos);
+    out += source.substr(pos);
     result.text = out;
     result.preamble = preamble_text;
     return result;

@@ -294,6 +294,7 @@ const Source sources[] = {
     {"asm(\"nop\");\n", 0, 0, "asm(\"nop\");"},                  // GCC's own asm stays
     {"asm mov eax, 1\nasm { nop\n fld st }\n", 0, 2, ""},        // each refused on its line
     {"#if 0\nasm lgdt [bx]\n#endif\n", 0, 1, ""},                // refused only where compiled: GCC decides
+    {"register int i = 1;\nasm mov i, 2\n", 1, 0, "         int i = 1;"},  // a register variable gets an address
 };
 
 TEST(InlineAsm, StatementsAreFoundAndLinesKept) {

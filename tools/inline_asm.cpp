@@ -313,6 +313,8 @@ std::string c_string(const std::vector<uint8_t>& bytes) {
 }
 
 const char* const preamble_text =
+    "#ifndef QUORVEX_ASM_PREAMBLE\n"
+    "#define QUORVEX_ASM_PREAMBLE\n"
     "#ifdef __cplusplus\n"
     "extern \"C\"\n"
     "#endif\n"
@@ -335,6 +337,7 @@ const char* const preamble_text =
     "default: 0) | (__builtin_classify_type(x) == 5 && "
     "__builtin_types_compatible_p(__typeof__(x), __typeof__(0 ? (x) : (x))) ? 32u : 0u))\n"
     "#define QUORVEX_ASM_REFUSE(c, m) _Static_assert(!(c), m)\n"
+    "#endif\n"
     "#endif\n";
 
 // The C that runs one assembled block.

@@ -66,6 +66,13 @@ fi
 [[ $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./mscasm) == "x -10 tag c local 7 big -69999 bx 5" ]] ||
   fail "MSCASM.CPP: $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./mscasm)"
 
+# asm in a header of the program's and in the source that includes it, in C++.
+mkdir hdr
+printf '#ifndef VIDEO_H\n#define VIDEO_H\nstatic void set_mode(unsigned char m) { asm { mov ah, 0; mov al, m; int 10h } }\n#endif\n' >hdr/VIDEO.H
+printf '#include <stdio.h>\n#include "video.h"\nint main() { set_mode(3); int v = 1; asm add v, 2\n printf("%%d\\n", v); return 0; }\n' >hdr/MAIN.CPP
+"$cc" -o hdr/main hdr/MAIN.CPP || fail "asm in a header and its source does not build"
+[[ $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched hdr/main) == 3 ]] || fail "hdr/MAIN.CPP: $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched hdr/main)"
+
 # Instructions outside the 8086's: refused, each naming the file, its line
 # and the instruction; one in a branch of #if left out is no error.
 if out=$("$cc" -o asmbad "$progs/ASMBAD.C" 2>&1); then fail "ASMBAD.C built"; fi

@@ -10,6 +10,7 @@
 #include "asm8086.h"
 #include "cpu8086.h"
 #include "headless.h"
+#include "pc.h"
 
 namespace {
 
@@ -150,6 +151,35 @@ TEST(Asm8086, EncodingsAsIntelGivesThem) {
         ASSERT_TRUE(errors.empty()) << errors[0].message;
         ASSERT_EQ(a.variants.size(), 1u);
         EXPECT_EQ(hex(code_of(a.variants[0])), e.bytes);
+    }
+}
+
+// What the assembler writes the PC's 8086 reads as one instruction of that
+// length: each encoding (but the jumps, data and divisions, whose ends
+// depend on the registers) run from the PC's memory stops at the HLT after it.
+TEST(Asm8086, TheCpuReadsEachEncodingWhole) {
+    pc_boot_headless();
+    for (const Encoding& e : encodings) {
+        const std::string t = e.text;
+        bool skip = false;
+        for (const char* word : {"loop", "jmp", "jcxz", "ret", "db", "dw", "div", "bound", "int", "pop ds"})
+            skip = skip || t.find(word) != std::string::npos;
+        if (skip) continue;
+        SCOPED_TRACE(t);
+        std::vector<AsmError> errors;
+        const AsmAssembled a = assemble({t}, errors);
+        ASSERT_TRUE(errors.empty());
+        const std::vector<uint8_t> code = code_of(a.variants[0]);
+        for (size_t i = 0; i < code.size(); ++i) pc_pokeb(0x3000, uint16_t(i), code[i]);
+        pc_pokeb(0x3000, uint16_t(code.size()), 0xF4);
+        CpuRegs r{};
+        r.cs = 0x3000;
+        r.ds = r.es = 0x4000;
+        r.ss = 0x5000;
+        r.sp = 0x1000;
+        const CpuResult res = cpu_run_memory(r, 1000);
+        EXPECT_EQ(res.stop, CpuStop::halt) << (res.fault ? res.fault : "");
+        EXPECT_EQ(r.ip, code.size() + 1);
     }
 }
 

@@ -273,11 +273,12 @@ public:
         return int(bindings_.size() - 1);
     }
     bool is_label(const std::string& n) const { return ctx_.function_labels.count(n) != 0 || local_labels_.count(n) != 0; }
-    std::string expand(const std::string& name, int depth = 0) const {
+    // The text of an object-like macro, or the name itself.
+    std::string expand(const std::string& name) const {
         auto it = ctx_.macros.find(name);
-        if (it == ctx_.macros.end() || depth > 8) return name;
-        return it->second;
+        return it == ctx_.macros.end() ? name : it->second;
     }
+    int expansions = 0;  // macros expanded in the statement (a bound on macros that name each other)
     const AsmContext& ctx_;
 
 private:
@@ -374,10 +375,8 @@ Value OperandParser::factor() {
             const std::string of = peek().text;
             ++i_;
             if (a_.is_label(of)) throw Bad(low + " of a label: the block's code has no address in the PC");
-            v.name.clear();
+            // The variable's PC address, filled at the run (a patch).
             v.patch = low == "offset" ? 0 : 1;
-            v.label.clear();
-            // The binding is named through `name` of a patch value.
             v.name = of;
             return v;
         }
@@ -402,8 +401,10 @@ Value OperandParser::factor() {
         if (is_386_reg(low)) throw Bad("the register " + name + " (80386)");
         const std::string expanded = a_.expand(name);
         if (expanded != name) {
+            if (++a_.expansions > 64) throw Bad("the macro " + name + " does not end");
             OperandParser inner(tokenize(expanded), a_);
             Value x = inner.expr();
+            if (inner.i_ != inner.t_.size()) throw Bad("the macro " + name + " is no value");
             return x;
         }
         if (name == "$") {  // the instruction's own address: jmp $+2
@@ -634,6 +635,7 @@ std::vector<std::string> asm_statement_targets(const std::string& text) {
 namespace {
 
 Insn Assembler::parse(const AsmStatement& s) {
+    expansions = 0;
     Insn in;
     in.line = s.line;
     in.text = s.text;

@@ -258,6 +258,17 @@ TEST(Asm8086, WhatCannotRunIsRefused) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].line, 2);
     }
+    // Macros that name each other end in an error, not in recursion.
+    {
+        AsmContext m = context();
+        m.macros = {{"A", "B"}, {"B", "A + 1"}, {"VIDEO", "10h"}};
+        std::vector<AsmError> errors;
+        const AsmAssembled ok = assemble({"int VIDEO"}, errors, m);
+        ASSERT_TRUE(errors.empty());
+        EXPECT_EQ(hex(code_of(ok.variants[0])), "CD 10");
+        assemble({"mov ax, A"}, errors, m);
+        EXPECT_EQ(errors.size(), 1u);
+    }
     // BP addresses the C function's frame unless the function's asm sets BP.
     AsmContext c = context();
     c.frame_set = false;

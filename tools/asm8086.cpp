@@ -22,6 +22,33 @@ struct Bad : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Arithmetic on the numbers of an operand: a result beyond a long is an error.
+[[noreturn]] void too_large() { throw Bad("a number too large"); }
+long add_n(long a, long b) {
+    long r = 0;
+    if (__builtin_add_overflow(a, b, &r)) too_large();
+    return r;
+}
+long sub_n(long a, long b) {
+    long r = 0;
+    if (__builtin_sub_overflow(a, b, &r)) too_large();
+    return r;
+}
+long mul_n(long a, long b) {
+    long r = 0;
+    if (__builtin_mul_overflow(a, b, &r)) too_large();
+    return r;
+}
+long div_n(long a, long b, bool remainder) {
+    if (b == 0) throw Bad("a division by zero");
+    if (b == -1) return remainder ? 0 : sub_n(0, a);
+    return remainder ? a % b : a / b;
+}
+long shift_n(long a, long by, bool left) {
+    if (by < 0 || by > 31) throw Bad("a shift by more than 31");
+    return left ? long((unsigned long)a << by) : a >> by;
+}
+
 // --- Tokens of an operand ---
 
 enum class Tok { ident, number, str, punct, end };
@@ -303,7 +330,7 @@ private:
 
 Value OperandParser::add(Value a, const Value& b, bool minus) {
     if (minus && !b.constant()) throw Bad("only a number can be subtracted");
-    a.c = minus ? a.c - b.c : a.c + b.c;
+    a.c = minus ? sub_n(a.c, b.c) : add_n(a.c, b.c);
     for (int r : b.regs) a.regs.push_back(r);
     if (b.reg16 >= 0) a.regs.push_back(b.reg16);
     if (a.reg16 >= 0) {
@@ -332,6 +359,7 @@ Value OperandParser::factor() {
     if (t.kind == Tok::str) {
         ++i_;
         Value v;
+        if (t.text.size() > 2) throw Bad("a string of more than two characters as a number");
         for (char ch : t.text) v.c = (v.c << 8) | static_cast<unsigned char>(ch);
         return v;
     }
@@ -358,7 +386,7 @@ Value OperandParser::factor() {
         ++i_;
         Value v = factor();
         if (!v.constant()) throw Bad("only a number can be negated");
-        v.c = -v.c;
+        v.c = sub_n(0, v.c);
         return v;
     }
     if (punct("+")) {
@@ -429,22 +457,18 @@ Value OperandParser::term() {
             ++i_;
             Value w = factor();
             if (!v.constant() || !w.constant()) throw Bad("only numbers can be multiplied or divided");
-            if (!mul && w.c == 0) throw Bad("a division by zero");
-            v.c = mul ? v.c * w.c : v.c / w.c;
+            v.c = mul ? mul_n(v.c, w.c) : div_n(v.c, w.c, false);
         } else if (word("shl") || word("shr") || word("and") || word("or") || word("xor") || word("mod")) {
             const std::string op = lower(peek().text);
             ++i_;
             Value w = factor();
             if (!v.constant() || !w.constant()) throw Bad(op + " of something that is not a number");
-            if (op == "shl") v.c <<= w.c;
-            else if (op == "shr") v.c >>= w.c;
+            if (op == "shl") v.c = shift_n(v.c, w.c, true);
+            else if (op == "shr") v.c = shift_n(v.c, w.c, false);
             else if (op == "and") v.c &= w.c;
             else if (op == "or") v.c |= w.c;
             else if (op == "xor") v.c ^= w.c;
-            else {
-                if (w.c == 0) throw Bad("a division by zero");
-                v.c %= w.c;
-            }
+            else v.c = div_n(v.c, w.c, true);
         } else {
             return v;
         }
@@ -846,6 +870,8 @@ void Assembler::encode(const Insn& in, std::vector<Piece>& out) {
                     const Operand v = value_parser.parse();
                     if (v.kind != Kind::imm || v.patch >= 0) throw Bad(m + " takes numbers and strings");
                     value = v.value;
+                    if (w == 1) imm8(value);
+                    if (w == 2) imm16(value);
                 }
                 for (long k = 0; k < count.value; ++k)
                     for (int i = 0; i < w; ++i) p.bytes.push_back(uint8_t(value >> (8 * i)));
@@ -862,6 +888,9 @@ void Assembler::encode(const Insn& in, std::vector<Piece>& out) {
             OperandParser op(toks, *this);
             const Operand o = op.parse();
             if (o.kind != Kind::imm || o.patch >= 0) throw Bad(m + " takes numbers and strings");
+            if (w == 1) imm8(o.value);
+            if (w == 2) imm16(o.value);
+            if (w == 4 && (o.value < -2147483648L || o.value > 4294967295L)) throw Bad("a number beyond 32 bits");
             for (int i = 0; i < w; ++i) p.bytes.push_back(uint8_t(o.value >> (8 * i)));
         }
         out.push_back(std::move(p));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -18,35 +19,38 @@ std::string lower(std::string s) {
     return s;
 }
 
+// The numbers of operands: 64 bits on every host, so that a dd of 32 bits fits.
+using Num = long long;
+
 struct Bad : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Arithmetic on the numbers of an operand: a result beyond a long is an error.
+// Arithmetic on the numbers of an operand: a result beyond a Num is an error.
 [[noreturn]] void too_large() { throw Bad("a number too large"); }
-long add_n(long a, long b) {
-    long r = 0;
+Num add_n(Num a, Num b) {
+    Num r = 0;
     if (__builtin_add_overflow(a, b, &r)) too_large();
     return r;
 }
-long sub_n(long a, long b) {
-    long r = 0;
+Num sub_n(Num a, Num b) {
+    Num r = 0;
     if (__builtin_sub_overflow(a, b, &r)) too_large();
     return r;
 }
-long mul_n(long a, long b) {
-    long r = 0;
+Num mul_n(Num a, Num b) {
+    Num r = 0;
     if (__builtin_mul_overflow(a, b, &r)) too_large();
     return r;
 }
-long div_n(long a, long b, bool remainder) {
+Num div_n(Num a, Num b, bool remainder) {
     if (b == 0) throw Bad("a division by zero");
     if (b == -1) return remainder ? 0 : sub_n(0, a);
     return remainder ? a % b : a / b;
 }
-long shift_n(long a, long by, bool left) {
+Num shift_n(Num a, Num by, bool left) {
     if (by < 0 || by > 31) throw Bad("a shift by more than 31");
-    return left ? long((unsigned long)a << by) : a >> by;
+    return left ? Num((unsigned long long)a << by) : a >> by;
 }
 
 // --- Tokens of an operand ---
@@ -55,13 +59,13 @@ enum class Tok { ident, number, str, punct, end };
 struct Token {
     Tok kind = Tok::end;
     std::string text;  // identifiers as written; punct one character
-    long value = 0;    // numbers
+    Num value = 0;    // numbers
 };
 
 bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '$' || c == '?'; }
 bool ident_char(char c) { return ident_start(c) || std::isdigit(static_cast<unsigned char>(c)); }
 
-long parse_number(const std::string& t) {
+Num parse_number(const std::string& t) {
     std::string s = lower(t);
     int base = 10;
     if (s.size() > 2 && s[0] == '0' && s[1] == 'x') {
@@ -81,7 +85,9 @@ long parse_number(const std::string& t) {
     }
     if (s.empty()) throw Bad("the number " + t + " is not one");
     char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, base);
+    errno = 0;
+    const Num v = std::strtoll(s.c_str(), &end, base);
+    if (errno == ERANGE) throw Bad("the number " + t + " is too large");
     if (*end != '\0') throw Bad("the number " + t + " is not one");
     return v;
 }
@@ -152,7 +158,7 @@ enum class Kind { none, reg8, reg16, sreg, imm, mem, label };
 struct Operand {
     Kind kind = Kind::none;
     int reg = 0;              // reg8, reg16, sreg
-    long value = 0;           // imm; mem: displacement
+    Num value = 0;           // imm; mem: displacement
     int size = 0;             // mem: 1, 2, 4 (0: not said)
     int seg = -1;             // mem: segment override
     std::vector<int> regs;    // mem: base and index registers (reg16 numbers)
@@ -164,7 +170,7 @@ struct Operand {
 
 // A value while an operand's expression is read.
 struct Value {
-    long c = 0;
+    Num c = 0;
     std::vector<int> regs;
     std::string name;  // a C variable
     std::string label;
@@ -219,7 +225,7 @@ struct Piece {
     enum class Jump { none, jmp, jcc, loop, call } jump = Jump::none;
     uint8_t cc = 0;              // jcc: condition; loop: E0-E3
     std::string target;
-    long dollar = 0;             // target "$": the distance from the instruction's start
+    Num dollar = 0;             // target "$": the distance from the instruction's start
     bool internal = false;
     int exit_code = 0;
     std::vector<std::string> labels;  // defined at the start of the piece
@@ -746,7 +752,7 @@ void Assembler::modrm_bytes(std::vector<uint8_t>& b, int reg, const Operand& rm)
     else if (bp) code = 6;
     else if (bx) code = 7;
     else code = -1;
-    const long d = rm.value;
+    const Num d = rm.value;
     if (code < 0) {  // direct
         if (d < -32768 || d > 65535) throw Bad("an address beyond 64 KiB");
         b.push_back(uint8_t((reg << 3) | 6));
@@ -793,15 +799,15 @@ void Assembler::emit(std::vector<Piece>& out, const Insn& in, std::vector<uint8_
     out.push_back(std::move(p));
 }
 
-std::vector<uint8_t> imm8(long v) {
+std::vector<uint8_t> imm8(Num v) {
     if (v < -128 || v > 255) throw Bad("the number " + std::to_string(v) + " does not fit a byte");
     return {uint8_t(v)};
 }
-std::vector<uint8_t> imm16(long v) {
+std::vector<uint8_t> imm16(Num v) {
     if (v < -32768 || v > 65535) throw Bad("the number " + std::to_string(v) + " does not fit a word");
     return {uint8_t(v), uint8_t(v >> 8)};
 }
-bool fits8s(long v) { return v >= -128 && v <= 127; }
+bool fits8s(Num v) { return v >= -128 && v <= 127; }
 
 void Assembler::encode(const Insn& in, std::vector<Piece>& out) {
     const std::string& m = in.mnemonic;
@@ -857,14 +863,14 @@ void Assembler::encode(const Insn& in, std::vector<Piece>& out) {
             size_t dup = 0;
             while (dup < toks.size() && !(toks[dup].kind == Tok::ident && lower(toks[dup].text) == "dup")) ++dup;
             if (dup < toks.size()) {
-                OperandParser count_parser(std::vector<Token>(toks.begin(), toks.begin() + long(dup)), *this);
+                OperandParser count_parser(std::vector<Token>(toks.begin(), toks.begin() + Num(dup)), *this);
                 const Operand count = count_parser.parse();
                 if (count.kind != Kind::imm || count.patch >= 0 || count.value < 0 || count.value > 0xFFF0)
                     throw Bad("dup takes a count");
-                std::vector<Token> item(toks.begin() + long(dup) + 1, toks.end());
+                std::vector<Token> item(toks.begin() + Num(dup) + 1, toks.end());
                 if (item.size() < 3 || item.front().text != "(" || item.back().text != ")") throw Bad("dup (value)");
                 item = std::vector<Token>(item.begin() + 1, item.end() - 1);
-                long value = 0;
+                Num value = 0;
                 if (!(item.size() == 1 && item[0].kind == Tok::ident && item[0].text == "?")) {
                     OperandParser value_parser(item, *this);
                     const Operand v = value_parser.parse();
@@ -873,7 +879,7 @@ void Assembler::encode(const Insn& in, std::vector<Piece>& out) {
                     if (w == 1) imm8(value);
                     if (w == 2) imm16(value);
                 }
-                for (long k = 0; k < count.value; ++k)
+                for (Num k = 0; k < count.value; ++k)
                     for (int i = 0; i < w; ++i) p.bytes.push_back(uint8_t(value >> (8 * i)));
                 continue;
             }
@@ -890,7 +896,7 @@ void Assembler::encode(const Insn& in, std::vector<Piece>& out) {
             if (o.kind != Kind::imm || o.patch >= 0) throw Bad(m + " takes numbers and strings");
             if (w == 1) imm8(o.value);
             if (w == 2) imm16(o.value);
-            if (w == 4 && (o.value < -2147483648L || o.value > 4294967295L)) throw Bad("a number beyond 32 bits");
+            if (w == 4 && (o.value < -2147483648LL || o.value > 4294967295LL)) throw Bad("a number beyond 32 bits");
             for (int i = 0; i < w; ++i) p.bytes.push_back(uint8_t(o.value >> (8 * i)));
         }
         out.push_back(std::move(p));
@@ -926,7 +932,7 @@ void Assembler::encode(const Insn& in, std::vector<Piece>& out) {
         return;
     }
     if (m == "aam" || m == "aad") {
-        long base = 10;
+        Num base = 10;
         if (ops.size() == 1 && ops[0].kind == Kind::imm) base = ops[0].value;
         else if (!ops.empty()) throw Bad(m + " takes a number or nothing");
         emit(out, in, {uint8_t(m == "aam" ? 0xD4 : 0xD5)}, 0, nullptr, imm8(base));
@@ -1195,15 +1201,15 @@ void Assembler::encode(const Insn& in, std::vector<Piece>& out) {
 
 // Bytes of a jump piece in its current form, with rel the displacement
 // from the end of the piece (internal jumps) or the exit code (external).
-std::vector<uint8_t> jump_bytes(const Piece& p, long rel) {
+std::vector<uint8_t> jump_bytes(const Piece& p, Num rel) {
     std::vector<uint8_t> b = p.bytes;
-    auto add16 = [&](long v) {
+    auto add16 = [&](Num v) {
         b.push_back(uint8_t(v));
         b.push_back(uint8_t(v >> 8));
     };
     if (!p.internal) {
         // An exit: F1 FF code; a conditional one skips it when not taken.
-        const long code = p.exit_code;
+        const Num code = p.exit_code;
         switch (p.jump) {
             case Piece::Jump::jmp: break;
             case Piece::Jump::jcc: b.push_back(uint8_t(0x70 + (p.cc ^ 1))); b.push_back(4); break;
@@ -1252,8 +1258,8 @@ std::vector<uint8_t> Assembler::layout(std::vector<Piece>& pieces) {
             Piece& p = pieces[i];
             if (p.jump == Piece::Jump::none || !p.internal || p.form == 1) continue;
             if (p.jump == Piece::Jump::call) continue;
-            const long to = p.target == "$" ? long(at[i]) + p.dollar : long(where[p.target]);
-            const long rel = to - long(at[i] + jump_size(p));
+            const Num to = p.target == "$" ? Num(at[i]) + p.dollar : Num(where[p.target]);
+            const Num rel = to - Num(at[i] + jump_size(p));
             if (rel < -128 || rel > 127) {
                 p.form = 1;
                 changed = true;
@@ -1268,8 +1274,8 @@ std::vector<uint8_t> Assembler::layout(std::vector<Piece>& pieces) {
             for (uint8_t b : p.bytes) code.push_back(b);
             continue;
         }
-        const long to = p.target == "$" ? long(at[i]) + p.dollar : long(where[p.target]);
-        const long rel = p.internal ? to - long(at[i] + jump_size(p)) : 0;
+        const Num to = p.target == "$" ? Num(at[i]) + p.dollar : Num(where[p.target]);
+        const Num rel = p.internal ? to - Num(at[i] + jump_size(p)) : 0;
         for (uint8_t b : jump_bytes(p, rel)) code.push_back(b);
     }
     if (code.size() > 0xFFF0) throw Bad("the block is larger than 64 KiB");

@@ -180,6 +180,19 @@ void Scanner::asm_statement(size_t keyword_at, const std::string& keyword) {
         for (;;) {
             const char c = at(i_);
             if (c == '\0' || c == '\n' || c == '}') break;
+            if (c == '\'' || c == '"') {  // a character or string operand: ';' in it is no end
+                cur += c;
+                advance();
+                while (i_ < t_.size() && t_[i_] != c && t_[i_] != '\n') {
+                    cur += t_[i_];
+                    advance();
+                }
+                if (at(i_) == c) {
+                    cur += c;
+                    advance();
+                }
+                continue;
+            }
             if (c == '/' && (at(i_ + 1) == '/' || at(i_ + 1) == '*')) break;
             if (ms && c == ';') {
                 while (i_ < t_.size() && t_[i_] != '\n') advance();

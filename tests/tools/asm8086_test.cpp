@@ -336,6 +336,8 @@ const Source sources[] = {
     {"asm mov eax, 1\nasm { nop\n fld st }\n", 0, 2, ""},        // each refused on its line
     {"#if 0\nasm lgdt [bx]\n#endif\n", 0, 1, ""},                // refused only where compiled: GCC decides
     {"register int i = 1;\nasm mov i, 2\n", 1, 0, "         int i = 1;"},  // a register variable gets an address
+    {"asm mov al, ';'; x = 1;\n", 1, 0, "x = 1;"},                // ';' in a character operand
+    {"_asm mov al, ';' ; a comment\n", 1, 0, ""},
 };
 
 TEST(InlineAsm, StatementsAreFoundAndLinesKept) {

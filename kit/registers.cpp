@@ -2,6 +2,7 @@
 // register blocks, and int86 and its relatives go to pc_int86.
 #include <cstddef>
 
+#include "cpu_interrupt.h"
 #include "machine.h"
 #include "pc.h"
 #include "weak.h"
@@ -14,8 +15,6 @@ static_assert(sizeof(union REGS) == sizeof(Regs) && offsetof(WORDREGS, cflag) ==
               "the DOS register block is the PC's");
 static_assert(sizeof(struct SREGS) == sizeof(SegRegs) && offsetof(SREGS, ds) == offsetof(SegRegs, ds),
               "the DOS segment registers are the PC's");
-
-union REGS quorvex_pseudo_regs;
 
 namespace {
 
@@ -66,10 +65,10 @@ QUORVEX_DOS_WEAK int intdosx(union REGS* inregs, union REGS* outregs, struct SRE
 }
 
 QUORVEX_DOS_WEAK void segread(struct SREGS* segp) {
-    segp->cs = layout::code_segment;
-    segp->ds = layout::data_segment;
-    segp->es = layout::data_segment;
-    segp->ss = layout::data_segment;
+    segp->cs = quorvex_cpu.cs;
+    segp->ds = quorvex_cpu.ds;
+    segp->es = quorvex_cpu.es;
+    segp->ss = quorvex_cpu.ss;
 }
 
-QUORVEX_DOS_WEAK void geninterrupt(int intno) { call(intno, &quorvex_pseudo_regs, &quorvex_pseudo_regs); }
+QUORVEX_DOS_WEAK void geninterrupt(int intno) { cpu_raise_interrupt(uint8_t(intno), quorvex_cpu); }

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "inline_asm.h"
+
 namespace fs = std::filesystem;
 
 #ifndef QCC_INCLUDE_DIRS
@@ -320,8 +322,11 @@ struct Copier {
         }
         std::stringstream raw;
         raw << in.rdbuf();
-        const std::string text = dos_text(raw.str());
-        std::string out = "#line 1 " + quoted(original) + "\n";
+        // Inline assembly becomes calls of the kit's 8086 (inline_asm.h).
+        InlineAsmResult assembled = inline_asm_translate(dos_text(raw.str()), original.string());
+        problems.insert(problems.end(), assembled.problems.begin(), assembled.problems.end());
+        const std::string text = assembled.text;
+        std::string out = assembled.preamble + "#line 1 " + quoted(original) + "\n";
         static const std::regex include_re(R"(^(\s*#\s*include\s*)([<"])([^">]*)([">])(.*)$)");
         static const std::regex void_main_re(R"(\bvoid(\s+main\s*\())");
         std::istringstream lines(text);

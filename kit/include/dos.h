@@ -54,35 +54,62 @@ int intdos(union REGS *inregs, union REGS *outregs);
 /* int86x of interrupt 21h: as intdos, with ES and DS taken from *segregs
    and stored back there (for functions with a buffer at DS:DX). */
 int intdosx(union REGS *inregs, union REGS *outregs, struct SREGS *segregs);
-/* Fills *segp with the segment registers the program runs with: CS the code
-   segment, DS, ES and SS the data segment the PC gives a call without
-   segments. Nothing else changes. */
+/* Fills *segp with the segment registers of the PC's register file (_CS,
+   _DS, _ES, _SS): at the start CS the code segment, DS, ES and SS the data
+   segment the PC gives a call without segments; after inline assembly what
+   it left in them. Nothing else changes. */
 void segread(struct SREGS *segp);
 
-/* The pseudo-registers: one register block that geninterrupt hands to the
-   interrupt and fills with what comes back. They are variables, not the CPU's
-   registers, so a value stays until the program changes it.
-   quorvex_pseudo_regs is that block; a program names it through _AX ...
-   _DH. */
-extern union REGS quorvex_pseudo_regs;
-#define _AX quorvex_pseudo_regs.x.ax /* pseudo-register AX (Turbo C's _AX), a field of quorvex_pseudo_regs */
-#define _BX quorvex_pseudo_regs.x.bx /* pseudo-register BX */
-#define _CX quorvex_pseudo_regs.x.cx /* pseudo-register CX */
-#define _DX quorvex_pseudo_regs.x.dx /* pseudo-register DX */
-#define _SI quorvex_pseudo_regs.x.si /* pseudo-register SI */
-#define _DI quorvex_pseudo_regs.x.di /* pseudo-register DI */
-#define _FLAGS quorvex_pseudo_regs.x.flags /* the flags word geninterrupt got back (bit 0 carry, bit 6 zero) */
-#define _AL quorvex_pseudo_regs.h.al /* pseudo-register AL, the low byte of _AX */
-#define _AH quorvex_pseudo_regs.h.ah /* pseudo-register AH, the high byte of _AX */
-#define _BL quorvex_pseudo_regs.h.bl /* pseudo-register BL, the low byte of _BX */
-#define _BH quorvex_pseudo_regs.h.bh /* pseudo-register BH, the high byte of _BX */
-#define _CL quorvex_pseudo_regs.h.cl /* pseudo-register CL, the low byte of _CX */
-#define _CH quorvex_pseudo_regs.h.ch /* pseudo-register CH, the high byte of _CX */
-#define _DL quorvex_pseudo_regs.h.dl /* pseudo-register DL, the low byte of _DX */
-#define _DH quorvex_pseudo_regs.h.dh /* pseudo-register DH, the high byte of _DX */
-/* Raises interrupt intno with the pseudo-registers: _AX ... _DI go in, and
-   what the service leaves comes back in them and in _FLAGS (Turbo C's
-   geninterrupt). A service the PC does not emulate leaves them as they
+/* The PC's register file: the 8086's registers, each a 16-bit word, as the
+   PC declares it (platform/core/cpu_regs.h, under the same guard; uint16_t there is
+   unsigned short). */
+#ifndef QUORVEX_CPU_REGS_DEFINED
+#define QUORVEX_CPU_REGS_DEFINED
+typedef struct CpuRegs {
+    unsigned short ax, bx, cx, dx; /* the general registers */
+    unsigned short si, di, bp, sp; /* the index registers, the base pointer, the stack pointer */
+    unsigned short cs, ds, es, ss; /* the segment registers */
+    unsigned short ip;             /* the instruction pointer */
+    unsigned short flags;          /* the flag word */
+} CpuRegs;
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* The PC's register file. */
+extern CpuRegs quorvex_cpu;
+#ifdef __cplusplus
+}
+#endif
+#endif
+/* The pseudo-registers: the PC's register file (cpu_regs.h), which inline
+   assembly runs on and geninterrupt hands to the interrupt: _AX after an
+   asm statement is the AX it left, and an asm statement finds the _AX the
+   program set. They keep their values until the program, an asm statement
+   or an interrupt changes them. */
+#define _AX quorvex_cpu.ax /* pseudo-register AX (Turbo C's _AX), the PC's AX */
+#define _BX quorvex_cpu.bx /* pseudo-register BX */
+#define _CX quorvex_cpu.cx /* pseudo-register CX */
+#define _DX quorvex_cpu.dx /* pseudo-register DX */
+#define _SI quorvex_cpu.si /* pseudo-register SI */
+#define _DI quorvex_cpu.di /* pseudo-register DI */
+#define _BP quorvex_cpu.bp /* pseudo-register BP */
+#define _SP quorvex_cpu.sp /* pseudo-register SP: the PC's stack pointer (the stack of inline assembly) */
+#define _CS quorvex_cpu.cs /* pseudo-register CS: the program's code segment */
+#define _DS quorvex_cpu.ds /* pseudo-register DS */
+#define _ES quorvex_cpu.es /* pseudo-register ES */
+#define _SS quorvex_cpu.ss /* pseudo-register SS */
+#define _FLAGS quorvex_cpu.flags /* the 8086's flag word (bit 0 carry, bit 6 zero, bit 11 overflow ...) */
+#define _AL (((unsigned char *)&quorvex_cpu.ax)[0]) /* pseudo-register AL, the low byte of _AX */
+#define _AH (((unsigned char *)&quorvex_cpu.ax)[1]) /* pseudo-register AH, the high byte of _AX */
+#define _BL (((unsigned char *)&quorvex_cpu.bx)[0]) /* pseudo-register BL, the low byte of _BX */
+#define _BH (((unsigned char *)&quorvex_cpu.bx)[1]) /* pseudo-register BH, the high byte of _BX */
+#define _CL (((unsigned char *)&quorvex_cpu.cx)[0]) /* pseudo-register CL, the low byte of _CX */
+#define _CH (((unsigned char *)&quorvex_cpu.cx)[1]) /* pseudo-register CH, the high byte of _CX */
+#define _DL (((unsigned char *)&quorvex_cpu.dx)[0]) /* pseudo-register DL, the low byte of _DX */
+#define _DH (((unsigned char *)&quorvex_cpu.dx)[1]) /* pseudo-register DH, the high byte of _DX */
+/* Raises interrupt intno with the PC's registers: AX ... DI, DS and ES go
+   in, and what the service leaves comes back in them and in _FLAGS (Turbo
+   C's geninterrupt). A service the PC does not emulate leaves them as they
    were. */
 void geninterrupt(int intno);
 

@@ -18,6 +18,7 @@
 
 #include "dos_console_output.h"
 #include "machine.h"
+#include "vector_table.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void printers_close(Machine& m) {
     }
 }
 
-void bios_printer(Regs& r, SegRegs&) {
+static void bios_printer(Regs& r, SegRegs&) {
     Machine& m = machine();
     int port = r.x.dx;
     switch (r.h.ah) {
@@ -113,3 +114,5 @@ void bios_printer(Regs& r, SegRegs&) {
         break;
     }
 }
+
+void install_bios_printer() { vector_install(0x17, bios_printer); }

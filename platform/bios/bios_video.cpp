@@ -7,6 +7,7 @@
 
 #include "bios_data_area.h"
 #include "machine.h"
+#include "vector_table.h"
 #include "memory_access.h"
 
 namespace {
@@ -227,7 +228,7 @@ void video_teletype(uint8_t ch) {
     set_cursor(0, row, col);
 }
 
-void bios_video(Regs& r, SegRegs&) {
+static void bios_video(Regs& r, SegRegs&) {
     Machine& m = machine();
     switch (r.h.ah) {
     case 0x00:  // set video mode AL (bit 7: do not clear)
@@ -325,3 +326,5 @@ void bios_video(Regs& r, SegRegs&) {
         break;
     }
 }
+
+void install_bios_video() { vector_install(0x10, bios_video); }

@@ -1,6 +1,9 @@
-// I/O ports: channel 2 of the interval timer (42h data, 43h command) and the
-// speaker gate in port 61h. The speaker sounds at 1193182 / divisor Hz while
+// I/O ports: channel 2 of the interval timer (42h data, 43h command), the
+// speaker gate in port 61h, the keyboard's code at 60h and the interrupt
+// controller at 20h and 21h. The speaker sounds at 1193182 / divisor Hz while
 // bits 0 (gate) and 1 (speaker data) of port 61h are both set.
+#include "interrupt_controller.h"
+#include "keyboard_controller.h"
 #include "machine.h"
 
 namespace {
@@ -30,6 +33,10 @@ uint8_t pc_inportb(uint16_t port) {
     }
     case 0x61:
         return m.port61;
+    case 0x60:  // the keyboard's last code
+        return keyboard_data_port();
+    case 0x21:  // the interrupt controller's mask
+        return pic_mask();
     default:
         return 0xFF;
     }
@@ -61,6 +68,12 @@ void pc_outportb(uint16_t port, uint8_t value) {
     case 0x61:
         m.port61 = value;
         update_speaker(m);
+        break;
+    case 0x20:
+        pic_command(value);
+        break;
+    case 0x21:
+        pic_set_mask(value);
         break;
     default:
         break;

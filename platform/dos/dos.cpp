@@ -6,6 +6,7 @@
 
 #include "dos_files.h"
 #include "machine.h"
+#include "vector_table.h"
 
 namespace {
 
@@ -228,8 +229,19 @@ void console_function(Regs& r, SegRegs& s) {
 
 uint8_t dos_console_char(const char* what) { return console_wait(what); }
 
+namespace {
+
 void dos_services(Regs& r, SegRegs& s) {
     switch (r.h.ah) {
+    case 0x25:  // set vector AL to DS:DX
+        vector_set(r.h.al, FarPtr{s.ds, r.x.dx});
+        break;
+    case 0x35: {  // get vector AL: ES:BX
+        const FarPtr v = vector_get(r.h.al);
+        s.es = v.seg;
+        r.x.bx = v.off;
+        break;
+    }
     case 0x01:  // console input with echo
     case 0x02:  // console output
     case 0x07:  // direct console input
@@ -266,4 +278,23 @@ void dos_services(Regs& r, SegRegs& s) {
         dos_file_services(r, s);
         break;
     }
+}
+
+// DOS's own critical-error handler: a program that has not set one gets
+// Fail (AL = 3), so the call that met the error reports it (no prompt is
+// shown on the PC's screen).
+void dos_critical_error(Regs& r, SegRegs&) { r.h.al = 3; }
+
+// Vectors DOS keeps that hold no code of their own here: the end address of
+// the program (22h) and Ctrl+Break (23h), whose default DOS handles where it
+// reads the console.
+void dos_no_handler(Regs&, SegRegs&) {}
+
+}  // namespace
+
+void install_dos() {
+    vector_install(0x21, dos_services);
+    vector_install(0x22, dos_no_handler);
+    vector_install(0x23, dos_no_handler);
+    vector_install(0x24, dos_critical_error);
 }

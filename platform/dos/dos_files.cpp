@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "machine.h"
+#include "vector_table.h"
 
 namespace {
 
@@ -319,7 +320,7 @@ size_t dos_device_write(DosDevice d, const uint8_t* data, size_t n) {
         r.h.ah = 0x00;
         r.h.al = data[i];
         r.x.dx = uint16_t(port);
-        bios_printer(r, s);
+        vector_raise(0x17, r, s);  // through the vector, as DOS called the BIOS
         if (r.h.ah & 0x29) return i;  // time-out, I/O error, out of paper: the byte was not taken
     }
     return n;

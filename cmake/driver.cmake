@@ -31,7 +31,7 @@ foreach(dir ${QUORVEX_LIB_DIRS})
 endforeach()
 list(JOIN build_includes ":" build_includes)
 
-add_executable(quorvex-cc-build tools/quorvex_cc.cpp)
+add_executable(quorvex-cc-build tools/quorvex_cc.cpp tools/interrupt_frames.cpp)
 target_compile_definitions(quorvex-cc-build PRIVATE
   QCC_INCLUDE_DIRS="${build_includes}"
   QCC_LINK_FLAGS="${QUORVEX_DRIVER_LINK_FLAGS}")
@@ -50,7 +50,7 @@ endif()
 add_dependencies(quorvex-cc-build quorvex_dos quorvex)
 
 if(NOT QUORVEX_I386)
-  add_executable(quorvex-cc tools/quorvex_cc.cpp)
+  add_executable(quorvex-cc tools/quorvex_cc.cpp tools/interrupt_frames.cpp)
   target_compile_definitions(quorvex-cc PRIVATE
     QCC_INCLUDE_DIRS="${CMAKE_INSTALL_INCLUDEDIR}/quorvex/dos:${CMAKE_INSTALL_INCLUDEDIR}/quorvex:${CMAKE_INSTALL_INCLUDEDIR}"
     QCC_LINK_FLAGS=""

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "interrupt_frames.h"
+
 namespace fs = std::filesystem;
 
 #ifndef QCC_INCLUDE_DIRS
@@ -320,7 +322,8 @@ struct Copier {
         }
         std::stringstream raw;
         raw << in.rdbuf();
-        const std::string text = dos_text(raw.str());
+        // An interrupt function's register parameters are tied to its frame.
+        const std::string text = tie_interrupt_frames(dos_text(raw.str()));
         std::string out = "#line 1 " + quoted(original) + "\n";
         static const std::regex include_re(R"(^(\s*#\s*include\s*)([<"])([^">]*)([">])(.*)$)");
         static const std::regex void_main_re(R"(\bvoid(\s+main\s*\())");

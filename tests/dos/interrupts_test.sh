@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Interrupt vectors and handlers in programs written for DOS
+# (tests/dos/programs), built with quorvex-cc and run headless: the vector
+# table read and changed through getvect/setvect, int 21h 25h/35h and
+# pokes; handlers that name their registers (Turbo C, Microsoft C with
+# _chain_intr, Turbo C++); a 1Ch tick counter ending a busy loop; a 09h
+# keyboard handler that chains and one that does not; a loop polling the
+# mouse through a press and a release.
+# Usage: interrupts_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1 src=$2
+cc=$build/quorvex-cc-build
+progs=$src/tests/dos/programs
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# run NAME [SCRIPT-TEXT] [ARGS...]: a headless run whose standard output is
+# the program's own; the script (when not empty) gives its input.
+run() {
+  local prog=$1 script=${2:-}
+  shift 2 || shift $#
+  printf '%s' "$script" >"$prog.script"
+  QUORVEX_HOST=headless QUORVEX_STDOUT=untouched QUORVEX_SCRIPT="$prog.script" timeout 60 "./$prog" "$@"
+}
+# expect NAME GOT WANT: the program's output is exactly WANT.
+expect() { [[ $2 == "$3" ]] || fail "$1: got '$2', want '$3'"; }
+
+for f in VECTORS.C REGFRAME.C REGFRAME.CPP TICKS.C KBDHOOK.C MOUSEPOL.C; do
+  "$cc" -o "${f/./_}" "$progs/$f" || fail "$f does not build"
+done
+
+expect "the vector table" "$(run VECTORS_C)" "bios 1Ch F000, poke same
+mine program, poke same
+25h restores yes
+poke sets yes
+empty 1234 null"
+
+# 1000h + 0234h, its complement, DI + 1 and carry; Microsoft C's handler
+# doubles BX into CX, then chains to the Turbo C one.
+expect "register frames in C" "$(run REGFRAME_C)" "turbo ax 1234 dx EDCB si 4001 carry 1
+msc ax 0300 cx 0200 si 0008 carry 1"
+expect "register frames in C++" "$(run REGFRAME_CPP)" "c++ ax 2222 bx 1111 cx 0042
+cursor 7 3"
+
+ticks_done="ticks 18
+bios 18
+restored yes"
+# A loop that reads the time (int 1Ah) between ticks: each read moves the
+# virtual clock by a millisecond.
+expect "1Ch ticks, polling the clock" "$(run TICKS_C "" poll)" "$ticks_done"
+# A loop that only computes: the clock moves by the processor time it uses.
+# ThreadSanitizer holds signals until the program calls the C library, which
+# this loop never does: there the loop would not end.
+if ldd ./TICKS_C 2>/dev/null | grep -q libtsan; then
+  echo "1Ch ticks of a computing loop: skipped under ThreadSanitizer"
+else
+  expect "1Ch ticks, computing" "$(run TICKS_C "")" "$ticks_done"
+fi
+
+# a is scan code 1Eh, b 30h: two makes, two breaks.
+expect "09h chained" "$(run KBDHOOK_C $'key a\nkey b\n' chain)" "makes 2 breaks 2 last 30
+buffer ab"
+expect "09h not chained" "$(run KBDHOOK_C $'key a\nkey b\n')" "makes 2 breaks 2 last 30
+buffer empty"
+
+# down, a wait, up: the program polls through the wait with the button held.
+expect "mouse polled through a wait" "$(run MOUSEPOL_C $'down left\nwait 200\nup left\n')" \
+  "down after none, up after polls"
+# A click: the press is seen by the first poll, the release by the next.
+expect "mouse polled through a click" "$(run MOUSEPOL_C $'click 5 5\n')" "down after none, up after none"
+echo "interrupts: ok"

@@ -1,0 +1,43 @@
+/* A tick counter on 1Ch, as games counted their speed: a busy loop ends
+   after 18 ticks. "poll": the loop reads the time through int 1Ah as it
+   waits; otherwise it computes without calling the PC. */
+#include <dos.h>
+#include <stdio.h>
+#include <string.h>
+
+static volatile unsigned ticks;
+static void interrupt (*old_tick)();
+
+static void interrupt count_tick(void)
+{
+    ++ticks;
+    old_tick();
+}
+
+static unsigned long bios_count(void)
+{
+    union REGS r;
+    r.h.ah = 0;
+    int86(0x1A, &r, &r);
+    return ((unsigned long)r.x.cx << 16) | r.x.dx;
+}
+
+int main(int argc, char *argv[])
+{
+    unsigned long start, end;
+    int poll = argc > 1 && strcmp(argv[1], "poll") == 0;
+    volatile unsigned long spins = 0;
+    old_tick = getvect(0x1C);
+    start = bios_count();
+    setvect(0x1C, count_tick);
+    if (poll)
+        while (ticks < 18) bios_count();
+    else
+        while (ticks < 18) ++spins;
+    setvect(0x1C, old_tick);
+    end = bios_count();
+    printf("ticks %u\n", ticks);
+    printf("bios %s\n", end - start >= 17 && end - start <= 20 ? "18" : "other");
+    printf("restored %s\n", getvect(0x1C) == old_tick ? "yes" : "no");
+    return 0;
+}

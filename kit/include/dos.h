@@ -140,6 +140,30 @@ void quorvex_frame_unbind(struct quorvex_frame_binding *binding);
     struct quorvex_frame_binding quorvex_frame_bound __attribute__((cleanup(quorvex_frame_unbind), unused)) = \
         quorvex_frame_bind((order), quorvex_frame_vars, sizeof quorvex_frame_vars / sizeof quorvex_frame_vars[0]);
 
+/* Turbo C's ctrlbrk: handler runs when Ctrl+C or Ctrl+Break reaches DOS
+   (int 23h, at DOS's console calls); when it returns 0 the program ends
+   (status 0, as DOS ended it), otherwise it goes on. */
+void ctrlbrk(int (*handler)(void));
+
+/* Turbo C's harderr: handler runs for a critical error (int 24h), such as
+   a printer that is off, with errval the error code (DI: 2 not ready, 9
+   out of paper, 10 write fault), ax (bit 15 set: a device, not a disk),
+   bp and si (BP:SI, the device's header). What it returns (or gives
+   hardresume) is DOS's next step: 0 ignore, 1 retry, 2 abort, 3 fail. */
+typedef int (*quorvex_harderr_handler)(int errval, int ax, int bp, int si);
+void quorvex_harderr(quorvex_harderr_handler handler);
+#define harderr(handler) quorvex_harderr((quorvex_harderr_handler)(handler))
+/* Leaves the critical-error handler at once, answering axret to DOS. */
+void hardresume(int axret);
+/* Leaves the critical-error handler at once: the DOS call that met the
+   error fails, as with the answer 3 (the value retn is not what it
+   returns here). */
+void hardretn(int retn);
+#define _HARDERR_IGNORE 0 /* Microsoft C: go on as if the device had done it */
+#define _HARDERR_RETRY 1  /* try again */
+#define _HARDERR_ABORT 2  /* end the program */
+#define _HARDERR_FAIL 3   /* the DOS call fails */
+
 /* Turbo C's keep: the program stays resident with its handlers. Here it
    says so on standard error and goes on running its interrupt handlers
    (the timer, the keyboard) until the user ends it; on the headless host

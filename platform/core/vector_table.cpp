@@ -143,7 +143,7 @@ void pc_raise_interrupt(uint8_t n, CpuRegs& r) {
     pc_run_at(vector_get(n), r);
 }
 
-void vector_raise(uint8_t n, Regs& r, SegRegs& s) {
+void vector_raise(uint8_t n, Regs& r, SegRegs& s, uint16_t bp) {
     const FarPtr at = vector_get(n);
     const int k = vector_service_at(at);
     if (k >= 0) {
@@ -152,7 +152,7 @@ void vector_raise(uint8_t n, Regs& r, SegRegs& s) {
         return;
     }
     if (!pc_is_program_routine(at)) return;  // an empty vector: nothing runs
-    CpuRegs c{r.x.ax, r.x.bx, r.x.cx, r.x.dx, r.x.si, r.x.di, 0, 0, s.cs, s.ds, s.es, s.ss, 0, r.x.flags};
+    CpuRegs c{r.x.ax, r.x.bx, r.x.cx, r.x.dx, r.x.si, r.x.di, bp, 0, s.cs, s.ds, s.es, s.ss, 0, r.x.flags};
     pc_call_program_routine(at, c);
     r.x.ax = c.ax;
     r.x.bx = c.bx;

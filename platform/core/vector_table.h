@@ -56,8 +56,9 @@ bool pc_is_program_routine(FarPtr at);
 void pc_call_program_routine(FarPtr at, CpuRegs& r);
 
 // The interrupt call of pc_int86: raises n with the word registers and the
-// segment registers of a call; cflag follows the carry the target left.
-void vector_raise(uint8_t n, Regs& r, SegRegs& s);
+// segment registers of a call (and BP, which a program's handler finds in
+// its frame); cflag follows the carry the target left.
+void vector_raise(uint8_t n, Regs& r, SegRegs& s, uint16_t bp = 0);
 
 // The frame of the program's interrupt function running on this thread (the
 // innermost), or nullptr outside one.

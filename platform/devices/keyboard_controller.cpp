@@ -32,6 +32,10 @@ bool keyboard_make_pending(uint16_t& key) {
 }
 
 uint8_t keyboard_make_code(uint16_t key, bool* grey) {
+    if (key == 0) {  // Ctrl+Break
+        *grey = true;
+        return 0x46;
+    }
     const uint8_t scan = uint8_t(key >> 8), ch = uint8_t(key);
     *grey = ch == 0xE0 && scan != 0;  // the grey cursor keys, keypad Enter and /
     if (scan == 0xE0) {  // keypad Enter and / as the extended BIOS keeps them
@@ -54,6 +58,17 @@ uint8_t keyboard_make_code(uint16_t key, bool* grey) {
 }
 
 void keyboard_key_arrived(uint16_t key) {
+    if (key == 0) {
+        // Ctrl+Break: the Pause key with Ctrl held sends E0h 46h, E0h C6h.
+        pending = true;
+        pending_key = 0;
+        send(0xE0);
+        send(0x46);
+        pending = false;
+        send(0xE0);
+        send(0xC6);
+        return;
+    }
     bool grey = false;
     const uint8_t make = keyboard_make_code(key, &grey);
     pending = true;

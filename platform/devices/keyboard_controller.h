@@ -15,6 +15,6 @@ bool keyboard_make_pending(uint16_t& key);
 // The keyboard's own (set 1) make code of a key the BIOS reports as
 // (scan << 8 | char): F11, Shift+F1 or Ctrl+Left come from the key's one
 // code (57h, 3Bh, 4Bh); whether the key sends an E0h prefix first goes to
-// *grey.
+// *grey. Ctrl+Break (0000h) is the Pause key's E0h 46h.
 uint8_t keyboard_make_code(uint16_t key, bool* grey);
 

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos_critical_error.h"
 #include "machine.h"
 #include "vector_table.h"
 
@@ -321,7 +322,15 @@ size_t dos_device_write(DosDevice d, const uint8_t* data, size_t n) {
         r.h.al = data[i];
         r.x.dx = uint16_t(port);
         vector_raise(0x17, r, s);  // through the vector, as DOS called the BIOS
-        if (r.h.ah & 0x29) return i;  // time-out, I/O error, out of paper: the byte was not taken
+        if (!(r.h.ah & 0x29)) continue;
+        // Time-out, I/O error, out of paper: the byte was not taken, and the
+        // critical-error handler decides.
+        const uint8_t error = (r.h.ah & 0x20) ? criterr::out_of_paper : criterr::write_fault;
+        const char* names[] = {"LPT1", "LPT2", "LPT3"};
+        const CriticalAction action = dos_critical_error(error, names[port % 3]);
+        if (action == CriticalAction::retry) --i;
+        else if (action == CriticalAction::fail) return i;
+        // Ignore: the byte counts as written.
     }
     return n;
 }

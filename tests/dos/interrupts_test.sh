@@ -5,7 +5,8 @@
 # pokes; handlers that name their registers (Turbo C, Microsoft C with
 # _chain_intr, Turbo C++); a 1Ch tick counter ending a busy loop; a 09h
 # keyboard handler that chains and one that does not; a loop polling the
-# mouse through a press and a release.
+# mouse through a press and a release; Ctrl+C and Ctrl+Break through 23h
+# and 1Bh; a critical-error handler for a printer that is off.
 # Usage: interrupts_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1 src=$2
@@ -27,7 +28,7 @@ run() {
 # expect NAME GOT WANT: the program's output is exactly WANT.
 expect() { [[ $2 == "$3" ]] || fail "$1: got '$2', want '$3'"; }
 
-for f in VECTORS.C REGFRAME.C REGFRAME.CPP TICKS.C KBDHOOK.C MOUSEPOL.C; do
+for f in VECTORS.C REGFRAME.C REGFRAME.CPP TICKS.C KBDHOOK.C MOUSEPOL.C BREAK.C CRITERR.C; do
   "$cc" -o "${f/./_}" "$progs/$f" || fail "$f does not build"
 done
 
@@ -70,4 +71,13 @@ expect "mouse polled through a wait" "$(run MOUSEPOL_C $'down left\nwait 200\nup
   "down after none, up after polls"
 # A click: the press is seen by the first poll, the release by the next.
 expect "mouse polled through a click" "$(run MOUSEPOL_C $'click 5 5\n')" "down after none, up after none"
+
+# Ctrl+C and Ctrl+Break reach ctrlbrk's handler at DOS's console read (and
+# are not read as characters); Ctrl+Break reaches 1Bh first.
+expect "Ctrl+Break through 23h" "$(run BREAK_C $'key a\nkey Ctrl+C\nkey Ctrl+Break\nkey b\nkey q\n')" \
+  "23h 2, 1Bh 1, read 3"
+# No printer on LPT1: the write times out, int 24h gets a write fault on a
+# character device being written (AH 81h) with LPT1's header at BP:SI.
+expect "critical error for a printer that is off" "$(run CRITERR_C)" \
+  "asked twice error 0A device LPT1     ah 81 write failed"
 echo "interrupts: ok"

@@ -321,9 +321,10 @@ void dos_services(Regs& r, SegRegs& s) {
 void dos_critical_error(Regs& r, SegRegs&) { r.h.al = 3; }
 
 // Vectors DOS keeps that hold no code of their own here: the end address of
-// the program (22h) and Ctrl+C (23h), whose default DOS handles where it
-// reads the console.
-void dos_no_handler(Regs&, SegRegs&) {}
+// the program (22h), never raised, and Ctrl+C (23h), whose default DOS
+// handles where it reads the console (break_taken).
+void dos_end_address(Regs&, SegRegs&) {}
+void dos_ctrl_c(Regs&, SegRegs&) {}
 
 // DOS's 1Bh: the BIOS saw Ctrl+Break; DOS checks for it at its next console call.
 void dos_break_key(Regs&, SegRegs&) { break_pending = true; }
@@ -334,7 +335,7 @@ void install_dos() {
     break_pending = false;
     vector_install(0x21, dos_services);
     vector_install(0x1B, dos_break_key);
-    vector_install(0x22, dos_no_handler);
-    vector_install(0x23, dos_no_handler);
+    vector_install(0x22, dos_end_address);
+    vector_install(0x23, dos_ctrl_c);
     vector_install(0x24, dos_critical_error);
 }

@@ -238,7 +238,8 @@ void poke(unsigned seg, unsigned off, int value);
 /* Stores value as the byte at seg:off; a store into the ROM is ignored. */
 void pokeb(unsigned seg, unsigned off, char value);
 
-/* I/O ports: 42h, 43h (timer channel 2) and 61h (speaker gate) are there;
+/* I/O ports: 42h, 43h (timer channel 2), 61h (speaker gate), 60h (the
+   keyboard's last code), 20h and 21h (the interrupt controller) are there;
    others read FFh and ignore writes. inportb reads the byte of port (Turbo
    C's inportb, an x86 IN AL). */
 unsigned char inportb(unsigned port);

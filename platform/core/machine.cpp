@@ -128,6 +128,12 @@ void host_wait_for_input(const char* what, int64_t deadline_ms) {
         m.host->wait_for_input(what, deadline_ms);
         return;
     }
+    // A program's timer handler runs while the program waits, as on the
+    // PC: the wait ends at the next tick (the caller waits again).
+    if (timer_interrupt_hooked()) {
+        const int64_t next_tick = m.host->clock_ms() + 55;
+        if (deadline_ms < 0 || deadline_ms > next_tick) deadline_ms = next_tick;
+    }
     PcLock& lock = pc_lock();
     const int held = entries_held;
     for (int i = 0; i < held; ++i) lock.unlock();
@@ -293,6 +299,8 @@ void interrupt_point(bool flush) {
     // service goes on to wait.
     if (delivered) console_output_pump_locked(m);
     m.host->present(current_frame(), flush);
+    // The ticks that came while the program waited inside the PC.
+    timer_interrupt_poll();
 }
 
 void mouse_input_point() {

@@ -117,6 +117,8 @@ void timer_interrupt_vectors_changed() {
 
 long timer_interrupt_ticks_raised() { return long(raised); }
 
+bool timer_interrupt_hooked() { return owner && hooked(); }
+
 void timer_interrupt_poll() {
     if (!on_program_thread() || !irq_enabled(0)) return;
     if (in_handler.exchange(true)) return;  // served now: the tick waits for the handler's end

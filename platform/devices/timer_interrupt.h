@@ -25,3 +25,6 @@ void timer_interrupt_poll();
 void timer_interrupt_vectors_changed();
 // The ticks raised since boot (for tests and the BIOS).
 long timer_interrupt_ticks_raised();
+// Whether a program routine holds 08h or 1Ch now: a wait for input on the
+// real clock then wakes at every tick, so the handler runs while it waits.
+bool timer_interrupt_hooked();

@@ -51,6 +51,8 @@ restored yes"
 # A loop that reads the time (int 1Ah) between ticks: each read moves the
 # virtual clock by a millisecond.
 expect "1Ch ticks, polling the clock" "$(run TICKS_C "" poll)" "$ticks_done"
+# The handler counts while the program waits in delay(1000).
+expect "1Ch ticks during a delay" "$(run TICKS_C "" delay)" "during delay 18"
 # A loop that only computes: the clock moves by the processor time it uses.
 # ThreadSanitizer holds signals until the program calls the C library, which
 # this loop never does: there the loop would not end.

@@ -1,6 +1,7 @@
 /* A tick counter on 1Ch, as games counted their speed: a busy loop ends
    after 18 ticks. "poll": the loop reads the time through int 1Ah as it
-   waits; otherwise it computes without calling the PC. */
+   waits; otherwise it computes without calling the PC. "delay": the
+   handler counts while the program waits a second in delay(). */
 #include <dos.h>
 #include <stdio.h>
 #include <string.h>
@@ -26,10 +27,17 @@ int main(int argc, char *argv[])
 {
     unsigned long start, end;
     int poll = argc > 1 && strcmp(argv[1], "poll") == 0;
+    int wait = argc > 1 && strcmp(argv[1], "delay") == 0;
     volatile unsigned long spins = 0;
     old_tick = getvect(0x1C);
     start = bios_count();
     setvect(0x1C, count_tick);
+    if (wait) {
+        delay(1000);
+        setvect(0x1C, old_tick);
+        printf("during delay %s\n", ticks >= 17 && ticks <= 19 ? "18" : "other");
+        return 0;
+    }
     if (poll)
         while (ticks < 18) bios_count();
     else

@@ -2,6 +2,8 @@
 // speaker gate in port 61h, the keyboard's code at 60h and the interrupt
 // controller at 20h and 21h. The speaker sounds at 1193182 / divisor Hz while
 // bits 0 (gate) and 1 (speaker data) of port 61h are both set.
+#include <cmath>
+
 #include "interrupt_controller.h"
 #include "keyboard_controller.h"
 #include "machine.h"
@@ -14,7 +16,9 @@ constexpr double timer_clock_hz = 1193182.0;
 void update_speaker(Machine& m) {
     bool on = (m.port61 & 3) == 3;
     double hz = timer_clock_hz / (m.timer_divisor ? m.timer_divisor : 65536);
-    if (on == m.speaker_on && (!on || hz == m.speaker_hz)) return;
+    // Compared within a hair: on i386 the new pitch is worked out in the
+    // x87's wider registers, the kept one was rounded to a double.
+    if (on == m.speaker_on && (!on || std::fabs(hz - m.speaker_hz) < 1e-6)) return;
     m.speaker_on = on;
     m.speaker_hz = on ? hz : 0;
     m.host->speaker(on, hz);

@@ -18,14 +18,14 @@ bool cpu_interrupts_enabled() { return interrupt_flag.load(std::memory_order_rel
 
 void cpu_set_interrupts(bool enabled) {
     const bool was = interrupt_flag.exchange(enabled, std::memory_order_relaxed);
-    if (enabled && !was) timer_interrupt_poll();
+    if (enabled && !was && !(pic_mask() & 1)) timer_interrupt_unmasked();
 }
 
 uint8_t pic_mask() { return mask.load(std::memory_order_relaxed); }
 
 void pic_set_mask(uint8_t m) {
-    mask.store(m, std::memory_order_relaxed);
-    if (!(m & 1)) timer_interrupt_poll();
+    const uint8_t was = mask.exchange(m, std::memory_order_relaxed);
+    if ((was & 1) && !(m & 1) && cpu_interrupts_enabled()) timer_interrupt_unmasked();
 }
 
 void pic_command(uint8_t value) {

@@ -119,6 +119,17 @@ long timer_interrupt_ticks_raised() { return long(raised); }
 
 bool timer_interrupt_hooked() { return owner && hooked(); }
 
+void timer_interrupt_unmasked() {
+    if (!on_program_thread() || in_handler.load()) return;
+    {
+        // The lock alone: an entry would raise every tick due first.
+        std::lock_guard<PcLock> hold(pc_lock());
+        const int64_t due = ticks_since_boot(*owner);
+        if (due - raised > 1) raised = due - 1;
+    }
+    timer_interrupt_poll();
+}
+
 void timer_interrupt_poll() {
     if (!on_program_thread() || !irq_enabled(0)) return;
     if (in_handler.exchange(true)) return;  // served now: the tick waits for the handler's end

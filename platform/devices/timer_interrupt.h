@@ -25,6 +25,10 @@ void timer_interrupt_poll();
 void timer_interrupt_vectors_changed();
 // The ticks raised since boot (for tests and the BIOS).
 long timer_interrupt_ticks_raised();
+// IRQ 0 gets through again (enable(), the mask at port 21h cleared): of
+// the ticks that came while it was held back the controller kept one, which
+// is raised now; the others are lost, as on the PC.
+void timer_interrupt_unmasked();
 // Whether a program routine holds 08h or 1Ch now: a wait for input on the
 // real clock then wakes at every tick, so the handler runs while it waits.
 bool timer_interrupt_hooked();

@@ -28,7 +28,7 @@ run() {
 # expect NAME GOT WANT: the program's output is exactly WANT.
 expect() { [[ $2 == "$3" ]] || fail "$1: got '$2', want '$3'"; }
 
-for f in VECTORS.C REGFRAME.C REGFRAME.CPP TICKS.C KBDHOOK.C MOUSEPOL.C BREAK.C CRITERR.C; do
+for f in VECTORS.C REGFRAME.C REGFRAME.CPP TICKS.C KBDHOOK.C MOUSEPOL.C BREAK.C CRITERR.C KEEP.C; do
   "$cc" -o "${f/./_}" "$progs/$f" || fail "$f does not build"
 done
 
@@ -53,6 +53,9 @@ restored yes"
 expect "1Ch ticks, polling the clock" "$(run TICKS_C "" poll)" "$ticks_done"
 # The handler counts while the program waits in delay(1000).
 expect "1Ch ticks during a delay" "$(run TICKS_C "" delay)" "during delay 18"
+# disable() holds the ticks back for two seconds; enable() lets the one the
+# controller kept in.
+expect "1Ch ticks masked" "$(run TICKS_C "" masked)" "masked 0, at enable 1, then counting"
 # A loop that only computes: the clock moves by the processor time it uses.
 # ThreadSanitizer holds signals until the program calls the C library, which
 # this loop never does: there the loop would not end.
@@ -82,4 +85,11 @@ expect "Ctrl+Break through 23h" "$(run BREAK_C $'key a\nkey Ctrl+C\nkey Ctrl+Bre
 # character device being written (AH 81h) with LPT1's header at BP:SI.
 expect "critical error for a printer that is off" "$(run CRITERR_C)" \
   "asked twice error 0A device LPT1     ah 81 write failed"
+# keep(): the resident program's handler runs on until the script has run
+# out (a second), then it ends with keep's status and says why on stderr.
+status=0
+out=$(run KEEP_C $'wait 1000\nkey a\n' 2>keep.err) || status=$?
+expect "keep's status" "$status" 3
+expect "a resident program's handler" "$out" "resident ticks 18"
+grep -q "stays resident (keep)" keep.err || fail "keep says nothing: $(cat keep.err)"
 echo "interrupts: ok"

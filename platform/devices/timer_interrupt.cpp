@@ -21,7 +21,7 @@ namespace {
 constexpr long tick_period_ns = 54925439;  // 65536 / 1193182 s
 constexpr int64_t most_ticks_at_once = 1092;  // a minute: a longer gap (a clock set) is not made up
 
-Machine* owner = nullptr;
+std::atomic<Machine*> owner{nullptr};  // ended from whichever thread ends the program
 pthread_t program_thread{};
 int64_t boot_ms = 0;
 int64_t raised = 0;                  // ticks raised since boot
@@ -60,8 +60,10 @@ bool interrupted_in_program(void* context) {
 }
 
 void on_tick_signal(int, siginfo_t*, void* context) {
+    Machine* m = owner.load();
+    if (!m) return;  // a signal still on its way when the program ended
     const int saved = errno;
-    if (!owner->host->waits_in_real_time()) computed_ns.fetch_add(tick_period_ns, std::memory_order_relaxed);
+    if (!m->host->waits_in_real_time()) computed_ns.fetch_add(tick_period_ns, std::memory_order_relaxed);
     if (on_program_thread() && !pc_entered_on_this_thread() && interrupted_in_program(context))
         timer_interrupt_poll();
     errno = saved;
@@ -83,7 +85,7 @@ void start_signal() {
     ev._sigev_un._tid = int(gettid());
     // The real clock, or the processor time the program's thread uses where
     // the clock is the program's own.
-    const clockid_t clock = owner->host->waits_in_real_time() ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID;
+    const clockid_t clock = owner.load()->host->waits_in_real_time() ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID;
     if (timer_create(clock, &ev, &signal_timer) != 0) return;
     itimerspec period{};
     period.it_interval.tv_nsec = tick_period_ns;
@@ -124,7 +126,7 @@ void timer_interrupt_unmasked() {
     {
         // The lock alone: an entry would raise every tick due first.
         std::lock_guard<PcLock> hold(pc_lock());
-        const int64_t due = ticks_since_boot(*owner);
+        const int64_t due = ticks_since_boot(*owner.load());
         if (due - raised > 1) raised = due - 1;
     }
     timer_interrupt_poll();
@@ -133,7 +135,7 @@ void timer_interrupt_unmasked() {
 void timer_interrupt_poll() {
     if (!on_program_thread() || !irq_enabled(0)) return;
     if (in_handler.exchange(true)) return;  // served now: the tick waits for the handler's end
-    Machine& m = *owner;
+    Machine& m = *owner.load();
     {
         PcEntry entry(false);
         // Whole milliseconds go to the host; the rest waits for the next tick.

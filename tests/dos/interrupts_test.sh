@@ -32,6 +32,30 @@ for f in VECTORS.C REGFRAME.C REGFRAME.CPP TICKS.C KBDHOOK.C MOUSEPOL.C BREAK.C 
   "$cc" -o "${f/./_}" "$progs/$f" || fail "$f does not build"
 done
 
+# The driver ties register parameters of interrupt functions only: not a
+# handler without them, not one in a comment or a string, not a prototype.
+cat >tie.c <<'PROG'
+#include <dos.h>
+void interrupt plain(void) {}
+void interrupt named(unsigned bp, unsigned di) { di = bp; }
+/* void interrupt commented(unsigned bp) { } */
+const char *text = "void interrupt quoted(unsigned bp) { }";
+void interrupt declared(unsigned bp, unsigned di);
+void _interrupt _far ms(unsigned _es, unsigned _ds)
+{
+    _ds = _es;
+}
+PROG
+"$cc" -E tie.c >tie.i || fail "tie.c does not preprocess"
+expect "handlers tied" "$(grep -c 'quorvex_frame_bind((' tie.i)" 2
+grep -q 'quorvex_frame_bind((0), quorvex_frame_vars' tie.i || fail "Turbo C's order not used: $(grep frame_bind tie.i)"
+grep -q 'quorvex_frame_bind((1), quorvex_frame_vars' tie.i || fail "Microsoft C's order not used: $(grep frame_bind tie.i)"
+"$cc" -c -o tie.o tie.c || fail "tie.c does not compile"
+# The lines keep their numbers: an error after a tied handler names its own.
+printf '#include <dos.h>\nvoid interrupt h(unsigned bp)\n{\n    bp = 1;\n    no_such_name = 2;\n}\n' >late.c
+if out=$("$cc" -c -o late.o late.c 2>&1); then fail "late.c compiled"; fi
+grep -q "late.c:5:" <<<"$out" || fail "the error is not on line 5: $out"
+
 expect "the vector table" "$(run VECTORS_C)" "bios 1Ch F000, poke same
 mine program, poke same
 25h restores yes

@@ -25,6 +25,7 @@ std::atomic<Machine*> owner{nullptr};  // ended from whichever thread ends the p
 pthread_t program_thread{};
 int64_t boot_ms = 0;
 int64_t raised = 0;                  // ticks raised since boot
+bool was_hooked = false;             // a program routine held 08h or 1Ch at the last poll
 std::atomic<bool> in_handler{false};  // IRQ 0 is being served: no second one
 std::atomic<int64_t> computed_ns{0};  // processor time the signal counted, not yet given to the host
 bool timer_made = false;
@@ -102,6 +103,7 @@ void timer_interrupt_boot(Machine& m) {
     program_thread = pthread_self();
     boot_ms = m.host->clock_peek_ms();
     raised = 0;
+    was_hooked = false;
     computed_ns.store(0);
 }
 
@@ -113,11 +115,7 @@ void timer_interrupt_end() {
     owner = nullptr;
 }
 
-void timer_interrupt_vectors_changed() {
-    if (on_program_thread() && hooked()) start_signal();
-}
-
-long timer_interrupt_ticks_raised() { return long(raised); }
+void timer_interrupt_vectors_changed() { timer_interrupt_poll(); }
 
 bool timer_interrupt_hooked() { return owner && hooked(); }
 
@@ -127,17 +125,30 @@ void timer_interrupt_unmasked() {
         // The lock alone: an entry would raise every tick due first.
         std::lock_guard<PcLock> hold(pc_lock());
         const int64_t due = ticks_since_boot(*owner.load());
-        if (due - raised > 1) raised = due - 1;
+        if (was_hooked && due - raised > 1) raised = due - 1;
     }
     timer_interrupt_poll();
 }
 
 void timer_interrupt_poll() {
-    if (!on_program_thread() || !irq_enabled(0)) return;
+    // Cheap while no handler of the program holds the timer: every call of
+    // the PC comes here.
+    if (!on_program_thread()) return;
+    if (!hooked()) {
+        was_hooked = false;
+        return;
+    }
+    if (!irq_enabled(0)) return;
     if (in_handler.exchange(true)) return;  // served now: the tick waits for the handler's end
     Machine& m = *owner.load();
     {
         PcEntry entry(false);
+        if (!was_hooked) {
+            // Taken now: the ticks count from here, and the signal starts.
+            was_hooked = true;
+            raised = ticks_since_boot(m);
+            start_signal();
+        }
         // Whole milliseconds go to the host; the rest waits for the next tick.
         const int64_t ms = computed_ns.load(std::memory_order_relaxed) / 1000000;
         if (ms > 0) {
@@ -145,17 +156,13 @@ void timer_interrupt_poll() {
             m.host->program_computed(ms);
         }
         const int64_t due = ticks_since_boot(m);
-        if (!hooked()) {
-            raised = due;  // the BIOS's count follows the clock by itself
-        } else {
-            if (due - raised > most_ticks_at_once) raised = due - most_ticks_at_once;
-            while (raised < due && irq_enabled(0) && owner) {
-                ++raised;
-                Regs r{};
-                r.x.flags = 0x0202;
-                SegRegs s{layout::data_segment, layout::code_segment, layout::data_segment, layout::data_segment};
-                vector_raise(0x08, r, s);
-            }
+        if (due - raised > most_ticks_at_once) raised = due - most_ticks_at_once;
+        while (raised < due && irq_enabled(0) && owner) {
+            ++raised;
+            Regs r{};
+            r.x.flags = 0x0202;
+            SegRegs s{layout::data_segment, layout::code_segment, layout::data_segment, layout::data_segment};
+            vector_raise(0x08, r, s);
         }
     }
     in_handler.store(false);

@@ -20,11 +20,10 @@ void timer_interrupt_end();
 // and has not been raised, when a program routine holds 08h or 1Ch and
 // IRQ 0 gets through. Elsewhere, or inside a handler, it does nothing.
 void timer_interrupt_poll();
-// A vector changed (setvect, int 21h 25h): when a program routine now holds
-// 08h or 1Ch, the timer signal starts.
+// A vector changed (setvect): when a program routine now holds 08h or 1Ch,
+// the ticks count from now and the timer signal starts (a vector set
+// another way is seen at the program's next call of the PC).
 void timer_interrupt_vectors_changed();
-// The ticks raised since boot (for tests and the BIOS).
-long timer_interrupt_ticks_raised();
 // IRQ 0 gets through again (enable(), the mask at port 21h cleared): of
 // the ticks that came while it was held back the controller kept one, which
 // is raised now; the others are lost, as on the PC.

@@ -36,9 +36,16 @@ int tick_signal() { return SIGRTMIN + 6; }
 
 bool on_program_thread() { return owner && pthread_equal(pthread_self(), program_thread); }
 
+bool keyboard_hooked() { return pc_is_program_routine(vector_get(0x09)); }
+
+// A program routine holds the timer's vectors, or the keyboard's, whose keys
+// must reach it also while the program computes.
 bool hooked() {
-    return pc_is_program_routine(vector_get(0x08)) || pc_is_program_routine(vector_get(0x1C));
+    return pc_is_program_routine(vector_get(0x08)) || pc_is_program_routine(vector_get(0x1C)) ||
+           keyboard_hooked();
 }
+
+bool signal_delivering = false;  // timer_interrupt_poll runs from the signal
 
 int64_t ticks_since_boot(Machine& m) {
     const int64_t ms = m.host->clock_peek_ms() - boot_ms;
@@ -65,8 +72,11 @@ void on_tick_signal(int, siginfo_t*, void* context) {
     if (!m) return;  // a signal still on its way when the program ended
     const int saved = errno;
     if (!m->host->waits_in_real_time()) computed_ns.fetch_add(tick_period_ns, std::memory_order_relaxed);
-    if (on_program_thread() && !pc_entered_on_this_thread() && interrupted_in_program(context))
+    if (on_program_thread() && !pc_entered_on_this_thread() && interrupted_in_program(context)) {
+        signal_delivering = true;
         timer_interrupt_poll();
+        signal_delivering = false;
+    }
     errno = saved;
 }
 
@@ -164,6 +174,9 @@ void timer_interrupt_poll() {
             SegRegs s{layout::data_segment, layout::code_segment, layout::data_segment, layout::data_segment};
             vector_raise(0x08, r, s);
         }
+        // A program that takes the keyboard's interrupt and computes without
+        // calling the PC gets its keys here, as the keyboard raised 09h.
+        if (signal_delivering && keyboard_hooked() && irq_enabled(1)) interrupt_point(false);
     }
     in_handler.store(false);
 }

@@ -5,7 +5,9 @@
 // is in its own code, not inside the C library or the PC, and interrupts
 // are enabled). On the headless host the signal counts the processor time
 // the program computes, and the virtual clock moves on by it.
-// While no program routine holds 08h or 1Ch the BIOS count follows the
+// A program that holds 09h gets the signal too: at each tick it takes the
+// input that has arrived, so its keyboard handler runs while it computes.
+// While no program routine holds 08h, 09h or 1Ch the BIOS count follows the
 // clock as before (timer_tick.h), and no signal is sent.
 #pragma once
 

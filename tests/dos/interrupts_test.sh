@@ -87,6 +87,9 @@ if ldd ./TICKS_C 2>/dev/null | grep -q libtsan; then
   echo "1Ch ticks of a computing loop: skipped under ThreadSanitizer"
 else
   expect "1Ch ticks, computing" "$(run TICKS_C "")" "$ticks_done"
+  # Keys reach a 09h handler while the program computes.
+  expect "09h while computing" "$(run KBDHOOK_C $'key a\nkey b\n' busy)" "makes 2 breaks 2 last 30
+buffer empty"
 fi
 
 # a is scan code 1Eh, b 30h: two makes, two breaks.

@@ -1,7 +1,8 @@
 /* A keyboard handler on 09h that reads the scan code at port 60h. With
    "chain" it chains to the BIOS, which puts the key into its buffer;
    without, it acknowledges the key and ends the interrupt itself, and the
-   BIOS buffer stays empty. */
+   BIOS buffer stays empty. With "busy" it computes without calling the PC
+   until its handler has seen two keys. */
 #include <bios.h>
 #include <dos.h>
 #include <stdio.h>
@@ -33,11 +34,15 @@ static void interrupt keyboard(void)
 
 int main(int argc, char *argv[])
 {
-    int waited = 0;
+    int waited = 0, busy = argc > 1 && strcmp(argv[1], "busy") == 0;
+    volatile unsigned long spins = 0;
     chain = argc > 1 && strcmp(argv[1], "chain") == 0;
     old_keyboard = getvect(9);
     setvect(9, keyboard);
-    while (makes < 2 && waited++ < 100) delay(10);
+    if (busy)
+        while (makes < 2) ++spins;
+    else
+        while (makes < 2 && waited++ < 100) delay(10);
     setvect(9, old_keyboard);
     printf("makes %d breaks %d last %02X\n", makes, breaks, last_make);
     if (bioskey(1)) {

@@ -38,9 +38,14 @@ bool on_program_thread() { return owner && pthread_equal(pthread_self(), program
 
 bool keyboard_hooked() { return pc_is_program_routine(vector_get(0x09)); }
 
+// Whether vector n may point at a program routine: its segment is the
+// program's code segment (the one read that every call of the PC pays).
+bool maybe_program(uint8_t n) { return pcmem::read_word(FarPtr{0, uint16_t(n * 4 + 2)}) == layout::code_segment; }
+
 // A program routine holds the timer's vectors, or the keyboard's, whose keys
 // must reach it also while the program computes.
 bool hooked() {
+    if (!maybe_program(0x08) && !maybe_program(0x09) && !maybe_program(0x1C)) return false;
     return pc_is_program_routine(vector_get(0x08)) || pc_is_program_routine(vector_get(0x1C)) ||
            keyboard_hooked();
 }

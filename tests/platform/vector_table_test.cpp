@@ -7,6 +7,7 @@
 #include <set>
 
 #include "headless.h"
+#include "interrupt_controller.h"
 #include "keyboard_controller.h"
 #include "machine.h"
 #include "pc.h"
@@ -176,10 +177,13 @@ TEST(KeyboardController, EachKeyIsAMakeAndABreakAtPort60h) {
     HeadlessHost& host = pc_boot_headless();
     host.key(0x48, 0xE0);  // grey Up
     host.key(0x1E, 'a');
+    const uint32_t ends_before = pic_end_of_interrupt_count();
     Regs r{};
     r.h.ah = 0x10;
     pc_int86(0x16, &r, &r);
     EXPECT_EQ(r.x.ax, 0x48E0) << "the BIOS's 09h put the key into the buffer";
+    // E0h 48h, E0h C8h: four interrupts, each ended at port 20h.
+    EXPECT_EQ(pic_end_of_interrupt_count() - ends_before, 4u);
     pc_int86(0x16, &r, &r);
     r.h.ah = 0x10;
     pc_int86(0x16, &r, &r);

@@ -32,7 +32,7 @@ foreach(dir ${QUORVEX_LIB_DIRS})
 endforeach()
 list(JOIN build_includes ":" build_includes)
 
-add_executable(quorvex-cc-build tools/quorvex_cc.cpp tools/inline_asm.cpp tools/asm8086.cpp)
+add_executable(quorvex-cc-build tools/quorvex_cc.cpp tools/inline_asm.cpp tools/asm8086.cpp tools/interrupt_frames.cpp)
 target_compile_definitions(quorvex-cc-build PRIVATE
   QCC_INCLUDE_DIRS="${build_includes}"
   QCC_LINK_FLAGS="${QUORVEX_DRIVER_LINK_FLAGS}")
@@ -59,7 +59,7 @@ if(QUORVEX_I386_KIT)
 endif()
 
 if(NOT QUORVEX_I386)
-  add_executable(quorvex-cc tools/quorvex_cc.cpp tools/inline_asm.cpp tools/asm8086.cpp)
+  add_executable(quorvex-cc tools/quorvex_cc.cpp tools/inline_asm.cpp tools/asm8086.cpp tools/interrupt_frames.cpp)
   target_compile_definitions(quorvex-cc PRIVATE
     QCC_INCLUDE_DIRS="${CMAKE_INSTALL_INCLUDEDIR}/quorvex/dos:${CMAKE_INSTALL_INCLUDEDIR}/quorvex:${CMAKE_INSTALL_INCLUDEDIR}"
     QCC_LINK_FLAGS=""

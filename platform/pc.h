@@ -83,8 +83,9 @@ static inline uint32_t pc_linear(FarPtr p) {
 extern Regs regs;
 
 // Raises software interrupt `number`: copies *in into the CPU registers, runs
-// the service and copies the registers back into *out (in and out may be the
-// same block). A service that is not emulated leaves the registers as they
+// what the vector table holds for it (the PC's service, or the program's
+// interrupt function) and copies the registers back into *out (in and out
+// may be the same block). An empty vector leaves the registers as they
 // were. A service that reports carry sets cflag and bit 0 of the flags word
 // alike; one that reports through the zero flag sets bit 6.
 // Returns the AX that comes back.
@@ -110,7 +111,9 @@ void pc_pokew(uint16_t seg, uint16_t off, uint16_t value) QUORVEX_C_ENTRY(pc_pok
 uint8_t* pc_memory_base(void) QUORVEX_C_ENTRY(pc_memory_base);
 
 // I/O ports. Emulated: 42h and 43h (interval timer channel 2 and its command
-// port) and 61h (speaker gate). Other ports read FFh and ignore writes.
+// port), 61h (speaker gate), 60h (the keyboard's last code), 20h and 21h
+// (the interrupt controller: end of interrupt, mask). Other ports read FFh
+// and ignore writes.
 uint8_t pc_inportb(uint16_t port) QUORVEX_C_ENTRY(pc_inportb);
 void pc_outportb(uint16_t port, uint8_t value) QUORVEX_C_ENTRY(pc_outportb);
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "inline_asm.h"
+#include "interrupt_frames.h"
 
 namespace fs = std::filesystem;
 
@@ -322,8 +323,10 @@ struct Copier {
         }
         std::stringstream raw;
         raw << in.rdbuf();
-        // Inline assembly becomes calls of the kit's 8086 (inline_asm.h).
-        InlineAsmResult assembled = inline_asm_translate(dos_text(raw.str()), original.string());
+        // An interrupt function's register parameters are tied to its
+        // frame; inline assembly becomes calls of the kit's 8086 (inline_asm.h).
+        InlineAsmResult assembled =
+            inline_asm_translate(tie_interrupt_frames(dos_text(raw.str())), original.string());
         problems.insert(problems.end(), assembled.problems.begin(), assembled.problems.end());
         const std::string text = assembled.text;
         std::string out = assembled.preamble + "#line 1 " + quoted(original) + "\n";

@@ -24,14 +24,14 @@
 #define _pascal /* pascal, as Microsoft C spells it: the host's convention */
 #define __pascal /* pascal, as the later compilers spell it: the host's convention */
 
-/* An interrupt function cannot be entered by the emulated PC's hardware.
-   Turbo C's `interrupt` made a function an interrupt handler (all registers
-   saved, IRET at the end); here a function declared with it stops the
-   compile with an error that names the porting guide's section "Interrupt
-   handlers", which says what to write instead. */
-#define interrupt                                                                      \
-    _Pragma("GCC error \"interrupt functions cannot run on the emulated PC: see docs/porting.md (Interrupt handlers)\"")
-#define _interrupt interrupt /* interrupt, as Microsoft C spells it: refused as well */
+/* Turbo C's `interrupt` makes a function an interrupt handler: the PC calls
+   it where a vector points at it (setvect in dos.h), its registers saved
+   around it. Here the keyword marks it for the driver, quorvex-cc, which
+   ties a handler's register parameters (bp, di, ... flags) to the frame of
+   the interrupt, so that what it writes to them reaches the interrupted
+   code. */
+#define interrupt /* Turbo C: an interrupt handler (see setvect in dos.h) */
+#define _interrupt /* interrupt, as Microsoft C spells it */
 /* __interrupt, the later compilers' spelling, is a name of the C library's
    own (a parameter of siginterrupt in <signal.h>): the kit leaves it alone,
    whichever order the headers come in, and the compiler refuses it. */

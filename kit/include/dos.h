@@ -113,18 +113,92 @@ extern CpuRegs quorvex_cpu;
    were. */
 void geninterrupt(int intno);
 
-/* Hardware interrupt vectors are the PC's own: a program's routine cannot be
-   entered from them. Turbo C's setvect set vector intno to handler; here a
-   use of it stops the compile with an error naming the porting guide's
-   section "Interrupt handlers". */
-#define setvect(intno, handler)                                                        \
-    _Pragma("GCC error \"setvect: interrupt vectors cannot be set on the emulated PC: see docs/porting.md (Interrupt handlers)\"") 0
-/* Turbo C's getvect read vector intno; here a use of it stops the compile
-   with an error naming the porting guide's section "Interrupt handlers". */
-#define getvect(intno)                                                                 \
-    _Pragma("GCC error \"getvect: interrupt vectors cannot be read on the emulated PC: see docs/porting.md (Interrupt handlers)\"") 0
-#define _dos_setvect(intno, handler) setvect(intno, handler) /* setvect, as Microsoft C names it: refused at compile time */
-#define _dos_getvect(intno) getvect(intno) /* getvect, as Microsoft C names it: refused at compile time */
+/* Interrupt vectors and handlers. The table at 0000:0000 holds a far
+   pointer for each of the 256 interrupts: the PC's own services stand there
+   (segment F000h), and a program may point a vector at its own interrupt
+   function, which the PC then calls for int86, geninterrupt and the
+   hardware interrupts: the timer (08h, and 1Ch from it, 18.2 a second), the
+   keyboard (09h, a key's make and break codes at port 60h), Ctrl+Break
+   (1Bh, 23h) and critical errors (24h). See docs/porting.md. */
+/* A pointer to an interrupt function, as getvect gives it: calling it runs
+   what the vector pointed at (the PC's service or another handler) with the
+   pseudo-registers _AX ... _FLAGS, which take what comes back. */
+#ifdef __cplusplus
+typedef void (*quorvex_isr)(...);
+#else
+typedef void (*quorvex_isr)();
+#endif
+/* The handler vector intno points at (Turbo C's getvect), or a null pointer
+   for an empty vector. */
+quorvex_isr getvect(int intno);
+/* Points vector intno at handler (setvect's function; the macro below
+   takes every handler type). A handler returned by getvect puts back the
+   address it came from. */
+void quorvex_setvect(int intno, quorvex_isr handler);
+/* Turbo C's setvect: vector intno points at handler from now on. */
+#define setvect(intno, handler) quorvex_setvect((intno), (quorvex_isr)(handler))
+#define _dos_getvect(intno) getvect(intno) /* getvect, as Microsoft C names it */
+#define _dos_setvect(intno, handler) setvect(intno, handler) /* setvect, as Microsoft C names it */
+/* Microsoft C's _chain_intr: inside an interrupt function, runs target with
+   the interrupted code's registers as the handler left them in its
+   parameters and returns from the handler with what target left; the
+   handler goes on no further. Outside one it calls target. */
+void quorvex_chain_intr(quorvex_isr target);
+#define _chain_intr(target) quorvex_chain_intr((quorvex_isr)(target))
+
+/* What quorvex-cc puts at the start of an interrupt function that names its
+   registers: each parameter is tied to the register of its place in the
+   frame (order 0 Turbo C's bp di si ds es dx cx bx ax ip cs flags, order 1
+   Microsoft C's es ds di si bp sp bx dx cx ax ip cs flags); it starts with
+   the interrupted code's value, and what the function leaves in it goes
+   back when it returns (internal). */
+struct quorvex_frame_var {
+    void *at;      /* the parameter */
+    unsigned size; /* its size in bytes */
+};
+struct quorvex_frame_binding {
+    int bound; /* 1 while tied to a frame */
+};
+struct quorvex_frame_binding quorvex_frame_bind(int order, struct quorvex_frame_var *vars, unsigned count);
+void quorvex_frame_unbind(struct quorvex_frame_binding *binding);
+#define QUORVEX_FRAME_VAR(v) {(void *)&(v), (unsigned)sizeof(v)} /* one parameter of the frame (internal) */
+#define QUORVEX_INTERRUPT_FRAME(order, ...)                                                        \
+    struct quorvex_frame_var quorvex_frame_vars[] = {__VA_ARGS__};                                  \
+    struct quorvex_frame_binding quorvex_frame_bound __attribute__((cleanup(quorvex_frame_unbind), unused)) = \
+        quorvex_frame_bind((order), quorvex_frame_vars, sizeof quorvex_frame_vars / sizeof quorvex_frame_vars[0]);
+
+/* Turbo C's ctrlbrk: handler runs when Ctrl+C or Ctrl+Break reaches DOS
+   (int 23h, at DOS's console calls); when it returns 0 the program ends
+   (status 0, as DOS ended it), otherwise it goes on. */
+void ctrlbrk(int (*handler)(void));
+
+/* Turbo C's harderr: handler runs for a critical error (int 24h), such as
+   a printer that is off, with errval the error code (DI: 2 not ready, 9
+   out of paper, 10 write fault), ax (bit 15 set: a device, not a disk),
+   bp and si (BP:SI, the device's header). What it returns (or gives
+   hardresume) is DOS's next step: 0 ignore, 1 retry, 2 abort, 3 fail. */
+typedef int (*quorvex_harderr_handler)(int errval, int ax, int bp, int si);
+void quorvex_harderr(quorvex_harderr_handler handler);
+#define harderr(handler) quorvex_harderr((quorvex_harderr_handler)(handler))
+/* Leaves the critical-error handler at once, answering axret to DOS. */
+void hardresume(int axret);
+/* Leaves the critical-error handler at once: the DOS call that met the
+   error fails, as with the answer 3 (the value retn is not what it
+   returns here). */
+void hardretn(int retn);
+#define _HARDERR_IGNORE 0 /* Microsoft C: go on as if the device had done it */
+#define _HARDERR_RETRY 1  /* try again */
+#define _HARDERR_ABORT 2  /* end the program */
+#define _HARDERR_FAIL 3   /* the DOS call fails */
+
+/* Turbo C's keep: the program stays resident with its handlers. Here it
+   says so on standard error and goes on running its interrupt handlers
+   (the timer, the keyboard) until the user ends it; on the headless host
+   until the script has run out, then it ends with status. size (the
+   paragraphs to keep) has no meaning here. */
+void keep(unsigned char status, unsigned size);
+/* keep, as Microsoft C names it. */
+void _dos_keep(unsigned status, unsigned size);
 
 /* Far pointers. The PC's memory lies at a fixed host address, so MK_FP of
    constants is a constant (a file-scope initialiser may use it). MK_FP
@@ -191,7 +265,8 @@ void poke(unsigned seg, unsigned off, int value);
 /* Stores value as the byte at seg:off; a store into the ROM is ignored. */
 void pokeb(unsigned seg, unsigned off, char value);
 
-/* I/O ports: 42h, 43h (timer channel 2) and 61h (speaker gate) are there;
+/* I/O ports: 42h, 43h (timer channel 2), 61h (speaker gate), 60h (the
+   keyboard's last code), 20h and 21h (the interrupt controller) are there;
    others read FFh and ignore writes. inportb reads the byte of port (Turbo
    C's inportb, an x86 IN AL). */
 unsigned char inportb(unsigned port);
@@ -208,10 +283,14 @@ int inport(int portid);
    portid + 1. */
 void outport(int portid, int value);
 
-/* The PC raises no hardware interrupt a program could take, so there is
-   nothing to mask: disable and enable do nothing. */
-#define disable() ((void)0) /* Turbo C: CLI, masks interrupts; here nothing */
-#define enable() ((void)0) /* Turbo C: STI, lets interrupts in again; here nothing */
+/* Turbo C's disable: clears the CPU's interrupt flag (CLI), so no hardware
+   interrupt (the timer, the keyboard) reaches a handler until enable. */
+void disable(void);
+/* Turbo C's enable: sets the interrupt flag again (STI); what came
+   meanwhile arrives at once. */
+void enable(void);
+void _disable(void); /* disable, as Microsoft C names it */
+void _enable(void);  /* enable, as Microsoft C names it */
 
 /* Waits at least ms milliseconds on the PC's clock (virtual on the headless
    host). Keys and mouse events that arrive meanwhile are taken in and wait

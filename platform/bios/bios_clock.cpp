@@ -3,6 +3,9 @@
 // the PC's clock as local time in BCD, as an AT's clock chip holds them.
 #include "bios_data_area.h"
 #include "machine.h"
+#include "far_views.h"
+#include "timer_interrupt.h"
+#include "vector_table.h"
 
 namespace {
 
@@ -10,7 +13,7 @@ uint8_t bcd(int value) { return uint8_t(((value / 10) % 10) << 4 | (value % 10))
 
 }  // namespace
 
-void bios_clock(Regs& r, SegRegs&) {
+static void bios_clock(Regs& r, SegRegs&) {
     Machine& m = machine();
     switch (r.h.ah) {
     case 0x00: {  // tick count: CX:DX ticks since midnight, AL non-zero once midnight passed (then cleared)
@@ -47,4 +50,31 @@ void bios_clock(Regs& r, SegRegs&) {
     default:  // not emulated: registers unchanged
         break;
     }
+}
+
+namespace {
+
+// IRQ 0: the BIOS counts the tick at 0040:006Ch (the count follows the
+// PC's clock), raises 1Ch for the program's use and ends the interrupt.
+void bios_timer_irq(Regs&, SegRegs&) {
+    Machine& m = machine();
+    clock_read_at(m, m.host->clock_peek_ms());
+    far_views_timer_tick();
+    Regs r{};
+    r.x.flags = 0x0202;
+    SegRegs s{layout::data_segment, layout::code_segment, layout::data_segment, layout::data_segment};
+    vector_raise(0x1C, r, s);
+    pc_outportb(0x20, 0x20);
+}
+
+// 1Ch as the BIOS leaves it: an IRET.
+void bios_user_tick(Regs&, SegRegs&) {}
+
+}  // namespace
+
+void install_bios_clock() {
+    vector_install(0x1A, bios_clock);
+    vector_install(0x08, bios_timer_irq);
+    vector_install(0x1C, bios_user_tick);
+    timer_interrupt_boot(machine());
 }

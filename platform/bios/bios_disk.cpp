@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "machine.h"
+#include "vector_table.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void answer(Regs& r, uint8_t status) {
 
 }  // namespace
 
-void bios_disk(Regs& r, SegRegs&) {
+static void bios_disk(Regs& r, SegRegs&) {
     Machine& m = machine();
     switch (r.h.ah) {
     case 0x00:  // reset drive DL
@@ -42,3 +43,5 @@ void bios_disk(Regs& r, SegRegs&) {
         break;
     }
 }
+
+void install_bios_disk() { vector_install(0x13, bios_disk); }

@@ -4,6 +4,8 @@
 // points.
 #include "bios_data_area.h"
 #include "machine.h"
+#include "keyboard_controller.h"
+#include "vector_table.h"
 #include "memory_access.h"
 
 namespace {
@@ -130,7 +132,7 @@ bool keyboard_buffer_take(uint16_t& key) {
     return true;
 }
 
-void bios_keyboard(Regs& r, SegRegs&) {
+static void bios_keyboard(Regs& r, SegRegs&) {
     Machine& m = machine();
     uint16_t key = 0;
     switch (r.h.ah) {
@@ -179,4 +181,47 @@ void bios_keyboard(Regs& r, SegRegs&) {
     default:  // not emulated: registers unchanged
         break;
     }
+}
+
+namespace {
+
+// IRQ 1: the BIOS reads the code at port 60h, puts the key whose make code
+// it is into the buffer (a full buffer drops it, where a real BIOS beeps),
+// acknowledges the key at port 61h and ends the interrupt at port 20h.
+void bios_keyboard_irq(Regs&, SegRegs&) {
+    const uint8_t code = pc_inportb(0x60);
+    uint16_t key = 0;
+    bool grey = false;
+    if (code < 0x80 && keyboard_make_pending(key) && keyboard_make_code(key, &grey) == code) {
+        if (key == 0) {
+            // Ctrl+Break: the buffer is emptied, 0000h put in, the break
+            // flag set (bit 7 of 0040:0071h), and 1Bh raised.
+            uint16_t dropped;
+            while (keyboard_buffer_take(dropped)) {
+            }
+            keyboard_buffer_put(0);
+            set_byte(bda::break_flag, uint8_t(byte(bda::break_flag) | 0x80));
+            Regs r{};
+            r.x.flags = 0x0202;
+            SegRegs s{layout::data_segment, layout::code_segment, layout::data_segment, layout::data_segment};
+            vector_raise(0x1B, r, s);
+        } else {
+            keyboard_buffer_put(key);
+        }
+    }
+    const uint8_t gate = pc_inportb(0x61);
+    pc_outportb(0x61, uint8_t(gate | 0x80));
+    pc_outportb(0x61, gate);
+    pc_outportb(0x20, 0x20);
+}
+
+// 1Bh as the BIOS leaves it, before DOS takes it: an IRET.
+void bios_break(Regs&, SegRegs&) {}
+
+}  // namespace
+
+void install_bios_keyboard() {
+    vector_install(0x16, bios_keyboard);
+    vector_install(0x09, bios_keyboard_irq);
+    vector_install(0x1B, bios_break);
 }

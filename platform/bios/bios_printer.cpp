@@ -18,6 +18,7 @@
 
 #include "dos_console_output.h"
 #include "machine.h"
+#include "vector_table.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ size_t printer_write(Machine& m, int port, const uint8_t* data, size_t n, uint8_
     return done;
 }
 
-void bios_printer(Regs& r, SegRegs&) {
+static void bios_printer(Regs& r, SegRegs&) {
     Machine& m = machine();
     int port = r.x.dx;
     switch (r.h.ah) {
@@ -164,3 +165,5 @@ void bios_printer(Regs& r, SegRegs&) {
         break;
     }
 }
+
+void install_bios_printer() { vector_install(0x17, bios_printer); }

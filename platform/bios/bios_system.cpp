@@ -1,6 +1,7 @@
 // Interrupt 15h: the AT BIOS's system services. Function 86h waits: the
 // program sleeps on the host's clock while input goes on arriving.
 #include "machine.h"
+#include "vector_table.h"
 
 void timed_wait(Machine& m, int64_t ms, const char* what) {
     // A clock on real time counts whole milliseconds: a wait that began
@@ -23,7 +24,7 @@ void timed_wait(Machine& m, int64_t ms, const char* what) {
     }
 }
 
-void bios_system(Regs& r, SegRegs&) {
+static void bios_system(Regs& r, SegRegs&) {
     Machine& m = machine();
     switch (r.h.ah) {
     case 0x86: {  // wait CX:DX microseconds (rounded up to whole milliseconds)
@@ -37,3 +38,5 @@ void bios_system(Regs& r, SegRegs&) {
         break;
     }
 }
+
+void install_bios_system() { vector_install(0x15, bios_system); }

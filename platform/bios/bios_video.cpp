@@ -7,6 +7,7 @@
 
 #include "bios_data_area.h"
 #include "machine.h"
+#include "vector_table.h"
 #include "memory_access.h"
 #include "vga.h"
 #include "vga_device.h"
@@ -348,7 +349,7 @@ void video_teletype_in(uint8_t ch, uint8_t colour) {
     set_cursor(0, row, col);
 }
 
-void bios_video(Regs& r, SegRegs& s) {
+static void bios_video(Regs& r, SegRegs& s) {
     Machine& m = machine();
     switch (r.h.ah) {
     case 0x00:  // set video mode AL (bit 7: do not clear)
@@ -469,3 +470,5 @@ void bios_video(Regs& r, SegRegs& s) {
         break;
     }
 }
+
+void install_bios_video() { vector_install(0x10, bios_video); }

@@ -28,6 +28,7 @@ inline constexpr uint16_t crt_mode_select = 0x65;   // byte: the mode register a
 inline constexpr uint8_t crt_blink_bit = 0x20;
 inline constexpr uint16_t timer_ticks = 0x6C;       // dword: ticks since midnight (18.2 per second)
 inline constexpr uint16_t timer_midnight = 0x70;    // byte: non-zero once midnight has passed since the count was last read
+inline constexpr uint16_t break_flag = 0x71;        // byte: bit 7 set once Ctrl+Break was pressed
 inline constexpr uint16_t kbd_buffer_start_ptr = 0x80;  // word: offset of the keyboard buffer
 inline constexpr uint16_t kbd_buffer_end_ptr = 0x82;    // word: offset just past it
 inline constexpr uint16_t video_rows_minus_1 = 0x84;    // byte: text rows - 1

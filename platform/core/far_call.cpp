@@ -5,6 +5,7 @@
 #include "dos_console_output.h"
 #include "machine.h"
 #include "printer_command.h"
+#include "vector_table.h"
 
 namespace {
 
@@ -62,4 +63,12 @@ void pc_far_call(FarPtr target) {
     if (at < first || (at - first) % layout::code_slot_size != 0) return;
     size_t index = (at - first) / layout::code_slot_size;
     if (index < routines().size()) routines()[index]();
+}
+
+PcRoutine code_routine_at(FarPtr target) {
+    const uint32_t at = pc_linear(target);
+    const uint32_t first = pc_linear(address_of(0));
+    if (at < first || (at - first) % layout::code_slot_size != 0) return nullptr;
+    const size_t index = (at - first) / layout::code_slot_size;
+    return index < routines().size() ? routines()[index] : nullptr;
 }

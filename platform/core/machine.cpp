@@ -18,8 +18,10 @@
 #include "far_views.h"
 #include "host/host_factory.h"
 #include "mouse_driver.h"
+#include "timer_interrupt.h"
 #include "timer_tick.h"
 #include "vga_device.h"
+#include "vector_table.h"
 
 // A weak definition: a program written for DOS that defines its own
 // `union REGS regs;` (many did) links, and its block is then this one.
@@ -47,6 +49,11 @@ void end_program() {
     Machine* m = current_machine;
     if (!m || !m->host) return;
     if (m->mouse) m->mouse->shutdown();
+    // No handler of the program runs once it has ended; DOS takes back
+    // 22h-24h, and as the PC ends with it, every vector is the PC's again.
+    timer_interrupt_end();
+    vectors_restore_dos();
+    vectors_restore_all();
     m->timer_tick.reset();
     console_output_pump_locked(*m);
     console_output_end_beep(*m);
@@ -104,7 +111,12 @@ PcEntry::PcEntry(bool pump) : hold_(pc_lock()) {
     ++entries_held;
     far_views_enter();
     if (pump && current_machine && !booting) console_output_pump_locked(*current_machine);
+    // The program calls the PC: the timer's interrupts that came meanwhile
+    // reach its handlers now (on the program's thread; nothing otherwise).
+    if (entries_held == 1 && current_machine && !booting) timer_interrupt_poll();
 }
+
+bool pc_entered_on_this_thread() { return entries_held > 0; }
 
 PcEntry::~PcEntry() {
     far_views_leave();
@@ -117,6 +129,12 @@ void host_wait_for_input(const char* what, int64_t deadline_ms) {
         m.host->wait_for_input(what, deadline_ms);
         return;
     }
+    // A program's timer handler runs while the program waits, as on the
+    // PC: the wait ends at the next tick (the caller waits again).
+    if (timer_interrupt_hooked()) {
+        const int64_t next_tick = m.host->clock_ms() + 55;
+        if (deadline_ms < 0 || deadline_ms > next_tick) deadline_ms = next_tick;
+    }
     PcLock& lock = pc_lock();
     const int held = entries_held;
     for (int i = 0; i < held; ++i) lock.unlock();
@@ -127,6 +145,7 @@ void host_wait_for_input(const char* what, int64_t deadline_ms) {
 void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     std::lock_guard<PcLock> hold(pc_lock());
     if (current_machine) {
+        timer_interrupt_end();
         // The old devices go while the old machine still answers their calls.
         current_machine->mouse.reset();
         printers_close(*current_machine);
@@ -142,6 +161,7 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     current_machine = m;
     booting = true;
     memory_boot(*m);
+    vectors_boot();
     video_boot(*m);
     keyboard_boot(*m);
     heap_boot(*m);
@@ -150,6 +170,8 @@ void machine_boot(const PcSettings& settings, std::unique_ptr<Host> host) {
     dos_files_boot(*m);
     // The driver is loaded last: it reads the screen layout from the BIOS data area.
     if (settings.mouse != MouseKind::none) m->mouse = std::make_unique<MouseDriver>(settings);
+    pc_install_rooms();
+    vectors_booted();
     booting = false;
     if (settings.standard_output == StdoutKind::console) {
         try {
@@ -221,9 +243,13 @@ VideoFrame current_frame() {
     return f;
 }
 
-void interrupt_point(bool flush) {
-    Machine& m = machine();
-    PcEntry entry;  // before the events: a checkpoint sees what was printed
+namespace {
+
+// Takes the input that has arrived: every change of the modifiers and of
+// the mouse, until a key went into the keyboard buffer or a mouse event
+// routine ran, or (with one_button_change) the mouse's buttons changed.
+// Returns whether anything arrived.
+bool take_input(Machine& m, bool one_button_change) {
     InputEvent ev;
     bool delivered = false;
     while (m.host->next_event(ev)) {
@@ -232,8 +258,7 @@ void interrupt_point(bool flush) {
             // The keys held with it; the lock bits stay the BIOS's own.
             const FarPtr shift{bda::segment, bda::shift_state};
             pcmem::write_byte(shift, uint8_t((pcmem::read_byte(shift) & 0xF0) | (ev.shift & 0x0F)));
-            // A full buffer drops the key (a real BIOS beeps).
-            keyboard_buffer_put(uint16_t(ev.scan << 8 | ev.ch));
+            keyboard_key_arrived(uint16_t(ev.scan << 8 | ev.ch));
             break;
         }
         if (ev.kind == InputEvent::Kind::shift) {
@@ -251,13 +276,51 @@ void interrupt_point(bool flush) {
             merge(bda::kbd_leds, 0xF8, uint8_t((locks >> 4) & 7));
             continue;
         }
-        if (m.mouse && m.mouse->host_update(ev.col, ev.row, ev.buttons, ev.picture_x, ev.picture_y)) break;
+        if (!m.mouse) continue;
+        const uint8_t before = m.mouse->buttons();
+        if (m.mouse->host_update(ev.col, ev.row, ev.buttons, ev.picture_x, ev.picture_y)) break;
+        if (one_button_change && m.mouse->buttons() != before) break;
     }
+    return delivered;
+}
+
+}  // namespace
+
+// Interrupt points since boot, and their count at the last mouse poll.
+uint64_t input_points = 0;
+uint64_t input_points_at_mouse_poll = 0;
+
+void interrupt_point(bool flush) {
+    Machine& m = machine();
+    PcEntry entry;  // before the events: a checkpoint sees what was printed
+    ++input_points;
+    // One change of the buttons a round, so a program that polls sees a
+    // press and its release apart.
+    const bool delivered = take_input(m, true);
     // Presented after the events, so what they changed (the pointer moved, a
     // routine drew and closed its window, printed) is on the screen before the
     // service goes on to wait.
     if (delivered) console_output_pump_locked(m);
     m.host->present(current_frame(), flush);
+    // The ticks that came while the program waited inside the PC.
+    timer_interrupt_poll();
+}
+
+void mouse_input_point() {
+    Machine& m = machine();
+    PcEntry entry;
+    // A program that also polls the keyboard (or runs in a mouse event
+    // routine) takes its input there, one change a round: the mouse poll
+    // between takes none, so each change is seen once and where it was.
+    const bool others_took = input_points != input_points_at_mouse_poll;
+    input_points_at_mouse_poll = input_points;
+    if (others_took || !m.mouse || m.mouse->routine_running()) return;
+    if (take_input(m, true)) {
+        console_output_pump_locked(m);
+        m.host->present(current_frame(), false);
+    } else {
+        m.host->idle("the mouse (int 33h)");
+    }
 }
 
 namespace {
@@ -265,23 +328,6 @@ namespace {
 // Video and DOS share the cursor with the console; the keyboard waits and
 // polls are interrupt points, which pump themselves.
 bool uses_the_console(int number) { return number == 0x10 || number == 0x21; }
-
-void run_service(int number, Regs& r, SegRegs& s) {
-    Machine& m = machine();
-    switch (number) {
-    case 0x10: bios_video(r, s); break;
-    case 0x13: bios_disk(r, s); break;
-    case 0x15: bios_system(r, s); break;
-    case 0x16: bios_keyboard(r, s); break;
-    case 0x17: bios_printer(r, s); break;
-    case 0x1A: bios_clock(r, s); break;
-    case 0x21: dos_services(r, s); break;
-    case 0x33:
-        if (m.mouse) m.mouse->service(r, s);  // no driver: nothing answers
-        break;
-    default: break;  // not emulated: the registers come back as they went in
-    }
-}
 
 }  // namespace
 
@@ -291,7 +337,7 @@ uint16_t pc_int86(int number, const Regs* in, Regs* out) {
     SegRegs seg{layout::data_segment, layout::code_segment, layout::data_segment,
                 layout::data_segment};
     Regs cpu = *in;
-    run_service(number, cpu, seg);
+    vector_raise(uint8_t(number), cpu, seg);
     *out = cpu;
     return out->x.ax;
 }
@@ -301,7 +347,7 @@ uint16_t pc_int86x(int number, const Regs* in, Regs* out, SegRegs* seg) {
     PcEntry entry(uses_the_console(number));
     SegRegs cpu_seg = *seg;
     Regs cpu = *in;
-    run_service(number, cpu, cpu_seg);
+    vector_raise(uint8_t(number), cpu, cpu_seg);
     *out = cpu;
     seg->es = cpu_seg.es;
     seg->ds = cpu_seg.ds;

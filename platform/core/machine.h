@@ -191,6 +191,9 @@ private:
     std::lock_guard<PcLock> hold_;
 };
 
+// Whether this thread is inside the PC now (holds a PcEntry).
+bool pc_entered_on_this_thread();
+
 // A service waits for input: host->wait_for_input, with the PC lock let go
 // for the wait when the host waits in real time (the terminal), so that
 // another thread's output reaches the screen and its calls go on meanwhile.
@@ -219,20 +222,34 @@ bool console_pump();
 // keyboard buffer or a mouse event routine ran.
 void interrupt_point(bool flush);
 
+// The mouse driver's interrupt point, where a program polls int 33h: takes
+// the input that has arrived up to the first change of the buttons, so a
+// press and a release that arrive together are seen one poll apart. When
+// nothing arrived the host is told the program polls (headless: its waits
+// pass as for a keyboard poll).
+void mouse_input_point();
+
+// A key stroke arrives from the host (scan code << 8 | character): the
+// keyboard's IRQ 1 raises int 09h for its make and break codes (port 60h),
+// and the BIOS's handler puts it into the buffer (a full buffer drops it).
+void keyboard_key_arrived(uint16_t key);
+
 // A service reports carry: cflag and bit 0 of the flags word.
 inline void set_carry(Regs& r, bool carry) {
     r.x.cflag = carry ? 1 : 0;
     r.x.flags = uint16_t(carry ? (r.x.flags | PC_FLAG_CARRY) : (r.x.flags & ~PC_FLAG_CARRY));
 }
 
-// The services behind pc_int86, one per interrupt.
-void bios_video(Regs& r, SegRegs& s);
-void bios_disk(Regs& r, SegRegs& s);
-void bios_keyboard(Regs& r, SegRegs& s);
-void bios_printer(Regs& r, SegRegs& s);
-void dos_services(Regs& r, SegRegs& s);
-void bios_system(Regs& r, SegRegs& s);
-void bios_clock(Regs& r, SegRegs& s);
+// Each room installs its services in the vector table at boot
+// (vector_table.h; platform/pc_rooms.cpp calls them in order).
+void install_bios_video();      // int 10h
+void install_bios_disk();       // int 13h
+void install_bios_system();     // int 15h
+void install_bios_keyboard();   // int 16h, and the keyboard's IRQ 1 (int 09h)
+void install_bios_printer();    // int 17h
+void install_bios_clock();      // int 1Ah, the timer's IRQ 0 (int 08h) and its 1Ch
+void install_dos();             // int 21h, 1Bh, 22h-24h
+void install_mouse_driver();    // int 33h, when a mouse driver is loaded
 
 // One reading of the PC's clock: the host's clock moved by what int 1Ah
 // function 01h set, as local calendar time and as timer ticks.

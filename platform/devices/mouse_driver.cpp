@@ -14,9 +14,11 @@
 
 #include "bios_data_area.h"
 #include "memory_access.h"
+#include "machine.h"
 #include "mouse_text_pointer.h"
 #include "vga.h"
 #include "vga_device.h"
+#include "vector_table.h"
 
 namespace {
 
@@ -607,7 +609,38 @@ bool MouseDriver::host_update(int col, int row, uint8_t buttons, int picture_x, 
     return true;
 }
 
+uint8_t MouseDriver::buttons() const { return state_->buttons; }
+
+bool MouseDriver::routine_running() const { return state_->routine_running; }
+
 void MouseDriver::shutdown() {
     State& st = *state_;
     st.ended = true;
+}
+
+namespace {
+
+// Interrupt 33h. A function that reports the mouse's state first takes the
+// input that has arrived, as the driver's own interrupt took it on the PC:
+// a program that polls sees each button go down and up and the pointer move.
+void mouse_interrupt(Regs& r, SegRegs& s) {
+    Machine& m = machine();
+    if (!m.mouse) return;  // the driver ended with its machine
+    switch (r.x.ax) {
+    case 0x03:  // position and buttons
+    case 0x05:  // presses
+    case 0x06:  // releases
+    case 0x0B:  // motion
+        mouse_input_point();
+        break;
+    default:
+        break;
+    }
+    m.mouse->service(r, s);
+}
+
+}  // namespace
+
+void install_mouse_driver() {
+    if (machine().mouse) vector_install(0x33, mouse_interrupt);
 }

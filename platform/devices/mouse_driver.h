@@ -32,6 +32,11 @@ public:
     // where the mouse is; else the text cell's first pixel.
     bool host_update(int col, int row, uint8_t buttons, int picture_x = -1, int picture_y = -1);
 
+    // The buttons as the driver last took them (bit 0 left, 1 right, 2 middle).
+    uint8_t buttons() const;
+    // True while the driver's far call of the event routine is under way.
+    bool routine_running() const;
+
     // The program ends: no routine will be called any more and the host's
     // mouse reports are ignored. The pointer stays where the program left it,
     // shown or hidden, as a resident driver keeps it after a DOS program ends.

@@ -1,6 +1,11 @@
-// I/O ports: channel 2 of the interval timer (42h data, 43h command) and the
-// speaker gate in port 61h. The speaker sounds at 1193182 / divisor Hz while
+// I/O ports: channel 2 of the interval timer (42h data, 43h command), the
+// speaker gate in port 61h, the keyboard's code at 60h and the interrupt
+// controller at 20h and 21h. The speaker sounds at 1193182 / divisor Hz while
 // bits 0 (gate) and 1 (speaker data) of port 61h are both set.
+#include <cmath>
+
+#include "interrupt_controller.h"
+#include "keyboard_controller.h"
 #include "machine.h"
 #include "vga_device.h"
 
@@ -12,7 +17,9 @@ constexpr double timer_clock_hz = 1193182.0;
 void update_speaker(Machine& m) {
     bool on = (m.port61 & 3) == 3;
     double hz = timer_clock_hz / (m.timer_divisor ? m.timer_divisor : 65536);
-    if (on == m.speaker_on && (!on || hz == m.speaker_hz)) return;
+    // Compared within a hair: on i386 the new pitch is worked out in the
+    // x87's wider registers, the kept one was rounded to a double.
+    if (on == m.speaker_on && (!on || std::fabs(hz - m.speaker_hz) < 1e-6)) return;
     m.speaker_on = on;
     m.speaker_hz = on ? hz : 0;
     m.host->speaker(on, hz);
@@ -31,6 +38,10 @@ uint8_t pc_inportb(uint16_t port) {
     }
     case 0x61:
         return m.port61;
+    case 0x60:  // the keyboard's last code
+        return keyboard_data_port();
+    case 0x21:  // the interrupt controller's mask
+        return pic_mask();
     default:
         if (vga_port_handles(port)) return vga_port_in(m, port);
         return 0xFF;
@@ -63,6 +74,12 @@ void pc_outportb(uint16_t port, uint8_t value) {
     case 0x61:
         m.port61 = value;
         update_speaker(m);
+        break;
+    case 0x20:
+        pic_command(value);
+        break;
+    case 0x21:
+        pic_set_mask(value);
         break;
     default:
         if (vga_port_handles(port)) vga_port_out(m, port, value);

@@ -6,6 +6,7 @@
 
 #include "dos_files.h"
 #include "machine.h"
+#include "vector_table.h"
 
 namespace {
 
@@ -173,26 +174,61 @@ std::tm local_time(uint16_t* hundredths) {
     return t;
 }
 
-// Functions 01h-0Ch: the console. Ctrl+C is an ordinary character here: the
-// PC has no break handler to call.
+// Ctrl+Break was pressed (DOS's 1Bh handler saw it) and DOS has not
+// checked for it yet.
+bool break_pending = false;
+
+// DOS's check for Ctrl+C and Ctrl+Break, where it reads or writes the
+// console (functions 01h, 02h, 08h, 09h): when the program has a handler at
+// 23h it runs, and the function goes on (a read reads again). With DOS's
+// own 23h the character is passed on as it came.
+bool break_taken(Machine& m, int ch) {
+    const bool by_break = break_pending && (ch == 0 || ch < 0);
+    if (ch != 0x03 && !by_break) return false;
+    if (!pc_is_program_routine(vector_get(0x23))) return false;
+    break_pending = false;
+    if (by_break && ch == 0) m.dos_pending_scan = -1;  // the second byte of Ctrl+Break's 0000h
+    if (ch < 0) {
+        // Written output: the 0000h of Ctrl+Break waits in the buffer still.
+        uint16_t key;
+        if (keyboard_buffer_peek(key) && key == 0) keyboard_buffer_take(key);
+    }
+    Regs r{};
+    SegRegs s{layout::data_segment, layout::code_segment, layout::data_segment, layout::data_segment};
+    vector_raise(0x23, r, s);
+    return true;
+}
+
+// A console read of functions 01h and 08h, with DOS's break check.
+uint8_t console_read_checked(Machine& m, const char* what) {
+    for (;;) {
+        const uint8_t ch = console_wait(what);
+        if (!break_taken(m, ch)) return ch;
+    }
+}
+
+// Functions 01h-0Ch: the console. Ctrl+C and Ctrl+Break reach the
+// program's 23h handler at functions 01h, 02h, 08h and 09h (break_taken).
 void console_function(Regs& r, SegRegs& s) {
     Machine& m = machine();
     switch (r.h.ah) {
     case 0x01:  // wait for a character and echo it: AL
-        r.h.al = console_wait("a character (int 21h function 01h)");
+        r.h.al = console_read_checked(m, "a character (int 21h function 01h)");
         video_teletype(r.h.al);
         break;
     case 0x02:  // output DL
+        break_taken(m, -1);
         video_teletype(r.h.dl);
         r.h.al = r.h.dl;
         break;
     case 0x07:  // wait for a character without echo: AL
         r.h.al = console_wait("a character (int 21h function 07h)");
         break;
-    case 0x08:  // the same (DOS also checks Ctrl+C here)
-        r.h.al = console_wait("a character (int 21h function 08h)");
+    case 0x08:  // the same, with DOS's check for Ctrl+C
+        r.h.al = console_read_checked(m, "a character (int 21h function 08h)");
         break;
     case 0x09:
+        break_taken(m, -1);
         print_string(r, s);
         break;
     case 0x0A:
@@ -228,8 +264,19 @@ void console_function(Regs& r, SegRegs& s) {
 
 uint8_t dos_console_char(const char* what) { return console_wait(what); }
 
+namespace {
+
 void dos_services(Regs& r, SegRegs& s) {
     switch (r.h.ah) {
+    case 0x25:  // set vector AL to DS:DX
+        vector_set(r.h.al, FarPtr{s.ds, r.x.dx});
+        break;
+    case 0x35: {  // get vector AL: ES:BX
+        const FarPtr v = vector_get(r.h.al);
+        s.es = v.seg;
+        r.x.bx = v.off;
+        break;
+    }
     case 0x01:  // console input with echo
     case 0x02:  // console output
     case 0x07:  // direct console input
@@ -266,4 +313,29 @@ void dos_services(Regs& r, SegRegs& s) {
         dos_file_services(r, s);
         break;
     }
+}
+
+// DOS's own critical-error handler: a program that has not set one gets
+// Fail (AL = 3), so the call that met the error reports it (no prompt is
+// shown on the PC's screen).
+void dos_critical_error(Regs& r, SegRegs&) { r.h.al = 3; }
+
+// Vectors DOS keeps that hold no code of their own here: the end address of
+// the program (22h), never raised, and Ctrl+C (23h), whose default DOS
+// handles where it reads the console (break_taken).
+void dos_end_address(Regs&, SegRegs&) {}
+void dos_ctrl_c(Regs&, SegRegs&) {}
+
+// DOS's 1Bh: the BIOS saw Ctrl+Break; DOS checks for it at its next console call.
+void dos_break_key(Regs&, SegRegs&) { break_pending = true; }
+
+}  // namespace
+
+void install_dos() {
+    break_pending = false;
+    vector_install(0x21, dos_services);
+    vector_install(0x1B, dos_break_key);
+    vector_install(0x22, dos_end_address);
+    vector_install(0x23, dos_ctrl_c);
+    vector_install(0x24, dos_critical_error);
 }

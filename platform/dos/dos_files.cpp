@@ -12,7 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos_critical_error.h"
 #include "machine.h"
+#include "vector_table.h"
 
 namespace {
 
@@ -313,8 +315,38 @@ size_t dos_device_write(DosDevice d, const uint8_t* data, size_t n) {
         return n;
     }
     if (port < 0) return n;  // NUL, AUX
-    uint8_t status = 0;
-    return printer_write(machine(), port, data, n, status);  // stops at the first byte not taken
+    const char* names[] = {"LPT1", "LPT2", "LPT3"};
+    // The PC's own printer service takes the bytes in blocks; a program's
+    // own interrupt 17h handler gets them one by one through the vector, as
+    // DOS called the BIOS.
+    const bool own_service = vector_service_at(vector_get(0x17)) >= 0;
+    for (size_t i = 0; i < n;) {
+        uint8_t status = 0;
+        if (own_service) {
+            i += printer_write(machine(), port, data + i, n - i, status);
+            if (i == n) break;
+        } else {
+            Regs r{};
+            SegRegs s{};
+            r.h.ah = 0x00;
+            r.h.al = data[i];
+            r.x.dx = uint16_t(port);
+            vector_raise(0x17, r, s);
+            status = r.h.ah;
+            if (!(status & 0x29)) {
+                ++i;
+                continue;
+            }
+        }
+        // Time-out, I/O error, out of paper: the byte was not taken, and the
+        // critical-error handler decides.
+        const uint8_t error = (status & 0x20) ? criterr::out_of_paper : criterr::write_fault;
+        const CriticalAction action = dos_critical_error(error, names[port % 3]);
+        if (action == CriticalAction::retry) continue;
+        if (action == CriticalAction::fail) return i;
+        ++i;  // Ignore: the byte counts as written.
+    }
+    return n;
 }
 
 size_t dos_device_read(DosDevice d, uint8_t* data, size_t n) {

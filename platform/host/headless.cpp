@@ -408,6 +408,11 @@ int64_t HeadlessHost::clock_ms() {
     return st.now++;
 }
 
+void HeadlessHost::program_computed(int64_t ms) {
+    // The program's time passes as it computes, as on the PC.
+    if (ms > 0) state_->now += ms;
+}
+
 void HeadlessHost::present(const VideoFrame&, bool) { ++state_->serial; }
 
 void HeadlessHost::speaker(bool on, double hz) {

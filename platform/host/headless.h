@@ -113,7 +113,9 @@ public:
     // to its end or to the next step due; a clock read costs 1 ms, except
     // the first one after a wait; an empty poll costs nothing, except that
     // the second of two polls in a row without a clock read between jumps
-    // to the next step due (such a program cannot tell the time).
+    // to the next step due (such a program cannot tell the time); a program
+    // that has hooked the timer's interrupt moves it by the processor time
+    // it computes without calling the PC (program_computed).
     int64_t now_ms() const;
     void set_clock_ms(int64_t ms);   // sets the virtual clock; scripted waits count from there
 
@@ -125,6 +127,7 @@ public:
     void idle(const char* what) override;
     int64_t clock_ms() override;
     int64_t clock_peek_ms() override { return now_ms(); }
+    void program_computed(int64_t ms) override;
     void present(const VideoFrame& frame, bool flush) override;
     void speaker(bool on, double hz) override;
     [[noreturn]] void restart() override;

@@ -165,6 +165,16 @@ public:
     // VGA's beam follows it at every poll of its status register).
     virtual int64_t clock_peek_ms() { return clock_ms(); }
 
+    // The same clock, looked at without the reading counting as one (the
+    // timer's interrupt asks it often): what clock_ms would give, less any
+    // cost a reading has on a scripted clock.
+    virtual int64_t clock_peek_ms() { return clock_ms(); }
+
+    // The program computed for `ms` milliseconds of processor time without
+    // calling the PC. A host on the real clock has seen that time pass; a
+    // scripted clock moves on by it.
+    virtual void program_computed(int64_t ms) { (void)ms; }
+
     // The screen may have changed. flush = true: the program is about to wait,
     // so what it drew must be visible now.
     virtual void present(const VideoFrame& frame, bool flush) = 0;

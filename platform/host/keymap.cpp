@@ -138,6 +138,8 @@ std::optional<PcKey> key_by_name(std::string_view name) {
             break;
         }
     }
+    // Ctrl+Break: the BIOS stores 0000h for it (and raises 1Bh).
+    if (mod == Modifier::ctrl && n == "break") return PcKey{0, 0};
     for (const Special& s : specials) {
         if (n != s.name) continue;
         uint16_t code = mod == Modifier::none    ? s.plain

@@ -21,6 +21,7 @@ PcKey key_for_char(uint8_t ch);
 // Named keys: "Enter", "Esc", "Tab", "Backspace", "Space", "Up", "Down",
 // "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins", "Del", "F1".."F12",
 // with the prefixes "Shift+", "Ctrl+", "Alt+" where the PC has a code for the
-// combination (Alt+F3 -> 6Ah/00h, Alt+A -> 1Eh/00h, Ctrl+C -> 2Eh/03h).
+// combination (Alt+F3 -> 6Ah/00h, Alt+A -> 1Eh/00h, Ctrl+C -> 2Eh/03h), and
+// "Ctrl+Break" (0000h, which the BIOS stores for it).
 // Names are case-insensitive. Returns nothing for an unknown name.
 std::optional<PcKey> key_by_name(std::string_view name);

@@ -159,14 +159,31 @@ cp "$work/colours.c" "$work/colours.cpp"
 "$cxx" -std=c++17 -Wall -Wextra -Werror -I"$src/kit/include" "${includes[@]}" -fsyntax-only "$work/colours.cpp" ||
   fail "colours.h beside conio.h in C++"
 
-# Interrupt routines and vectors stop the compile with the guide's name.
-for use in 'void interrupt tick(void) {}' 'void f(void) { setvect(8, 0); }' 'void f(void) { (void)getvect(8); }'; do
-  printf '#include <dos.h>\n%s\n' "$use" >"$work/refused.c"
-  if out=$("$cc" -std=c99 -I"$src/kit/include" -fsyntax-only "$work/refused.c" 2>&1); then
-    fail "compiled: $use"
-  fi
-  grep -q "see docs/porting.md (Interrupt handlers)" <<<"$out" || fail "$use: $out"
-done
+# Interrupt functions and vectors in the shapes programs wrote them compile
+# cleanly, as C99 and as C++17: a handler, the saved old vector, getvect
+# and setvect with each, _chain_intr, disable/enable.
+cat >"$work/vectors.c" <<'PROG'
+#include <dos.h>
+static volatile unsigned ticks;
+static void interrupt (*old_tick)();
+static void interrupt tick(void) { ++ticks; old_tick(); }
+static void interrupt _far chained(void) { _chain_intr(old_tick); }
+int main(void) {
+    old_tick = getvect(0x1C);
+    setvect(0x1C, tick);
+    disable();
+    enable();
+    _dos_setvect(0x1C, chained);
+    setvect(0x1C, old_tick);
+    return getvect(0x1C) == old_tick ? 0 : 1;
+}
+PROG
+"$cc" -std=c99 -pedantic -Wall -Wextra -Werror -I"$src/kit/include" -fsyntax-only "$work/vectors.c" ||
+  fail "the interrupt declarations do not compile as C99"
+sed -e 's/interrupt (\*old_tick)()/interrupt (*old_tick)(...)/' -e 's/tick(void)/tick(...)/' -e 's/chained(void)/chained(...)/' \
+  "$work/vectors.c" >"$work/vectors.cpp"
+"$cxx" -std=c++17 -pedantic -Wall -Wextra -Werror -I"$src/kit/include" -fsyntax-only "$work/vectors.cpp" ||
+  fail "the interrupt declarations do not compile as C++17"
 
 # C++ keeps its linkage: <quorvex.h> and <ncurses.h> together, both
 # scr_init and both beep named.

@@ -47,7 +47,7 @@ TEST(Speaker, ToneStillOnHasNoLengthYet) {
 
 TEST(Ports, OthersReadFFh) {
     pc_boot_headless();
-    for (uint16_t port : {0x20, 0x40, 0x60, 0x378, 0x2F8}) EXPECT_EQ(pc_inportb(port), 0xFF) << port;
+    for (uint16_t port : {0x20, 0x40, 0x64, 0x378, 0x2F8}) EXPECT_EQ(pc_inportb(port), 0xFF) << port;
     pc_outportb(0x378, 0x12);
     EXPECT_EQ(pc_inportb(0x378), 0xFF);
 }

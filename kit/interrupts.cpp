@@ -24,25 +24,27 @@ namespace {
 // with them; the pseudo-registers are this kit's registers, so they are
 // saved, loaded from the frame, and given back at the handler's end.
 constexpr int most_nested = 32;
-thread_local union REGS saved_regs[most_nested];
+thread_local CpuRegs saved_regs[most_nested];
 thread_local int saved_depth = 0;
 
 void enter_handler(CpuRegs& f) {
-    if (saved_depth < most_nested) saved_regs[saved_depth] = quorvex_pseudo_regs;
+    if (saved_depth < most_nested) saved_regs[saved_depth] = quorvex_cpu;
     ++saved_depth;
-    quorvex_pseudo_regs.x.ax = f.ax;
-    quorvex_pseudo_regs.x.bx = f.bx;
-    quorvex_pseudo_regs.x.cx = f.cx;
-    quorvex_pseudo_regs.x.dx = f.dx;
-    quorvex_pseudo_regs.x.si = f.si;
-    quorvex_pseudo_regs.x.di = f.di;
-    quorvex_pseudo_regs.x.flags = f.flags;
-    quorvex_pseudo_regs.x.cflag = f.flags & 1;
+    quorvex_cpu.ax = f.ax;
+    quorvex_cpu.bx = f.bx;
+    quorvex_cpu.cx = f.cx;
+    quorvex_cpu.dx = f.dx;
+    quorvex_cpu.si = f.si;
+    quorvex_cpu.di = f.di;
+    quorvex_cpu.bp = f.bp;
+    quorvex_cpu.ds = f.ds;
+    quorvex_cpu.es = f.es;
+    quorvex_cpu.flags = f.flags;
 }
 
 void leave_handler(CpuRegs&) {
     --saved_depth;
-    if (saved_depth < most_nested) quorvex_pseudo_regs = saved_regs[saved_depth];
+    if (saved_depth < most_nested) quorvex_cpu = saved_regs[saved_depth];
 }
 
 void hooks_once() {
@@ -58,14 +60,8 @@ void hooks_once() {
 // FAR): with the pseudo-registers, the segments of the interrupt under way
 // (or the program's own), and what comes back in the pseudo-registers.
 void call_far(FarPtr at) {
-    CpuRegs c{};
-    c.ax = quorvex_pseudo_regs.x.ax;
-    c.bx = quorvex_pseudo_regs.x.bx;
-    c.cx = quorvex_pseudo_regs.x.cx;
-    c.dx = quorvex_pseudo_regs.x.dx;
-    c.si = quorvex_pseudo_regs.x.si;
-    c.di = quorvex_pseudo_regs.x.di;
-    c.flags = uint16_t(quorvex_pseudo_regs.x.flags | 0x0002);
+    CpuRegs c = quorvex_cpu;
+    c.flags = uint16_t(c.flags | 0x0002);
     c.cs = layout::code_segment;
     c.ds = c.es = c.ss = layout::data_segment;
     if (const CpuRegs* f = interrupt_frame_current()) {
@@ -73,14 +69,13 @@ void call_far(FarPtr at) {
         c.es = f->es;
     }
     pc_run_at(at, c);
-    quorvex_pseudo_regs.x.ax = c.ax;
-    quorvex_pseudo_regs.x.bx = c.bx;
-    quorvex_pseudo_regs.x.cx = c.cx;
-    quorvex_pseudo_regs.x.dx = c.dx;
-    quorvex_pseudo_regs.x.si = c.si;
-    quorvex_pseudo_regs.x.di = c.di;
-    quorvex_pseudo_regs.x.flags = c.flags;
-    quorvex_pseudo_regs.x.cflag = c.flags & 1;
+    quorvex_cpu.ax = c.ax;
+    quorvex_cpu.bx = c.bx;
+    quorvex_cpu.cx = c.cx;
+    quorvex_cpu.dx = c.dx;
+    quorvex_cpu.si = c.si;
+    quorvex_cpu.di = c.di;
+    quorvex_cpu.flags = c.flags;
 }
 
 // One callable pointer for each of the PC's services, and a few for other

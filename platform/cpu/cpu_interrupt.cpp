@@ -1,5 +1,6 @@
-// INT n of the PC's 8086 reaches the PC's services through pc_int86x: the
-// one place where the CPU raises an interrupt.
+// INT n of the PC's 8086 raises the interrupt as pc_int86x does, through the
+// vector table, so a program's own handler gets it: the one place where the
+// CPU raises an interrupt.
 #include "cpu_interrupt.h"
 
 #include "pc.h"

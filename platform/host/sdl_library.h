@@ -17,9 +17,9 @@
 #define QUORVEX_SDL_CALLS(X)                                                                             \
     X(CloseAudioDevice) X(CreateRenderer) X(CreateTexture) X(CreateWindow) X(DestroyRenderer)           \
     X(DestroyTexture) X(DestroyWindow) X(FlashWindow) X(GetDisplayUsableBounds) X(GetError)             \
-    X(GetModState) X(InitSubSystem) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(PushEvent)    \
+    X(GetModState) X(GetWindowSize) X(InitSubSystem) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(PushEvent)    \
     X(Quit) X(QuitSubSystem) X(RegisterEvents) X(RenderClear) X(RenderCopy) X(RenderPresent)            \
-    X(RenderSetIntegerScale) X(RenderSetLogicalSize) X(SetHint) X(SetRenderDrawColor) X(ShowCursor)     \
+    X(RenderSetIntegerScale) X(RenderSetLogicalSize) X(SetHint) X(SetRenderDrawColor) X(SetWindowSize) X(ShowCursor)     \
     X(StopTextInput) X(UpdateTexture) X(WaitEventTimeout) X(WasInit)
 
 // The SDL functions the hosts call, as loaded.
@@ -49,6 +49,7 @@ bool sdl_library_load(std::string& problem);
 #define SDL_GetDisplayUsableBounds sdl_calls.GetDisplayUsableBounds
 #define SDL_GetError sdl_calls.GetError
 #define SDL_GetModState sdl_calls.GetModState
+#define SDL_GetWindowSize sdl_calls.GetWindowSize
 #define SDL_InitSubSystem sdl_calls.InitSubSystem
 #define SDL_OpenAudioDevice sdl_calls.OpenAudioDevice
 #define SDL_PauseAudioDevice sdl_calls.PauseAudioDevice
@@ -64,6 +65,7 @@ bool sdl_library_load(std::string& problem);
 #define SDL_RenderSetLogicalSize sdl_calls.RenderSetLogicalSize
 #define SDL_SetHint sdl_calls.SetHint
 #define SDL_SetRenderDrawColor sdl_calls.SetRenderDrawColor
+#define SDL_SetWindowSize sdl_calls.SetWindowSize
 #define SDL_ShowCursor sdl_calls.ShowCursor
 #define SDL_StopTextInput sdl_calls.StopTextInput
 #define SDL_UpdateTexture sdl_calls.UpdateTexture

@@ -56,8 +56,9 @@ void bind(Variable& v) {
             const uint32_t linear = uint32_t(a - base) & 0xFFFFF;
             seg = uint16_t(linear >> 4);
             off = uint16_t(linear & 15);
-        } else if (a >> 16 <= 0xFFFF && far_view_mapped(uint16_t(a >> 16)) &&
+        } else if (a >> 16 <= 0xFFFF && (far_view_mapped(uint16_t(a >> 16)) || far_view_touch(a)) &&
                    (uint16_t(a >> 16) != 0x40 || (a & 0xFFFF) < 0x1000)) {
+            // (A view is made at its first touch: the block may be first.)
             // A far constant, (char far *)0xA0000000L: its segment and offset.
             seg = uint16_t(a >> 16);
             off = uint16_t(a);

@@ -161,13 +161,10 @@ public:
 
     // Milliseconds since 1 January 1970 UTC.
     virtual int64_t clock_ms() = 0;
-    // The clock as clock_ms() reads it, without moving a virtual clock (the
-    // VGA's beam follows it at every poll of its status register).
-    virtual int64_t clock_peek_ms() { return clock_ms(); }
-
-    // The same clock, looked at without the reading counting as one (the
-    // timer's interrupt asks it often): what clock_ms would give, less any
-    // cost a reading has on a scripted clock.
+    // The same clock, looked at without the reading counting as one or
+    // moving a virtual clock (the timer's interrupt asks it often, the VGA's
+    // beam follows it at every poll of its status register): what clock_ms
+    // would give, less any cost a reading has on a scripted clock.
     virtual int64_t clock_peek_ms() { return clock_ms(); }
 
     // The program computed for `ms` milliseconds of processor time without

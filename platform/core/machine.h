@@ -258,6 +258,10 @@ void clock_boot(Machine& m);
 // processor; input that arrives meanwhile is taken in (every round is an
 // interrupt point) and mouse event routines run. `what` names the wait.
 void timed_wait(Machine& m, int64_t ms, const char* what);
+// The same for `us` microseconds: on a real-time host it ends within a
+// fraction of a millisecond after its time, never before; on the virtual
+// clock at the next whole millisecond.
+void timed_wait_us(Machine& m, int64_t us, const char* what);
 
 // Setting up and tearing down the devices at boot and at the end.
 void memory_boot(Machine& m);

@@ -132,6 +132,9 @@ public:
 
     // Milliseconds since 1 January 1970 UTC.
     virtual int64_t clock_ms() = 0;
+    // Microseconds since 1970, for waits finer than a millisecond; a host on
+    // a whole-millisecond clock need not say more than clock_ms does.
+    virtual int64_t clock_us() { return clock_ms() * 1000; }
 
     // The screen may have changed. flush = true: the program is about to wait,
     // so what it drew must be visible now.

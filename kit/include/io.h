@@ -2,8 +2,11 @@
    / Borland C and Microsoft C, with file names taken as DOS took them (a
    drive letter of the settings, `\` between folders, any case, the devices
    NUL, CON, PRN, LPT1-LPT3, AUX; see docs/porting.md, "Files"). Handles are
-   the host's descriptors; O_TEXT and O_BINARY are accepted and bytes go as
-   they are in both. In C every name below is the DOS one; in C++ open,
+   the host's descriptors, each holding one of DOS's handles (QUORVEX_FILES,
+   20 by default, five of them the standard devices; past them EMFILE).
+   Text mode (O_TEXT, the default of _fmode) writes LF as CR LF (LF alone
+   with QUORVEX_TEXT_FILES=lf; a printer always gets CR LF), reads CR LF as
+   LF and ends at 1Ah; O_BINARY passes bytes. In C every name below is the DOS one; in C++ open,
    close, read, write and lseek stay the host's (they are also names of the
    C++ library's members), the others take DOS names. */
 #ifndef QUORVEX_DOS_IO_H
@@ -20,8 +23,11 @@
 
 QUORVEX_DOS_BEGIN
 
-#define O_BINARY 0x10000000 /* no translation of line ends (the only kind here) */
-#define O_TEXT 0x20000000 /* CR LF translation on DOS; here bytes go as they are */
+#define O_BINARY 0x10000000 /* bytes as they are */
+#define O_TEXT 0x20000000 /* DOS's text mode: LF written as CR LF, CR LF read as LF, 1Ah the end */
+/* The mode of open and fopen without O_TEXT or O_BINARY ("t" or "b"):
+   O_TEXT, as on DOS, unless the program sets O_BINARY. */
+extern int _fmode;
 #ifndef S_IREAD
 #define S_IREAD S_IRUSR /* creat/open mode: readable */
 #endif

@@ -2,7 +2,10 @@
    names of fopen, freopen, remove and rename taken as DOS took them: a
    drive letter of the settings, `\` between folders, any case, and the
    devices NUL, CON, PRN, LPT1-LPT3, AUX (see docs/porting.md, "Files").
-   Bytes are written and read as they are, in text mode too. In C++ only
+   Text mode (the default, "t", _fmode O_TEXT) is DOS's: "\n" is written as
+   CR LF (LF alone with QUORVEX_TEXT_FILES=lf), CR LF is read as "\n" and 1Ah
+   ends the file; "b" passes bytes. Each stream takes one of DOS's handles
+   (QUORVEX_FILES, 20 by default, five of them the standard devices). In C++ only
    fopen and freopen take DOS names (remove and rename are also names of
    the C++ library's algorithms). */
 #ifndef QUORVEX_DOS_STDIO_H
@@ -11,6 +14,20 @@
 /* The next header of that name is the C library's; the pragma keeps the
    compiler quiet about `#include_next` being an extension. */
 #pragma GCC system_header
+
+/* fileno gives the handle under a stream of fopen (a stream of the kit's
+   own, which the C library's fileno knows nothing of): the declaration
+   before the system's binds ::fileno to the kit's entry quorvex_fileno (an
+   asm label), so no macro named fileno exists. (C wants the label before
+   the attributes, C++ after the noexcept that __THROW stands for.) */
+#include <bits/types/FILE.h>
+#include <sys/cdefs.h>
+#ifdef __cplusplus
+extern "C" int fileno(FILE *stream) __THROW __asm__("quorvex_fileno");
+#else
+extern int fileno(FILE *stream) __asm__("quorvex_fileno") __THROW;
+#endif
+
 #include_next <stdio.h>
 
 /* Not the kit's shared header: this one is included by system headers, and
@@ -24,7 +41,9 @@ extern "C" {
    EACCES (a read-only drive, a folder, a link, a name DOS refuses) or
    EMFILE. "PRN" and "LPTn" give a stream that prints through the printer
    port; "NUL" and "AUX" take everything and give nothing; "CON" is the
-   console (standard input or output). A "t" or "b" in mode is accepted. */
+   console (standard input or output). "t" or "b" in mode: text or binary,
+   else as _fmode says. NULL with errno EMFILE when DOS's handles are all
+   taken. ftell on a text stream is the place in the file. */
 FILE *quorvex_fopen(const char *name, const char *mode);
 /* freopen with a DOS name: stream is closed and opened again on the file or
    device; NULL with errno set when that cannot be (then stream is left as

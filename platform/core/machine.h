@@ -50,6 +50,7 @@ struct DosHandle {
     DosDevice device = DosDevice::none;  // none: a host file
     int fd = -1;                         // the host file
     uint8_t access = 0;                  // 0 read, 1 write, 2 both
+    bool kit = false;                    // held by the kit's open or fopen, which owns fd
 };
 
 // One printer port and what it is connected to.
@@ -99,8 +100,9 @@ struct Machine {
     };
     std::deque<DosSearch> dos_searches;
     DosSearchId dos_next_search = 1;
-    // DOS's file handles (dos_files.cpp): 0-4 are the standard devices.
-    std::array<DosHandle, dos_max_handles> dos_handles{};
+    // DOS's file handles (dos_files.cpp): 0-4 are the standard devices;
+    // QUORVEX_FILES of them (20 by default), set at boot.
+    std::vector<DosHandle> dos_handles = std::vector<DosHandle>(dos_max_handles);
     FarPtr dos_dta{0, 0};  // the disk transfer area of find first / find next
     std::string dos_console_line;  // what a read of CON has typed and not yet given out
 

@@ -219,16 +219,18 @@ DosPath dos_resolve(std::string_view name, DosNameUse use, bool for_writing) {
     // Walks down from the root, each part found whatever its case.
     int fd = open(d.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        out.error = doserr::path_not_found;
+        out.error = errno == EMFILE || errno == ENFILE ? doserr::too_many_open_files : doserr::path_not_found;
         return out;
     }
     const size_t parents = parts.empty() ? 0 : parts.size() - 1;
     for (size_t i = 0; i < parents; ++i) {
         std::string host = find_entry(fd, parts[i]);
         int next = host.empty() ? -1 : openat(fd, host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int why = errno;
         close(fd);
         if (next < 0) {
-            out.error = doserr::path_not_found;
+            out.error = !host.empty() && (why == EMFILE || why == ENFILE) ? doserr::too_many_open_files
+                                                                          : doserr::path_not_found;
             return out;
         }
         parts[i] = host;

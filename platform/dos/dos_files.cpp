@@ -86,6 +86,7 @@ void close_handle(Regs& r) {
     Machine& m = machine();
     DosHandle* h = handle_of(m, r.x.bx);
     if (!h) return fail(r, doserr::invalid_handle);
+    if (h->kit) return fail(r, doserr::access_denied);  // the kit's stream closes it
     if (h->fd >= 0) close(h->fd);
     *h = DosHandle{};
     done(r);
@@ -493,7 +494,28 @@ bool dos_file_services(Regs& r, SegRegs& s) {
     }
 }
 
+int dos_handle_take(int fd, DosDevice device, uint8_t access) {
+    Machine& m = machine();
+    const int slot = free_handle(m);
+    if (slot < 0) return -1;
+    DosHandle& h = m.dos_handles[size_t(slot)];
+    h = DosHandle{};
+    h.open = true;
+    h.fd = fd;
+    h.device = fd >= 0 ? DosDevice::none : device;
+    h.access = access;
+    h.kit = true;
+    return slot;
+}
+
+void dos_handle_give_back(int handle) {
+    Machine* m = machine_if_booted();  // a stream closed after the PC's end has nothing to give back
+    if (!m || handle < 0 || size_t(handle) >= m->dos_handles.size() || !m->dos_handles[size_t(handle)].kit) return;
+    m->dos_handles[size_t(handle)] = DosHandle{};
+}
+
 void dos_files_boot(Machine& m) {
+    m.dos_handles.assign(size_t(m.settings.files < 5 ? 5 : m.settings.files), DosHandle{});
     char here[PATH_MAX];
     m.dos_start_folder = getcwd(here, sizeof here) ? here : "";
     static constexpr DosDevice standard[5] = {DosDevice::con, DosDevice::con, DosDevice::con, DosDevice::aux,
@@ -509,7 +531,7 @@ void dos_files_boot(Machine& m) {
 
 void dos_files_end(Machine& m) {
     for (DosHandle& h : m.dos_handles) {
-        if (h.fd >= 0) close(h.fd);
+        if (h.fd >= 0 && !h.kit) close(h.fd);
         h = DosHandle{};
     }
 }

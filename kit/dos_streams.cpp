@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,7 +42,9 @@ struct DosStream {
     TextModeReader reader;               // text mode: what was read ahead
 };
 
-// Every stream open now. Taken and changed under the PC's lock.
+// Every stream open now, under streams_lock (not the PC's: fileno of any
+// stream must not boot the PC).
+std::mutex streams_lock;
 std::vector<DosStream*>& streams() {
     static std::vector<DosStream*>* all = new std::vector<DosStream*>;  // outlives every stream
     return *all;
@@ -131,7 +134,7 @@ int stream_close(void* cookie) {
     DosStream* s = static_cast<DosStream*>(cookie);
     release(*s);
     {
-        PcEntry entry(false);
+        std::lock_guard<std::mutex> hold(streams_lock);
         auto& all = streams();
         all.erase(std::remove(all.begin(), all.end(), s), all.end());
     }
@@ -215,7 +218,7 @@ QUORVEX_DOS_WEAK FILE* quorvex_fopen(const char* name, const char* mode) {
     }
     s->file = f;
     set_buffering(*s);
-    PcEntry entry(false);
+    std::lock_guard<std::mutex> hold(streams_lock);
     streams().push_back(s.release());
     return f;
 }
@@ -230,7 +233,7 @@ QUORVEX_DOS_WEAK FILE* quorvex_freopen(const char* name, const char* mode, FILE*
     }
     DosStream* own = nullptr;
     {
-        PcEntry entry(false);
+        std::lock_guard<std::mutex> hold(streams_lock);
         for (DosStream* s : streams())
             if (s->file == stream) own = s;
     }
@@ -282,7 +285,7 @@ extern "C" __attribute__((weak)) int fileno(FILE* stream) noexcept {
         return -1;
     }
     {
-        PcEntry entry(false);
+        std::lock_guard<std::mutex> hold(streams_lock);
         for (DosStream* s : streams())
             if (s->file == stream) return s->fd;
     }
@@ -290,8 +293,11 @@ extern "C" __attribute__((weak)) int fileno(FILE* stream) noexcept {
 }
 
 bool kit_stream_set_binary(int fd, bool binary, bool* was_binary) {
-    PcEntry entry(false);
-    DosStream* s = stream_of_fd(fd);
+    DosStream* s = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(streams_lock);
+        s = stream_of_fd(fd);
+    }
     if (!s) return false;
     *was_binary = !s->text;
     if (s->text == !binary) return true;

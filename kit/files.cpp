@@ -146,7 +146,7 @@ QUORVEX_DOS_WEAK int quorvex_open(const char* name, int access, ...) {
     return fd;
 }
 
-QUORVEX_DOS_WEAK int quorvex_creat(const char* name, int mode) {
+QUORVEX_DOS_WEAK int quorvex_creat(const char* name, mode_t mode) {
     return quorvex_open(name, O_WRONLY | O_CREAT | O_TRUNC, mode);
 }
 
@@ -159,17 +159,17 @@ QUORVEX_DOS_WEAK int quorvex_close(int handle) {
     return close(handle);
 }
 
-QUORVEX_DOS_WEAK int quorvex_read(int handle, void* buf, unsigned len) {
-    if (!text_handle(handle) || !handle_info[handle].file) return int(read(handle, buf, len));
+QUORVEX_DOS_WEAK ssize_t quorvex_read(int handle, void* buf, size_t len) {
+    if (!text_handle(handle) || !handle_info[handle].file) return read(handle, buf, len);
     // Text mode: CR LF comes as LF and 1Ah ends the file. What was read
     // ahead goes back, so the position (tell, lseek) is the file's own.
     TextModeReader reader;
     const long got = reader.read(handle, static_cast<char*>(buf), len);
     if (reader.pending() > 0) lseek(handle, -off_t(reader.pending()), SEEK_CUR);
-    return int(got);
+    return ssize_t(got);
 }
 
-QUORVEX_DOS_WEAK int quorvex_write(int handle, const void* buf, unsigned len) {
+QUORVEX_DOS_WEAK ssize_t quorvex_write(int handle, const void* buf, size_t len) {
     const char* data = static_cast<const char*>(buf);
     std::string text;
     const bool translated = text_handle(handle);
@@ -187,17 +187,15 @@ QUORVEX_DOS_WEAK int quorvex_write(int handle, const void* buf, unsigned len) {
             errno = EIO;
             return -1;
         }
-        return put == n ? int(len) : int(put);
+        return put == n ? ssize_t(len) : ssize_t(put);
     }
     const ssize_t put = write_all(handle, data, n);
     if (put < 0) return -1;
     // The count is the program's bytes, as DOS's runtimes gave it.
-    return size_t(put) == n ? int(len) : int(put);
+    return size_t(put) == n ? ssize_t(len) : put;
 }
 
-QUORVEX_DOS_WEAK long quorvex_lseek(int handle, long offset, int whence) {
-    return long(lseek(handle, off_t(offset), whence));
-}
+QUORVEX_DOS_WEAK off_t quorvex_lseek(int handle, off_t offset, int whence) { return lseek(handle, offset, whence); }
 
 QUORVEX_DOS_WEAK long tell(int handle) { return long(lseek(handle, 0, SEEK_CUR)); }
 
@@ -245,7 +243,7 @@ QUORVEX_DOS_WEAK int quorvex_access(const char* name, int amode) {
     return 0;
 }
 
-QUORVEX_DOS_WEAK int quorvex_chmod(const char* name, int mode) {
+QUORVEX_DOS_WEAK int quorvex_chmod(const char* name, mode_t mode) {
     if (!name) return dos_result(doserr::path_not_found);
     PcEntry entry;
     return dos_result(dos_set_attributes(name, (mode & S_IWUSR) ? 0 : dosattr::read_only));

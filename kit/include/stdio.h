@@ -5,9 +5,9 @@
    Text mode (the default, "t", _fmode O_TEXT) is DOS's: "\n" is written as
    CR LF (LF alone with QUORVEX_TEXT_FILES=lf), CR LF is read as "\n" and 1Ah
    ends the file; "b" passes bytes. Each stream takes one of DOS's handles
-   (QUORVEX_FILES, 20 by default, five of them the standard devices). In C++ only
-   fopen and freopen take DOS names (remove and rename are also names of
-   the C++ library's algorithms). */
+   (QUORVEX_FILES, 20 by default, five of them the standard devices). C and C++
+   alike (in C++ through asm labels, so std::remove of <algorithm> is left
+   alone). */
 #ifndef QUORVEX_DOS_STDIO_H
 #define QUORVEX_DOS_STDIO_H
 
@@ -26,6 +26,13 @@
 extern "C" int fileno(FILE *stream) __THROW __asm__("quorvex_fileno");
 #else
 extern int fileno(FILE *stream) __asm__("quorvex_fileno") __THROW;
+#endif
+
+/* In C++ remove and rename take DOS names through asm labels (std::remove
+   of <algorithm> is another function and stays as it is). */
+#if defined(__cplusplus) && !defined(QUORVEX_DOS_HOST_NAMES)
+extern "C" int remove(const char *name) __THROW __asm__("quorvex_remove");
+extern "C" int rename(const char *from, const char *to) __THROW __asm__("quorvex_rename");
 #endif
 
 #include_next <stdio.h>

@@ -97,6 +97,7 @@ void delays(unsigned ms, int n) {
     figure("delay_wall_s", wall);
     figure("delay_cpu_s", cpu_seconds() - cpu);
     figure("delay_cpu_percent", 100.0 * (cpu_seconds() - cpu) / wall);
+    figure("delay_error_min_ms", error_ms.front());
     figure("delay_error_median_ms", error_ms[error_ms.size() / 2]);
     figure("delay_error_max_ms", error_ms.back());
 }

@@ -28,9 +28,13 @@ extern "C" int fileno(FILE *stream) __THROW __asm__("quorvex_fileno");
 extern int fileno(FILE *stream) __asm__("quorvex_fileno") __THROW;
 #endif
 
-/* In C++ remove and rename take DOS names through asm labels (std::remove
-   of <algorithm> is another function and stays as it is). */
+/* In C++ fopen, freopen, remove and rename take DOS names through asm
+   labels: <cstdio> takes back every macro of these names, and std::remove
+   of <algorithm> is another function, which a label leaves as it is. */
 #if defined(__cplusplus) && !defined(QUORVEX_DOS_HOST_NAMES)
+extern "C" FILE *fopen(const char *__restrict name, const char *__restrict mode) __asm__("quorvex_fopen");
+extern "C" FILE *freopen(const char *__restrict name, const char *__restrict mode,
+                         FILE *__restrict stream) __asm__("quorvex_freopen");
 extern "C" int remove(const char *name) __THROW __asm__("quorvex_remove");
 extern "C" int rename(const char *from, const char *to) __THROW __asm__("quorvex_rename");
 #endif
@@ -66,13 +70,11 @@ int quorvex_rename(const char *from, const char *to);
 }
 #endif
 
-#ifndef QUORVEX_DOS_HOST_NAMES
+#if !defined(QUORVEX_DOS_HOST_NAMES) && !defined(__cplusplus)
 #define fopen quorvex_fopen /* DOS names, as above */
 #define freopen quorvex_freopen /* DOS names, as above */
-#ifndef __cplusplus
 #define remove quorvex_remove /* DOS names, as above */
 #define rename quorvex_rename /* DOS names, as above */
-#endif
 #endif
 
 #endif

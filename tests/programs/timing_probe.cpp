@@ -10,6 +10,9 @@
 //   frames MS     a game loop of delay(MS) and kbhit() until a key, counting
 //                 frames (headless: run under a script's wait)
 //   ticks         clock() over a delay(1000), and the BIOS tick counts
+// The figures go to a host file named on the command line: this file's
+// stdio names are the host's, not the DOS ones of the kit's <stdio.h>.
+#define QUORVEX_DOS_HOST_NAMES
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -39,6 +39,7 @@ struct DosStream {
     DosDevice device = DosDevice::none;  // none: a file on a drive
     bool text = true;
     bool lf_only = false;                // text-mode lines end in LF alone (QUORVEX_TEXT_FILES=lf)
+    bool writing = false;                // opened for writing
     TextModeReader reader;               // text mode: what was read ahead
 };
 
@@ -124,6 +125,9 @@ int stream_seek(void* cookie, off64_t* offset, int whence) {
 
 void release(DosStream& s) {
     PcEntry entry(false);
+    // A file written is stamped with the PC's clock, as DOS did at the close;
+    // not after the PC's end (a stream the C library closes at exit).
+    if (s.writing && s.device == DosDevice::none && s.fd >= 0 && machine_if_booted()) dos_stamp_file(s.fd);
     dos_handle_give_back(s.dos_handle);
     s.dos_handle = -1;
     if (s.fd >= 0) close(s.fd);
@@ -181,6 +185,7 @@ bool open_for_stream(const char* name, int flags, DosStream& s) {
     s.fd = fd;
     s.device = device;
     s.dos_handle = handle;
+    s.writing = !reading;
     s.lf_only = machine().settings.text_files_lf;
     return true;
 }
@@ -249,6 +254,7 @@ QUORVEX_DOS_WEAK FILE* quorvex_freopen(const char* name, const char* mode, FILE*
         own->device = fresh.device;
         own->text = fresh.text;
         own->lf_only = fresh.lf_only;
+        own->writing = fresh.writing;
         own->reader.drop();
         fresh.fd = -1;
         setvbuf(stream, nullptr, own->text || own->device != DosDevice::none ? _IONBF : _IOFBF, BUFSIZ);

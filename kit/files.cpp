@@ -37,6 +37,7 @@ struct HandleInfo {
     bool binary = false;
     bool file = false;     // a file on a drive (a printer, NUL and CON are devices)
     bool lf_only = false;  // text-mode lines end in LF alone (QUORVEX_TEXT_FILES=lf)
+    bool writing = false;  // opened for writing: stamped with the PC's clock at the close
 };
 constexpr int max_tracked = 1024;
 HandleInfo handle_info[max_tracked];
@@ -142,6 +143,7 @@ QUORVEX_DOS_WEAK int quorvex_open(const char* name, int access, ...) {
         info.binary = binary;
         info.file = device == DosDevice::none;
         info.lf_only = machine().settings.text_files_lf;
+        info.writing = dos_access != 0;
     }
     return fd;
 }
@@ -153,6 +155,7 @@ QUORVEX_DOS_WEAK int quorvex_creat(const char* name, mode_t mode) {
 QUORVEX_DOS_WEAK int quorvex_close(int handle) {
     if (tracked(handle) && handle_info[handle].dos_handle > 0) {
         PcEntry entry(false);
+        if (handle_info[handle].file && handle_info[handle].writing) dos_stamp_file(handle);
         dos_handle_give_back(handle_info[handle].dos_handle - 1);
     }
     if (tracked(handle)) handle_info[handle] = HandleInfo{};

@@ -321,7 +321,10 @@ int dos_command(std::string_view line) {
         }
     }
     if (io.in_fd >= 0) close(io.in_fd);
-    if (io.out_fd >= 0) close(io.out_fd);
+    if (io.out_fd >= 0) {
+        dos_stamp_file(io.out_fd);
+        close(io.out_fd);
+    }
     if (!after_pipe.empty()) status = dos_command(after_pipe);
     return status;
 }

@@ -87,6 +87,7 @@ void close_handle(Regs& r) {
     DosHandle* h = handle_of(m, r.x.bx);
     if (!h) return fail(r, doserr::invalid_handle);
     if (h->kit) return fail(r, doserr::access_denied);  // the kit's stream closes it
+    if (h->fd >= 0 && h->access != 0) dos_stamp_file(h->fd);
     if (h->fd >= 0) close(h->fd);
     *h = DosHandle{};
     done(r);
@@ -492,6 +493,13 @@ bool dos_file_services(Regs& r, SegRegs& s) {
     default:
         return false;
     }
+}
+
+void dos_stamp_file(int fd) {
+    const int64_t ms = clock_read(machine()).ms;
+    const timespec at{time_t(ms / 1000), long(ms % 1000) * 1000000};
+    const timespec both[2] = {at, at};
+    futimens(fd, both);
 }
 
 int dos_handle_take(int fd, DosDevice device, uint8_t access) {

@@ -48,6 +48,11 @@ int dos_handle_take(int fd, DosDevice device, uint8_t access);
 // Gives back a handle dos_handle_take handed out.
 void dos_handle_give_back(int handle);
 
+// Stamps the file under fd with the PC's date and time, as DOS stamped a
+// file written through a handle when it was closed (QUORVEX_DATE then
+// reaches DIR and findfirst too).
+void dos_stamp_file(int fd);
+
 // The int 21h file functions: 0Eh, 19h, 1Ah, 2Fh, 39h-43h, 47h, 4Eh, 4Fh, 56h.
 // Returns false for a function that is none of them.
 bool dos_file_services(Regs& r, SegRegs& s);

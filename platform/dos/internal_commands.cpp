@@ -120,8 +120,16 @@ uint16_t copy_file(const std::string& from, const std::string& to, bool append) 
             }
         }
     }
+    if (out >= 0) {
+        // COPY keeps the file's own date and time, as DOS's did.
+        struct stat st;
+        if (fstat(in, &st) == 0) {
+            const timespec both[2] = {st.st_mtim, st.st_mtim};
+            futimens(out, both);
+        }
+        close(out);
+    }
     close(in);
-    if (out >= 0) close(out);
     return error;
 }
 

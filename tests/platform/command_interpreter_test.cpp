@@ -3,7 +3,9 @@
 // MS-DOS 6 showed and left them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,7 +26,7 @@ namespace {
 struct Shell {
     fs::path root;
     HeadlessHost* host = nullptr;
-    Shell() {
+    explicit Shell(int64_t start_date_s = -1) {
         root = fs::path(::testing::TempDir()) / ("quorvex_command_" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
@@ -32,6 +34,7 @@ struct Shell {
         write("B.DAT", "bravo\r\n\x1a" "after the end");
         PcSettings s;
         s.drives['D'] = DriveSetting{root.string(), false};
+        s.start_date_s = start_date_s;
         host = &pc_boot_headless(s);
         run("d:");
     }
@@ -205,6 +208,21 @@ TEST(CommandInterpreter, DateAndTimeSetThePcsClock) {
     EXPECT_EQ(shell.row(1), "Invalid date");
     EXPECT_EQ(shell.row(2), "Current date is Fri 12-24-1999");
     EXPECT_EQ(shell.row(3), "Enter new date (mm-dd-yy):");
+}
+
+TEST(CommandInterpreter, FilesWrittenBearThePcsDate) {
+    std::tm t{};
+    t.tm_year = 91, t.tm_mon = 4, t.tm_mday = 17, t.tm_hour = 21, t.tm_min = 5, t.tm_isdst = -1;
+    Shell shell(int64_t(std::mktime(&t)));
+    EXPECT_EQ(shell.run("echo made > new.txt"), 0);
+    shell.run("cls");
+    EXPECT_EQ(shell.run("dir new.txt"), 0);
+    EXPECT_EQ(shell.row(6), "NEW      TXT             6 05-17-91   9:05p");
+    // A copy keeps the date of the file it copies.
+    fs::last_write_time(shell.root / "A.TXT", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    const auto before = fs::last_write_time(shell.root / "A.TXT");
+    EXPECT_EQ(shell.run("copy a.txt kept.txt"), 0);
+    EXPECT_EQ(fs::last_write_time(shell.root / "kept.txt"), before);
 }
 
 }  // namespace

@@ -131,6 +131,11 @@ bool find_program(const std::string& name, DosPath& found) {
 int run_program(const CommandConsole& io, const std::string& name, std::string_view tail) {
     DosPath p;
     if (!find_program(name, p)) {
+        // The filters DOS kept on its disk, when the drive has none of its own.
+        const std::string filter = upper(name);
+        if (filter == "MORE" || filter == "MORE.COM") return command_more(io, tail);
+        if (filter == "SORT" || filter == "SORT.EXE") return command_sort(io, tail);
+        if (filter == "FIND" || filter == "FIND.EXE") return command_find(io, tail);
         CommandConsole{}.line("Bad command or file name");
         return 1;
     }
@@ -269,32 +274,26 @@ std::vector<std::string> command_words(std::string_view args) {
 
 bool command_wild(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
-int dos_command(std::string_view line) {
-    // What the program printed is on the screen before the command writes.
-    console_pump();
-    Redirected r = split_redirections(line);
-    // A pipe hands the output to a program DOS kept on its disk (MORE,
-    // SORT, FIND): none is there, so the part after it is that program's name.
-    const size_t pipe = r.command.find('|');
-    std::string after_pipe;
-    if (pipe != std::string::npos) {
-        after_pipe = r.command.substr(pipe + 1);
-        r.command.resize(pipe);
-    }
+namespace {
+
+// One command of a line (a pipe's part): its redirections, then the
+// command. pipe_in and pipe_out are the pipe's files around it, or -1.
+int run_part(std::string_view part, int pipe_in, int pipe_out) {
+    Redirected r = split_redirections(part);
     std::string_view text = r.command;
     while (!text.empty() && (blank(text.front()) || text.front() == '@')) text.remove_prefix(1);
     while (!text.empty() && (blank(text.back()) || text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
-    if (text.empty() && after_pipe.empty()) return 0;
+    if (text.empty()) return 0;
     CommandConsole io;
     if (!open_redirections(r, io)) {
         if (io.in_fd >= 0) close(io.in_fd);
         if (io.out_fd >= 0) close(io.out_fd);
         return 1;
     }
-    if (!after_pipe.empty()) {  // the first part's output goes to the pipe, and nowhere on
-        if (io.out_fd >= 0) close(io.out_fd);
-        io.out_fd = -1;
-        io.out_device = DosDevice::nul;
+    if (pipe_in >= 0 && io.in_fd < 0) io.in_fd = dup(pipe_in);
+    if (pipe_out >= 0 && r.out.empty()) {
+        io.out_device = DosDevice::none;
+        io.out_fd = dup(pipe_out);
     }
     int status = 0;
     // A drive change: a letter and a colon alone.
@@ -304,7 +303,7 @@ int dos_command(std::string_view line) {
             io.line("Invalid drive specification");
             status = 1;
         }
-    } else if (!text.empty()) {
+    } else {
         size_t end = 0;
         while (end < text.size() && !ends_name(text[end])) ++end;
         const std::string name = upper(text.substr(0, end));
@@ -325,6 +324,43 @@ int dos_command(std::string_view line) {
         dos_stamp_file(io.out_fd);
         close(io.out_fd);
     }
-    if (!after_pipe.empty()) status = dos_command(after_pipe);
+    return status;
+}
+
+// A file for what one part of a pipe gives the next, gone from the disk.
+int pipe_file() {
+    char name[] = "/tmp/quorvex-pipe-XXXXXX";
+    const int fd = mkostemp(name, O_CLOEXEC);
+    if (fd >= 0) unlink(name);
+    return fd;
+}
+
+}  // namespace
+
+int dos_command(std::string_view line) {
+    // What the program printed is on the screen before the command writes.
+    console_pump();
+    // The parts of a pipe, as DOS ran them: one after the other, each one's
+    // output in a file that is the next one's input.
+    std::vector<std::string> parts(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (c == '|' && !quoted) parts.emplace_back();
+        else parts.back().push_back(c);
+    }
+    int status = 0;
+    int pipe_in = -1;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const int pipe_out = i + 1 < parts.size() ? pipe_file() : -1;
+        status = run_part(parts[i], pipe_in, pipe_out);
+        if (pipe_in >= 0) close(pipe_in);
+        pipe_in = -1;
+        if (pipe_out >= 0) {
+            lseek(pipe_out, 0, SEEK_SET);
+            pipe_in = pipe_out;
+        }
+    }
+    if (pipe_in >= 0) close(pipe_in);
     return status;
 }

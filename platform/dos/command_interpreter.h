@@ -4,9 +4,10 @@
 // DEL/ERASE, REN, MD/MKDIR, RD/RMDIR, CD/CHDIR, DATE, TIME, VER, VOL, SET,
 // REM, BREAK, VERIFY, PATH, PROMPT, EXIT and drive changes like D:), the
 // redirections >, >> and < to files and devices (NUL, CON, PRN, LPT1-3,
-// AUX) on the PC's drives, and a program by name (NAME, NAME.COM,
-// NAME.EXE or NAME as it lies on the drive, in the current directory),
-// started as spawnl starts one. Anything else is "Bad command or file name".
+// AUX) on the PC's drives, pipes (|) through the filters of a DOS disk
+// (MORE, SORT, FIND), and a program by name (NAME, NAME.COM, NAME.EXE or
+// NAME as it lies on the drive, in the current directory), started as
+// spawnl starts one. Anything else is "Bad command or file name".
 // Messages are MS-DOS 6's, each line ending in CR LF.
 #pragma once
 

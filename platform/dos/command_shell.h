@@ -55,6 +55,10 @@ int command_time(const CommandConsole& io, std::string_view args);
 int command_ver(const CommandConsole& io, std::string_view args);
 int command_vol(const CommandConsole& io, std::string_view args);
 int command_set(const CommandConsole& io, std::string_view args);
+// The filters of a DOS disk, for pipes (filter_commands.cpp): MORE, SORT, FIND.
+int command_more(const CommandConsole& io, std::string_view args);
+int command_sort(const CommandConsole& io, std::string_view args);
+int command_find(const CommandConsole& io, std::string_view args);
 
 // The volume lines DIR and VOL begin with, for drive letter `drive`.
 void command_volume_lines(const CommandConsole& io, char drive);

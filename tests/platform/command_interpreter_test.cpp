@@ -95,7 +95,12 @@ TEST(CommandInterpreter, EachCommandShowsWhatDosShowed) {
         {"break", 0, {"BREAK is off"}},
         {"path", 0, {"No Path"}},
         {"rem anything at all", 0, {""}},
-        {"dir | more", 1, {"Bad command or file name"}},
+        {"type a.txt | nosuch", 1, {"Bad command or file name"}},
+        {"type b.dat | find \"av\"", 0, {"bravo"}},
+        {"type b.dat | find /c \"av\"", 0, {"1"}},
+        {"type a.txt | find \"zz\"", 1, {""}},
+        {"find \"alp\" a.txt", 0, {"", "---------- A.TXT", "alpha"}},
+        {"echo b| sort", 0, {"b"}},
     };
     for (const Case& c : cases) {
         Shell shell;
@@ -223,6 +228,26 @@ TEST(CommandInterpreter, FilesWrittenBearThePcsDate) {
     const auto before = fs::last_write_time(shell.root / "A.TXT");
     EXPECT_EQ(shell.run("copy a.txt kept.txt"), 0);
     EXPECT_EQ(fs::last_write_time(shell.root / "kept.txt"), before);
+}
+
+TEST(CommandInterpreter, PipesRunThroughSortAndMore) {
+    Shell shell;
+    shell.write("NAMES.TXT", "delta\r\nAlpha\r\ncharlie\r\nbravo\r\n");
+    shell.run("cls");
+    EXPECT_EQ(shell.run("sort < names.txt > sorted.txt"), 0);
+    EXPECT_EQ(shell.read("sorted.txt"), "Alpha\r\nbravo\r\ncharlie\r\ndelta\r\n");
+    EXPECT_EQ(shell.run("type names.txt | sort /r | find /v \"charlie\" > out.txt"), 0);
+    EXPECT_EQ(shell.read("out.txt"), "delta\r\nbravo\r\nAlpha\r\n");
+    // MORE stops after a screenful (24 rows) until a key.
+    std::string many;
+    for (int i = 1; i <= 30; ++i) many += "line " + std::to_string(i) + "\r\n";
+    shell.write("MANY.TXT", many);
+    shell.run("cls");
+    shell.host->press_key("Space");
+    EXPECT_EQ(shell.run("type many.txt | more"), 0);
+    EXPECT_EQ(shell.row(1), "line 7") << "the screen scrolled on after the key";
+    EXPECT_EQ(shell.row(24), "line 30");
+    EXPECT_EQ(shell.host->steps_left(), 0u) << "MORE took the key";
 }
 
 }  // namespace

@@ -458,7 +458,7 @@ int command_time(const CommandConsole& io, std::string_view args) {
 
 int command_ver(const CommandConsole& io, std::string_view) {
     io.line("");
-    io.line("MS-DOS Version 6.22");
+    io.line("MS-DOS Version 5.00");  // the version the PC's DOS answers as
     io.line("");
     return 0;
 }

@@ -141,7 +141,7 @@ TEST(DosRun, SystemIsCommandComOnThePc) {
     EXPECT_NE(listing.find(" bytes free\r\n"), std::string::npos) << listing;
     EXPECT_EQ(contents(drive.d() / "LIST.TXT"), "Z.TXT\r\n") << "COPY, then REN, seen by DIR /B";
     EXPECT_FALSE(fs::exists(drive.d() / "NEWDIR")) << "DEL and RD";
-    EXPECT_EQ(contents(drive.d() / "VER.TXT"), "\r\nMS-DOS Version 6.22\r\n\r\ndrive changed\r\nD:\\\r\n");
+    EXPECT_EQ(contents(drive.d() / "VER.TXT"), "\r\nMS-DOS Version 5.00\r\n\r\ndrive changed\r\nD:\\\r\n");
     // What a Unix shell would have run made nothing, here or anywhere near.
     for (const fs::path& where : {drive.d(), drive.root, fs::path(r.folder), fs::current_path()})
         for (const char* made : {"INJECTED", "TICKED", "SEMI", "ECHOED", "NUL", "PRN", "nul", "prn"})

@@ -73,7 +73,7 @@ TEST(CommandInterpreter, EachCommandShowsWhatDosShowed) {
         {"echo", 0, {"ECHO is on"}},
         {"@echo   spaced  words", 0, {"  spaced  words"}},
         {"echo off", 0, {""}},
-        {"ver", 0, {"", "MS-DOS Version 6.22", ""}},
+        {"ver", 0, {"", "MS-DOS Version 5.00", ""}},
         {"nosuch /x", 1, {"Bad command or file name"}},
         {"$(touch X)", 1, {"Bad command or file name"}},
         {"type a.txt", 0, {"alpha"}},

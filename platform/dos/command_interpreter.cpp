@@ -104,8 +104,13 @@ bool open_redirections(const Redirected& r, CommandConsole& io) {
     return true;
 }
 
-// A program on the drive: NAME with its extension, else NAME.COM, NAME.EXE
-// and NAME as it lies on the host (a program built there has none).
+// A batch file's name ends in .BAT.
+bool is_batch(const std::string& name) {
+    return name.size() > 4 && upper(name.substr(name.size() - 4)) == ".BAT";
+}
+
+// A program on the drive: NAME with its extension, else NAME.COM, NAME.EXE,
+// NAME.BAT and NAME as it lies on the host (a program built there has none).
 bool find_program(const std::string& name, DosPath& found) {
     std::vector<std::string> tries;
     const size_t slash = name.find_last_of("\\/:");
@@ -113,7 +118,7 @@ bool find_program(const std::string& name, DosPath& found) {
     if (has_ext) {
         tries.push_back(name);
     } else {
-        tries = {name + ".COM", name + ".EXE", name};
+        tries = {name + ".COM", name + ".EXE", name + ".BAT", name};
     }
     for (const std::string& t : tries) {
         if (command_wild(t)) return false;
@@ -121,7 +126,7 @@ bool find_program(const std::string& name, DosPath& found) {
         if (p.error || p.device != DosDevice::none || !p.found) continue;
         struct stat st;
         if (fstatat(p.folder, p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (!(st.st_mode & S_IXUSR)) continue;
+        if (!(st.st_mode & S_IXUSR) && !is_batch(p.name)) continue;
         found = std::move(p);
         return true;
     }
@@ -149,6 +154,17 @@ int run_program(const CommandConsole& io, const std::string& name, std::string_v
         } else {
             word.push_back(tail[i]);
         }
+    }
+    if (is_batch(p.name)) {
+        uint16_t error = 0;
+        const int fd = dos_open_file(p, O_RDONLY, error);
+        if (fd < 0) {
+            CommandConsole{}.line("Bad command or file name");
+            return 1;
+        }
+        const int status = dos_run_batch(upper(name), fd, words);
+        close(fd);
+        return status;
     }
     std::string arg0 = upper(name);
     std::vector<char*> argv;

@@ -7,7 +7,7 @@
 // AUX) on the PC's drives, pipes (|) through the filters of a DOS disk
 // (MORE, SORT, FIND), and a program by name (NAME, NAME.COM, NAME.EXE or
 // NAME as it lies on the drive, in the current directory), started as
-// spawnl starts one. Anything else is "Bad command or file name".
+// spawnl starts one, or a batch file (NAME.BAT) whose lines it runs. Anything else is "Bad command or file name".
 // Messages are MS-DOS 6's, each line ending in CR LF.
 #pragma once
 

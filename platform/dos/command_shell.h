@@ -60,5 +60,9 @@ int command_more(const CommandConsole& io, std::string_view args);
 int command_sort(const CommandConsole& io, std::string_view args);
 int command_find(const CommandConsole& io, std::string_view args);
 
+// Runs the batch file open at fd (batch_file.cpp), `name` its %0, `args`
+// %1 on; returns the status of its last command (ERRORLEVEL).
+int dos_run_batch(const std::string& name, int fd, const std::vector<std::string>& args);
+
 // The volume lines DIR and VOL begin with, for drive letter `drive`.
 void command_volume_lines(const CommandConsole& io, char drive);

@@ -250,4 +250,33 @@ TEST(CommandInterpreter, PipesRunThroughSortAndMore) {
     EXPECT_EQ(shell.host->steps_left(), 0u) << "MORE took the key";
 }
 
+TEST(CommandInterpreter, BatchFilesRunTheirLines) {
+    Shell shell;
+    shell.write("SETUP.BAT",
+                "@echo off\r\n"
+                "rem makes a folder when it is not there\r\n"
+                "if exist games\\nul goto have\r\n"
+                "md games\r\n"
+                ":have\r\n"
+                "echo %1 and %2> games\\args.txt\r\n"
+                "shift\r\n"
+                "echo then %1>> games\\args.txt\r\n"
+                "if not \"%1\"==\"two\" echo wrong>> games\\args.txt\r\n"
+                "if \"%1\"==\"two\" echo equal>> games\\args.txt\r\n"
+                "nosuch\r\n"
+                "if errorlevel 1 echo failed>> games\\args.txt\r\n"
+                "call second\r\n"
+                "echo back>> games\\args.txt\r\n"
+                "\x1a" "echo after the end>> games\\args.txt\r\n");
+    shell.write("SECOND.BAT", "@echo second>> games\\args.txt\r\n");
+    EXPECT_EQ(shell.run("setup one two"), 0);
+    EXPECT_TRUE(fs::is_directory(shell.root / "games"));
+    EXPECT_EQ(shell.read("games/args.txt"), "one and two\r\nthen two\r\nequal\r\nfailed\r\nsecond\r\nback\r\n");
+    // Run again: the folder is there, so md is skipped (no message of it).
+    shell.run("cls");
+    EXPECT_EQ(shell.run("setup.bat a b"), 0);
+    EXPECT_EQ(shell.row(1), "Bad command or file name") << "only the line naming no command shows";
+    EXPECT_EQ(shell.row(2), "");
+}
+
 }  // namespace

@@ -312,3 +312,20 @@ bool kit_stream_set_binary(int fd, bool binary, bool* was_binary) {
     s->text = !binary;
     return true;
 }
+
+// setvbuf of <stdio.h> (bound to quorvex_setvbuf): a text stream of fopen
+// keeps reading and writing without the C library's buffer, so that ftell
+// stays the place in the file; any other stream gets the C library's.
+extern "C" __attribute__((weak)) int quorvex_setvbuf(FILE* stream, char* buf, int mode, size_t size) noexcept {
+    {
+        std::lock_guard<std::mutex> hold(streams_lock);
+        for (DosStream* s : streams())
+            if (s->file == stream && (s->text || s->device != DosDevice::none)) return 0;
+    }
+    return setvbuf(stream, buf, mode, size);
+}
+
+// setbuf of <stdio.h> (bound to quorvex_setbuf): setvbuf with BUFSIZ, or none.
+extern "C" __attribute__((weak)) void quorvex_setbuf(FILE* stream, char* buf) noexcept {
+    quorvex_setvbuf(stream, buf, buf ? _IOFBF : _IONBF, BUFSIZ);
+}

@@ -27,6 +27,20 @@ extern "C" int fileno(FILE *stream) __THROW __asm__("quorvex_fileno");
 #else
 extern int fileno(FILE *stream) __asm__("quorvex_fileno") __THROW;
 #endif
+/* setvbuf and setbuf leave a text stream of fopen without a buffer of the
+   C library's (its position is then the file's, as DOS gave it); other
+   streams get what they ask for. Bound the same way. */
+#if !defined(QUORVEX_DOS_HOST_NAMES)
+#ifdef __cplusplus
+extern "C" int setvbuf(FILE *__restrict stream, char *__restrict buf, int mode,
+                       __SIZE_TYPE__ size) __THROW __asm__("quorvex_setvbuf");
+extern "C" void setbuf(FILE *__restrict stream, char *__restrict buf) __THROW __asm__("quorvex_setbuf");
+#else
+extern int setvbuf(FILE *__restrict stream, char *__restrict buf, int mode, __SIZE_TYPE__ size) __asm__(
+    "quorvex_setvbuf") __THROW;
+extern void setbuf(FILE *__restrict stream, char *__restrict buf) __asm__("quorvex_setbuf") __THROW;
+#endif
+#endif
 
 /* In C++ fopen, freopen, remove and rename take DOS names through asm
    labels: <cstdio> takes back every macro of these names, and std::remove

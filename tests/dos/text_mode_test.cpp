@@ -131,4 +131,26 @@ TEST(TextMode, SetmodeOnAStreamsHandleSwitchesTheStream) {
     fclose(f);
 }
 
+TEST(TextMode, ABufferAskedForKeepsTellThePlaceInTheFile) {
+    TextDrive drive;
+    drive.put("one\r\ntwo\r\nthree\r\n");
+    static char buffer[512];
+    FILE* f = fopen("D:\\T.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(setvbuf(f, buffer, _IOFBF, sizeof buffer), 0);
+    char line[16];
+    ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+    EXPECT_EQ(ftell(f), 5L);
+    ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+    EXPECT_EQ(ftell(f), 10L);
+    fclose(f);
+    // A binary stream gets the buffer (and its position is right with it).
+    f = fopen("D:\\T.TXT", "rb");
+    ASSERT_NE(f, nullptr);
+    setbuf(f, buffer);
+    ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+    EXPECT_EQ(ftell(f), 5L);
+    fclose(f);
+}
+
 }  // namespace

@@ -169,19 +169,20 @@ int command_cls(const CommandConsole& io, std::string_view) {
         io.put("\x1b[2J");  // what CLS sends where the screen is not the console
         return 0;
     }
+    // Through interrupt 10h, as COMMAND.COM cleared it: the whole screen
+    // blank in grey on black, the cursor at the top left.
     Machine& m = machine();
     Regs r{};
-    SegRegs s{};
     r.h.ah = 0x06;
     r.h.al = 0;
     r.h.bh = 0x07;
     r.x.cx = 0;
     r.h.dh = uint8_t(m.rows - 1);
     r.h.dl = uint8_t(m.cols - 1);
-    bios_video(r, s);
+    pc_int86(0x10, &r, &r);
     r = Regs{};
     r.h.ah = 0x02;
-    bios_video(r, s);
+    pc_int86(0x10, &r, &r);
     return 0;
 }
 

@@ -265,9 +265,23 @@ QUORVEX_DOS_WEAK FILE* quorvex_freopen(const char* name, const char* mode, FILE*
     // descriptor is replaced under it, and its bytes go as they are.
     DosDevice device = DosDevice::none;
     int fd = kit_open_name(name, flags, &device);
+    if (dos_device_printer(device) >= 0) {
+        // A printer is no descriptor: the standard stream becomes a stream
+        // of the kit's that prints (text mode: CR LF), and the old one is left
+        // aside, open.
+        FILE** standard = stream == stdout ? &stdout : stream == stderr ? &stderr : nullptr;
+        if (!standard) {
+            errno = EINVAL;
+            return nullptr;
+        }
+        FILE* printer = quorvex_fopen(name, mode);
+        if (!printer) return nullptr;
+        std::fflush(stream);
+        *standard = printer;
+        return printer;
+    }
     if (device == DosDevice::nul || device == DosDevice::aux) fd = open("/dev/null", flags & O_ACCMODE);
     else if (device == DosDevice::con) fd = dup((flags & O_ACCMODE) == O_RDONLY ? 0 : 1);
-    else if (device != DosDevice::none) errno = EINVAL;  // a printer is no descriptor
     if (fd < 0) return nullptr;
     const int target = fileno_unlocked(stream);
     std::fflush(stream);

@@ -72,7 +72,8 @@ extern "C" {
 FILE *quorvex_fopen(const char *name, const char *mode);
 /* freopen with a DOS name: stream is closed and opened again on the file or
    device; NULL with errno set when that cannot be (then stream is left as
-   it was; PRN and LPTn cannot replace a standard stream). */
+   it was). stdout or stderr on PRN or LPTn becomes a new stream that
+   prints (the one returned; stdout names it from then on). */
 FILE *quorvex_freopen(const char *name, const char *mode, FILE *stream);
 /* remove with a DOS name: 0, or -1 with errno set (ENOENT, EACCES). */
 int quorvex_remove(const char *name);

@@ -82,7 +82,7 @@ TEST(DosRun, TextModeWritesCrLfAndReadsItBackAsTheEditorWroteIt) {
     EXPECT_EQ(contents(drive.d() / "H.TXT"), "a\r\nb\r\n");
     EXPECT_EQ(contents(drive.d() / "RAW.TXT"), "x\n") << "open with _fmode O_BINARY";
     EXPECT_EQ(contents(drive.d() / "RAW2.TXT"), "y\n") << "fopen with _fmode O_BINARY";
-    EXPECT_EQ(contents(printed), "PRINTED LINE\r\n");
+    EXPECT_EQ(contents(printed), "PRINTED LINE\r\nREDIRECTED 7\r\n");
 }
 
 TEST(DosRun, TextFilesForLinuxToolsEndInLfAloneAndStillReadCrLf) {
@@ -103,7 +103,7 @@ TEST(DosRun, TextFilesForLinuxToolsEndInLfAloneAndStillReadCrLf) {
     expected.replace(expected.find("after seek: third, with a tab\there"), 34, "after seek: ird, with a tab\there");
     EXPECT_EQ(r.output, expected);
     EXPECT_EQ(contents(drive.d() / "EDIT.TXT"), "first line\n\nthird, with a tab\there\nlast\nappended\n");
-    EXPECT_EQ(contents(printed), "PRINTED LINE\r\n") << "a printer gets CR LF whatever the files get";
+    EXPECT_EQ(contents(printed), "PRINTED LINE\r\nREDIRECTED 7\r\n") << "a printer gets CR LF whatever the files get";
 }
 
 TEST(DosRun, SystemIsCommandComOnThePc) {

@@ -2,7 +2,7 @@
    time saved and loaded its lines: fprintf with "\n" in "w", fgets in "r",
    ftell and fseek on a text stream, a DOS data file with CR LF and the 1Ah
    end, the handle functions in O_TEXT and O_BINARY, _fmode, fileno with
-   filelength, and a line to the printer. Each result is one line on
+   filelength, a line to the printer and standard output sent there. Each result is one line on
    standard output. Drive D: is the test's folder holding DATA.DAT. */
 #include <stdio.h>
 #include <string.h>
@@ -93,5 +93,8 @@ int main(void)
     prn = fopen("PRN", "w");
     fputs("PRINTED LINE\n", prn);
     fclose(prn);
+    /* A report printed through standard output, as programs did. */
+    if (freopen("PRN", "w", stdout) == NULL) return 1;
+    printf("REDIRECTED %d\n", 7);
     return 0;
 }

@@ -148,6 +148,9 @@ QUORVEX_DOS_WEAK int quorvex_open(const char* name, int access, ...) {
     return fd;
 }
 
+// open without a mode, as the C library's _FORTIFY_SOURCE wrapper calls it.
+QUORVEX_DOS_WEAK int quorvex_open_2(const char* name, int access) { return quorvex_open(name, access); }
+
 QUORVEX_DOS_WEAK int quorvex_creat(const char* name, mode_t mode) {
     return quorvex_open(name, O_WRONLY | O_CREAT | O_TRUNC, mode);
 }
@@ -170,6 +173,17 @@ QUORVEX_DOS_WEAK ssize_t quorvex_read(int handle, void* buf, size_t len) {
     const long got = reader.read(handle, static_cast<char*>(buf), len);
     if (reader.pending() > 0) lseek(handle, -off_t(reader.pending()), SEEK_CUR);
     return ssize_t(got);
+}
+
+// The C library's report of a buffer overrun (it prints "buffer overflow
+// detected" and ends the program).
+extern "C" [[noreturn]] void __chk_fail(void);
+
+// read with the size of the buffer, as the C library's _FORTIFY_SOURCE
+// wrapper calls it: a read past the buffer stops the program, as there.
+QUORVEX_DOS_WEAK ssize_t quorvex_read_chk(int handle, void* buf, size_t len, size_t room) {
+    if (len > room) __chk_fail();
+    return quorvex_read(handle, buf, len);
 }
 
 QUORVEX_DOS_WEAK ssize_t quorvex_write(int handle, const void* buf, size_t len) {

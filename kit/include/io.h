@@ -16,9 +16,8 @@
    names of the C++ library's members (istream::read, fstream::open), which
    a label leaves alone. The declarations are the C library's own, exception
    specifications included (__THROW), so that its headers may come before or
-   after. A C++ program built with _FORTIFY_SOURCE calls the C library's
-   open and read through inline wrappers of its own: there they are the
-   host's. (The kit's own files, with QUORVEX_DOS_HOST_NAMES, keep the
+   after; with _FORTIFY_SOURCE the names its inline wrappers call are
+   bound too. (The kit's own files, with QUORVEX_DOS_HOST_NAMES, keep the
    host's names.) */
 #if defined(__cplusplus) && !defined(QUORVEX_DOS_HOST_NAMES)
 #include <sys/cdefs.h>
@@ -33,6 +32,16 @@ off_t lseek(int handle, off_t offset, int whence) __THROW __asm__("quorvex_lseek
 int access(const char *name, int amode) __THROW __asm__("quorvex_access");
 int chmod(const char *name, mode_t mode) __THROW __asm__("quorvex_chmod");
 int unlink(const char *name) __THROW __asm__("quorvex_unlink");
+#if defined(__USE_FORTIFY_LEVEL) && __USE_FORTIFY_LEVEL > 0
+/* With _FORTIFY_SOURCE the C library's inline open and read call these
+   names of its own: they are the kit's too (the size check of read
+   kept). */
+int __open_alias(const char *name, int access, ...) __asm__("quorvex_open");
+int __open_2(const char *name, int access) __asm__("quorvex_open_2");
+ssize_t __read_alias(int handle, void *buf, size_t len) __asm__("quorvex_read");
+ssize_t __read_chk(int handle, void *buf, size_t len, size_t room) __asm__("quorvex_read_chk");
+ssize_t __read_chk_warn(int handle, void *buf, size_t len, size_t room) __asm__("quorvex_read_chk");
+#endif
 }
 #endif
 

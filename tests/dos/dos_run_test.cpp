@@ -238,26 +238,30 @@ TEST(DosRun, TheToneLogHasEachNoteWithItsStartLengthAndPitch) {
 }
 
 TEST(DosRun, CppProgramsFileFunctionsTakeDosNames) {
-    Drive drive("cpp");
-    fs::create_directories(drive.d() / "DATA");
-    put(drive.d() / "DATA" / "OLD.DAT", "old");
-    put(drive.root / "host.txt", "abc");
-    demo_process::Result r = demo_process::run(program("cppnames"), "",
-                                               drive.settings({{"HOST_FILE", (drive.root / "host.txt").string()}}));
-    EXPECT_EQ(r.exit_code, 0) << r.output;
-    // host.txt is read by the C++ library's own stream, by its host name.
-    EXPECT_EQ(r.output,
-              "algorithm: 2\n"
-              "remove: 0\n"
-              "open: 1\n"
-              "write: 5\n"
-              "lseek: 5\n"
-              "rename: 0\n"
-              "read: 5 12345\n"
-              "access: 0\n"
-              "istream: abc\n");
-    EXPECT_FALSE(fs::exists(drive.d() / "DATA" / "OLD.DAT"));
-    EXPECT_EQ(contents(drive.d() / "DATA" / "MOVED.DAT"), "12345");
+    // Built as it is, and with _FORTIFY_SOURCE (the C library's own inline open and read).
+    for (const char* name : {"cppnames", "cppnames_fortified"}) {
+        Drive drive("cpp");
+        fs::create_directories(drive.d() / "DATA");
+        put(drive.d() / "DATA" / "OLD.DAT", "old");
+        put(drive.root / "host.txt", "abc");
+        demo_process::Result r = demo_process::run(program(name), "",
+                                                   drive.settings({{"HOST_FILE", (drive.root / "host.txt").string()}}));
+        EXPECT_EQ(r.exit_code, 0) << r.output;
+        // host.txt is read by the C++ library's own stream, by its host name.
+        EXPECT_EQ(r.output,
+                  "algorithm: 2\n"
+                  "remove: 0\n"
+                  "open: 1\n"
+                  "write: 5\n"
+                  "lseek: 5\n"
+                  "rename: 0\n"
+                  "read: 5 12345\n"
+                  "access: 0\n"
+                  "istream: abc\n")
+            << name;
+        EXPECT_FALSE(fs::exists(drive.d() / "DATA" / "OLD.DAT")) << name;
+        EXPECT_EQ(contents(drive.d() / "DATA" / "MOVED.DAT"), "12345") << name;
+    }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ std::string entry_line(const DosFound& f) {
 }  // namespace
 
 int command_dir(const CommandConsole& io, std::string_view args) {
-    bool wide = false, bare = false, lower = false;
+    bool wide = false, bare = false, lower = false, paged = false;
     std::string pattern;
     for (const std::string& w : command_words(args)) {
         if (w[0] == '/') {
@@ -61,7 +61,8 @@ int command_dir(const CommandConsole& io, std::string_view args) {
             if (s == 'W') wide = true;
             else if (s == 'B') bare = true;
             else if (s == 'L') lower = true;
-            // /P, /A, /O, /S: a screenful, attributes, order, folders below: the listing as it is
+            else if (s == 'P') paged = true;
+            // /A, /O, /S: attributes, order, folders below: the listing as it is
         } else if (pattern.empty()) {
             pattern = w;
         }
@@ -109,12 +110,23 @@ int command_dir(const CommandConsole& io, std::string_view args) {
     }
     uint64_t bytes = 0;
     int column = 0;
+    // /P on the screen: a screenful at a time, PAUSE's words between them.
+    int lines_shown = bare ? 0 : 5;
+    const int page = std::max(1, machine().rows - 2);
+    auto next_line = [&] {
+        if (!paged || !io.on_screen() || ++lines_shown < page) return;
+        command_pause(io, "");
+        lines_shown = 0;
+    };
     for (DosFound& e : found) {
         bytes += e.attributes & dosattr::directory ? 0 : e.size;
         if (lower)
             for (char& c : e.name) c = char(std::tolower(static_cast<unsigned char>(c)));
         if (bare) {
-            if (e.name != "." && e.name != "..") io.line(e.name);
+            if (e.name != "." && e.name != "..") {
+                io.line(e.name);
+                next_line();
+            }
         } else if (wide) {
             std::string cell = e.attributes & dosattr::directory ? "[" + e.name + "]" : e.name;
             cell.resize(std::max<size_t>(cell.size(), 16), ' ');
@@ -122,9 +134,11 @@ int command_dir(const CommandConsole& io, std::string_view args) {
             if (++column == 5) {
                 io.put("\r\n");
                 column = 0;
+                next_line();
             }
         } else {
             io.line(entry_line(e));
+            next_line();
         }
     }
     if (bare) return 0;

@@ -539,6 +539,8 @@ void dos_files_boot(Machine& m) {
 
 void dos_files_end(Machine& m) {
     for (DosHandle& h : m.dos_handles) {
+        // DOS closed every handle at the program's end, stamping those written.
+        if (h.fd >= 0 && h.access != 0) dos_stamp_file(h.fd);
         if (h.fd >= 0 && !h.kit) close(h.fd);
         h = DosHandle{};
     }

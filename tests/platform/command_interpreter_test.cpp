@@ -279,4 +279,17 @@ TEST(CommandInterpreter, BatchFilesRunTheirLines) {
     EXPECT_EQ(shell.row(2), "");
 }
 
+TEST(CommandInterpreter, DirPagedStopsAfterEachScreenful) {
+    Shell shell;
+    for (int i = 0; i < 30; ++i) shell.write("F" + std::to_string(100 + i) + ".TXT", "x");
+    shell.run("cls");
+    shell.host->press_key("Space");
+    EXPECT_EQ(shell.run("dir /p"), 0);
+    EXPECT_EQ(shell.host->steps_left(), 0u) << "one pause in 32 entries on a 25-row screen";
+    std::string screen;
+    for (int r = 1; r <= 25; ++r) screen += shell.row(r) + "\n";
+    EXPECT_NE(screen.find("Press any key to continue . . ."), std::string::npos) << screen;
+    EXPECT_NE(screen.find("bytes free"), std::string::npos) << screen;
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // name, inside a drive, started directly (no shell) and waited for; and
 // system(), a command line for the PC's COMMAND.COM.
 #define QUORVEX_DOS_HOST_NAMES  // this file calls the host's functions by their own names
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
 #include "dos_files.h"
@@ -20,6 +22,17 @@
 #include "weak.h"
 
 #include "process.h"
+
+namespace {
+
+// COMMAND.COM by its name on the drive, in any case.
+bool is_command_com(const std::string& name) {
+    std::string n;
+    for (char c : name) n.push_back(char(std::toupper(static_cast<unsigned char>(c))));
+    return n == "COMMAND.COM";
+}
+
+}  // namespace
 
 QUORVEX_DOS_WEAK int spawnv(int mode, const char* path, char* const argv[]) {
     if (mode != P_WAIT) {
@@ -32,6 +45,13 @@ QUORVEX_DOS_WEAK int spawnv(int mode, const char* path, char* const argv[]) {
     {
         PcEntry entry;
         DosPath p = dos_resolve(path, DosNameUse::file, false);
+        if (p.error == 0 && p.device == DosDevice::none && !p.found && is_command_com(p.name)) {
+            // COMMAND.COM is the PC's own: its arguments are its command tail.
+            std::string tail;
+            for (char* const* a = argv + (argv[0] ? 1 : 0); *a; ++a) tail += std::string(" ") + *a;
+            std::fflush(nullptr);
+            return dos_command_program(tail);
+        }
         if (p.error) return dos_result(p.error);
         if (p.device != DosDevice::none || !p.found) return dos_result(doserr::file_not_found);
         struct stat st;

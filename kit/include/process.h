@@ -2,7 +2,8 @@
    name (Turbo C's spawnl and spawnv). The program must be one the host can
    run, inside a drive; it is started directly, never through a shell.
    system() (<stdlib.h>) is the PC's COMMAND.COM, which runs programs the
-   same way. */
+   same way; spawnl of COMMAND.COM (a name with no such file on the drive)
+   is that interpreter too, /C and a line, or its prompt until EXIT. */
 #ifndef QUORVEX_DOS_PROCESS_H
 #define QUORVEX_DOS_PROCESS_H
 

@@ -136,8 +136,12 @@ bool find_program(const std::string& name, DosPath& found) {
 int run_program(const CommandConsole& io, const std::string& name, std::string_view tail) {
     DosPath p;
     if (!find_program(name, p)) {
-        // The filters DOS kept on its disk, when the drive has none of its own.
+        // The filters DOS kept on its disk, and COMMAND.COM itself, when the
+        // drive has none of its own.
         const std::string filter = upper(name);
+        const size_t base = filter.find_last_of("\\:");
+        const std::string bare = base == std::string::npos ? filter : filter.substr(base + 1);
+        if (bare == "COMMAND" || bare == "COMMAND.COM") return dos_command_program(tail);
         if (filter == "MORE" || filter == "MORE.COM") return command_more(io, tail);
         if (filter == "SORT" || filter == "SORT.EXE") return command_sort(io, tail);
         if (filter == "FIND" || filter == "FIND.EXE") return command_find(io, tail);
@@ -298,8 +302,11 @@ int run_part(std::string_view part, int pipe_in, int pipe_out) {
     Redirected r = split_redirections(part);
     std::string_view text = r.command;
     while (!text.empty() && (blank(text.front()) || text.front() == '@')) text.remove_prefix(1);
-    while (!text.empty() && (blank(text.back()) || text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
-    if (text.empty()) return 0;
+    // Blanks at the end stay, as COMMAND.COM gave them ("echo hi > x" writes "hi ").
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+    std::string_view word = text;
+    while (!word.empty() && blank(word.back())) word.remove_suffix(1);
+    if (word.empty()) return 0;
     CommandConsole io;
     if (!open_redirections(r, io)) {
         if (io.in_fd >= 0) close(io.in_fd);
@@ -313,8 +320,8 @@ int run_part(std::string_view part, int pipe_in, int pipe_out) {
     }
     int status = 0;
     // A drive change: a letter and a colon alone.
-    if (text.size() == 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) {
-        const uint8_t drive = uint8_t(std::toupper(static_cast<unsigned char>(text[0])) - 'A');
+    if (word.size() == 2 && word[1] == ':' && std::isalpha(static_cast<unsigned char>(word[0]))) {
+        const uint8_t drive = uint8_t(std::toupper(static_cast<unsigned char>(word[0])) - 'A');
         if (!dos_select_drive(drive)) {
             io.line("Invalid drive specification");
             status = 1;
@@ -379,4 +386,28 @@ int dos_command(std::string_view line) {
     }
     if (pipe_in >= 0) close(pipe_in);
     return status;
+}
+
+int dos_command_program(std::string_view tail) {
+    // /C runs the rest of the line and ends.
+    std::string_view rest = tail;
+    while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
+    if (rest.size() >= 2 && rest[0] == '/' && (rest[1] == 'c' || rest[1] == 'C')) return dos_command(rest.substr(2));
+    // Otherwise a prompt, line after line, until EXIT: a program's "shell to DOS".
+    const CommandConsole screen;
+    screen.line("");
+    screen.line("Microsoft(R) MS-DOS(R) Version 5.00");
+    screen.line("             (C)Copyright Microsoft Corp 1981-1991.");
+    for (;;) {
+        const uint8_t drive = dos_current_drive();
+        std::string dir;
+        dos_current_directory(drive, dir);
+        screen.put("\r\n" + std::string(1, char('A' + drive)) + ":\\" + dir + ">");
+        const std::string line = dos_console_line(127, "a command at COMMAND.COM's prompt");
+        std::string word = line;
+        while (!word.empty() && blank(word.front())) word.erase(0, 1);
+        while (!word.empty() && blank(word.back())) word.pop_back();
+        if (upper(word) == "EXIT") return 0;
+        dos_command(line);
+    }
 }

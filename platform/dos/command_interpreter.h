@@ -19,3 +19,9 @@
 // or file name"), or for a redirection that cannot be made. The caller
 // holds the PC's lock (a PcEntry).
 int dos_command(std::string_view line);
+
+// COMMAND.COM run as a program (COMMAND, COMMAND.COM, spawnl of it) with
+// its command tail: /C and a line runs the line; nothing gives the prompt,
+// a line at a time, until EXIT (a program's "shell to DOS"). Returns what
+// dos_command does (0 after EXIT). The caller holds the PC's lock.
+int dos_command_program(std::string_view tail);

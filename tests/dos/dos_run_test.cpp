@@ -115,7 +115,9 @@ TEST(DosRun, SystemIsCommandComOnThePc) {
         drive.settings({{"QUORVEX_LPT1", "file:" + printed.string()}, {"QUORVEX_STDOUT", "console"}}));
     EXPECT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(contents(drive.d() / "RESULT.TXT"),
-              "interpreter: 1\r\ndir: 0\r\ntype: 0\r\nshell text: 1\r\necho: 0\r\nnosuch: 1\r\ncopy: 0\r\nrd: 0\r\n");
+              "interpreter: 1\r\ndir: 0\r\ntype: 0\r\nshell text: 1\r\necho: 0\r\nnosuch: 1\r\ncopy: 0\r\nrd: 0\r\n"
+              "spawn: 0\r\n");
+    EXPECT_EQ(contents(drive.d() / "SPAWN.TXT"), "spawned \r\n") << "spawnl of COMMAND.COM /C";
     // CLS cleared what came before; PAUSE waited for the key; the names
     // that are no command said so.
     const std::string screen = r.dump("final");

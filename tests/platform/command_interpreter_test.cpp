@@ -135,7 +135,7 @@ TEST(CommandInterpreter, FileCommandsChangeTheDrive) {
     EXPECT_FALSE(fs::exists(shell.root / "sub"));
     EXPECT_EQ(shell.run("echo one> out.txt"), 0);
     EXPECT_EQ(shell.run("echo two >>out.txt"), 0);
-    EXPECT_EQ(shell.read("out.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(shell.read("out.txt"), "one\r\ntwo \r\n") << "the blank before > is ECHO's, as on DOS";
     EXPECT_EQ(shell.run("type out.txt > nul"), 0);
     EXPECT_FALSE(fs::exists(shell.root / "nul"));
     EXPECT_EQ(shell.run("type nosuch.txt > out.txt"), 1);
@@ -222,7 +222,7 @@ TEST(CommandInterpreter, FilesWrittenBearThePcsDate) {
     EXPECT_EQ(shell.run("echo made > new.txt"), 0);
     shell.run("cls");
     EXPECT_EQ(shell.run("dir new.txt"), 0);
-    EXPECT_EQ(shell.row(6), "NEW      TXT             6 05-17-91   9:05p");
+    EXPECT_EQ(shell.row(6), "NEW      TXT             7 05-17-91   9:05p");  // "made \r\n"
     // A copy keeps the date of the file it copies.
     fs::last_write_time(shell.root / "A.TXT", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
     const auto before = fs::last_write_time(shell.root / "A.TXT");
@@ -290,6 +290,23 @@ TEST(CommandInterpreter, DirPagedStopsAfterEachScreenful) {
     for (int r = 1; r <= 25; ++r) screen += shell.row(r) + "\n";
     EXPECT_NE(screen.find("Press any key to continue . . ."), std::string::npos) << screen;
     EXPECT_NE(screen.find("bytes free"), std::string::npos) << screen;
+}
+
+TEST(CommandInterpreter, CommandComRunsALineOrItsPromptUntilExit) {
+    Shell shell;
+    shell.run("cls");
+    EXPECT_EQ(shell.run("command /c echo once"), 0);
+    EXPECT_EQ(shell.row(1), "once");
+    shell.run("cls");
+    shell.host->type("echo inside");
+    shell.host->press_key("Enter");
+    shell.host->type("exit");
+    shell.host->press_key("Enter");
+    EXPECT_EQ(shell.run("command"), 0);
+    EXPECT_EQ(shell.row(2), "Microsoft(R) MS-DOS(R) Version 5.00");
+    EXPECT_EQ(shell.row(5), "D:\\>echo inside");
+    EXPECT_EQ(shell.row(6), "inside");
+    EXPECT_EQ(shell.row(8), "D:\\>exit");
 }
 
 }  // namespace

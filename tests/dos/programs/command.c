@@ -1,11 +1,13 @@
 /* A program that calls the DOS command interpreter through system(), as
    programs of the time did: CLS and PAUSE on the screen, DIR into a file,
    TYPE to the printer, file commands, VER, a drive change, a name that is
-   no command, and text that a Unix shell would run. Results go to the
+   no command, text that a Unix shell would run, and COMMAND.COM
+   started with spawnl. Results go to the
    screen (row by row) and to D:\RESULT.TXT. Drive D: is the test's folder
    holding X.TXT. */
 #include <stdio.h>
 #include <stdlib.h>
+#include <process.h>
 
 int main(void)
 {
@@ -32,6 +34,7 @@ int main(void)
     system("d:");
     system("echo drive changed>>D:\\VER.TXT");
     system("cd >> D:\\VER.TXT");
+    fprintf(r, "spawn: %d\n", spawnl(P_WAIT, "C:\\COMMAND.COM", "COMMAND", "/C", "echo spawned > D:\\SPAWN.TXT", NULL));
     fclose(r);
     printf("done\n");
     return 0;

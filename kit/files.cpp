@@ -130,12 +130,13 @@ QUORVEX_DOS_WEAK int quorvex_open(const char* name, int access, ...) {
     PcEntry entry(false);
     const uint8_t dos_access = (flags & O_ACCMODE) == O_RDONLY ? 0 : (flags & O_ACCMODE) == O_WRONLY ? 1 : 2;
     const int handle = dos_handle_take(device == DosDevice::none ? fd : -1, device, dos_access);
-    if (handle < 0) {  // DOS's table is full (QUORVEX_FILES)
+    if (handle < 0 || !tracked(fd)) {  // DOS's table is full (QUORVEX_FILES), or the host's
+        if (handle >= 0) dos_handle_give_back(handle);
         close(fd);
         errno = EMFILE;
         return -1;
     }
-    if (tracked(fd)) {
+    {
         HandleInfo& info = handle_info[fd];
         info = HandleInfo{};
         info.printer = static_cast<signed char>(dos_device_printer(device) + 1);

@@ -134,7 +134,7 @@ TEST(TextMode, SetmodeOnAStreamsHandleSwitchesTheStream) {
 TEST(TextMode, ABufferAskedForKeepsTellThePlaceInTheFile) {
     TextDrive drive;
     drive.put("one\r\ntwo\r\nthree\r\n");
-    static char buffer[512];
+    static char buffer[BUFSIZ];  // setbuf takes one of BUFSIZ bytes
     FILE* f = fopen("D:\\T.TXT", "r");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(setvbuf(f, buffer, _IOFBF, sizeof buffer), 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command_shell.h"
+#include "console_transcript.h"
 #include "dos_files.h"
 #include "host_program.h"
 #include "machine.h"
@@ -249,6 +250,9 @@ void CommandConsole::put(std::string_view text) const {
         return;
     }
     dos_device_write(out_device, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    // What COMMAND.COM shows is console output, as the program's own is:
+    // a headless run's log has it too.
+    if (out_device == DosDevice::con) console_transcript_copy(text.data(), text.size());
 }
 
 uint8_t CommandConsole::key(const char* what) const {

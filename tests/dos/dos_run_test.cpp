@@ -127,6 +127,11 @@ TEST(DosRun, SystemIsCommandComOnThePc) {
     EXPECT_EQ(demo_process::row_of(screen, 3).substr(0, 24), "Bad command or file name");
     EXPECT_EQ(demo_process::row_of(screen, 4).substr(0, 24), "Bad command or file name");
     EXPECT_EQ(demo_process::row_of(screen, 5).substr(0, 4), "done");
+    // The run's log has COMMAND.COM's words beside the program's own.
+    const size_t said = r.output.find("after cls"), paused = r.output.find("Press any key to continue . . .");
+    ASSERT_NE(paused, std::string::npos) << r.output;
+    EXPECT_LT(said, paused) << r.output;
+    EXPECT_NE(r.output.find("Bad command or file name", paused), std::string::npos) << r.output;
     // TYPE to PRN: the file's bytes at the printer.
     EXPECT_EQ(contents(printed), "hello\r\nworld\r\n");
     // DIR's listing in the file, CR LF at every line's end.

@@ -1,6 +1,7 @@
 // COMMAND.COM's batch files: a .BAT file's lines run one by one as
 // command lines, with ECHO's state (each line shown after the prompt while
-// it is on, a line beginning with @ never), %0-%9 and SHIFT, :labels and
+// it is on, a line beginning with @ never), %0-%9 and SHIFT, %NAME% of
+// the environment SET makes, :labels and
 // GOTO, IF [NOT] EXIST / ERRORLEVEL / ==, CALL of another batch file (a
 // batch file named without CALL takes over, as on DOS), REM and PAUSE.
 #include <cctype>
@@ -72,8 +73,8 @@ struct Batch {
     int errorlevel = 0;
 };
 
-// %0-%9 and %% in a line; %NAME% of the environment is empty, as for a
-// variable that is not set.
+// %0-%9, %% and %NAME% of the interpreter's environment (nothing for a
+// name that is not set) in a line.
 std::string expanded(const Batch& b, const std::string& line) {
     std::string out;
     for (size_t i = 0; i < line.size(); ++i) {
@@ -94,6 +95,9 @@ std::string expanded(const Batch& b, const std::string& line) {
             if (close == std::string::npos) {
                 out.push_back('%');
             } else {
+                const std::string name = upper(line.substr(i + 1, close - i - 1));
+                for (const auto& [n, value] : command_environment())
+                    if (n == name) out += value;
                 i = close;
             }
         }

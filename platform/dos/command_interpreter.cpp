@@ -18,6 +18,8 @@
 
 namespace {
 
+int dos_command_line(std::string_view line);
+
 std::string upper(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -364,7 +366,25 @@ int pipe_file() {
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>>& command_environment() {
+    static auto* environment = new std::vector<std::pair<std::string, std::string>>;  // lives to the end
+    return *environment;
+}
+
 int dos_command(std::string_view line) {
+    // A command line of its own (not a batch file's) starts a fresh
+    // interpreter, with the environment it starts with.
+    static int depth = 0;
+    if (depth == 0) command_environment() = {{"COMSPEC", "C:\\COMMAND.COM"}, {"PROMPT", "$p$g"}};
+    ++depth;
+    const int status = dos_command_line(line);
+    --depth;
+    return status;
+}
+
+namespace {
+
+int dos_command_line(std::string_view line) {
     // What the program printed is on the screen before the command writes.
     console_pump();
     // The parts of a pipe, as DOS ran them: one after the other, each one's
@@ -391,6 +411,8 @@ int dos_command(std::string_view line) {
     if (pipe_in >= 0) close(pipe_in);
     return status;
 }
+
+}  // namespace
 
 int dos_command_program(std::string_view tail) {
     // /C runs the rest of the line and ends.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dos_file_names.h"
@@ -28,6 +29,12 @@ struct CommandConsole {
     // A line typed (without Enter), or read from the input file.
     std::string typed_line(const char* what) const;
 };
+
+// The interpreter's environment, NAME=value in the order set: each
+// system() starts one with COMSPEC and PROMPT, and SET changes it for as
+// long as that command line (a batch file's lines included) runs, as the
+// copy a DOS program's COMMAND.COM had.
+std::vector<std::pair<std::string, std::string>>& command_environment();
 
 // The words of a command's arguments: split at spaces, tabs, commas,
 // semicolons and equals signs; a switch (/W) is a word of its own.

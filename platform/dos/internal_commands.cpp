@@ -492,18 +492,25 @@ int command_vol(const CommandConsole& io, std::string_view args) {
 }
 
 int command_set(const CommandConsole& io, std::string_view args) {
+    auto& environment = command_environment();
     const std::string text = trimmed(args);
     if (text.empty()) {
         // The interpreter's own environment: the host's is not the PC's.
-        io.line("COMSPEC=C:\\COMMAND.COM");
-        io.line("PROMPT=$p$g");
+        for (const auto& [name, value] : environment) io.line(name + "=" + value);
         return 0;
     }
-    // A variable set here lives as long as this interpreter, as with
-    // system() on DOS: nothing to keep once the line has run.
-    if (text.find('=') == std::string::npos) {
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) {
         io.line("Syntax error");
         return 1;
     }
+    const std::string name = upper(trimmed(text.substr(0, eq)));
+    const std::string value = text.substr(eq + 1);
+    for (auto it = environment.begin(); it != environment.end(); ++it) {
+        if (it->first != name) continue;
+        environment.erase(it);
+        break;
+    }
+    if (!value.empty()) environment.emplace_back(name, value);  // NAME= takes it away
     return 0;
 }

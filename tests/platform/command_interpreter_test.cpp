@@ -309,4 +309,23 @@ TEST(CommandInterpreter, CommandComRunsALineOrItsPromptUntilExit) {
     EXPECT_EQ(shell.row(8), "D:\\>exit");
 }
 
+TEST(CommandInterpreter, SetLastsAsLongAsItsCommandLine) {
+    Shell shell;
+    shell.write("VARS.BAT",
+                "@echo off\r\n"
+                "set where=d:\\\r\n"
+                "set Name=%1\r\n"
+                "echo %name% in %WHERE%, %unset%.> vars.txt\r\n"
+                "set name=\r\n"
+                "set >> vars.txt\r\n");
+    EXPECT_EQ(shell.run("vars quorvex"), 0);
+    EXPECT_EQ(shell.read("vars.txt"),
+              "quorvex in d:\\, .\r\n"
+              "COMSPEC=C:\\COMMAND.COM\r\nPROMPT=$p$g\r\nWHERE=d:\\\r\n");
+    // The next command line is another COMMAND.COM: what SET made is gone.
+    shell.run("cls");
+    EXPECT_EQ(shell.run("set"), 0);
+    EXPECT_EQ(shell.row(3), "");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "pc.h"
 #include "weak.h"
 
 #include "stdlib.h"
@@ -36,7 +37,8 @@ QUORVEX_DOS_WEAK int quorvex_random(int num) {
     return int((long long)(std::rand()) * num / ((long long)(RAND_MAX) + 1));
 }
 
-QUORVEX_DOS_WEAK void randomize(void) { std::srand(unsigned(std::time(nullptr))); }
+// From the PC's clock (QUORVEX_DATE fixes it), as Turbo C seeded from the time of day.
+QUORVEX_DOS_WEAK void randomize(void) { std::srand(unsigned(pc_clock().seconds)); }
 
 QUORVEX_DOS_WEAK char* itoa(int value, char* string, int radix) {
     if (radix == 10 && value < 0) return digits(0ULL - (unsigned long long)(long long)(value), true, string, radix);

@@ -1,7 +1,9 @@
-// The kit's file functions over DOS names: <stdio.h>'s fopen, freopen,
-// remove and rename, and <io.h>'s handle functions. Names are resolved by
-// the PC (dos_file_names.h), so a program's files stay inside the drives
-// of the settings; printing to PRN goes through the printer BIOS.
+// The kit's file functions over DOS names: <stdio.h>'s remove and rename,
+// and <io.h>'s handle functions, each open handle one of DOS's table, read
+// and written in DOS's text mode unless O_BINARY (the streams of fopen are
+// in dos_streams.cpp). Names are resolved by the PC (dos_file_names.h), so
+// a program's files stay inside the drives of the settings; printing to PRN
+// goes through the printer BIOS.
 #define QUORVEX_DOS_HOST_NAMES  // this file calls the host's functions by their own names
 #include <cerrno>
 #include <cstdarg>
@@ -11,9 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "dos_files.h"
 #include "dos_names.h"
+#include "kit_files.h"
 #include "machine.h"
+#include "text_mode.h"
 #include "weak.h"
 
 #include "io.h"
@@ -21,72 +27,49 @@
 
 namespace {
 
-// Handles from open() that stand for a printer port: port + 1, 0 for none.
-// The program's thread alone opens, writes and closes them.
+// What the kit knows of a descriptor open() handed out: the printer port it
+// stands for (port + 1, 0 for none), its DOS handle (+ 1, 0 for none), and
+// whether reads and writes are translated (a file or a printer in text mode).
+// The program's thread alone opens, reads, writes and closes them.
+struct HandleInfo {
+    signed char printer = 0;
+    short dos_handle = 0;
+    bool binary = false;
+    bool file = false;     // a file on a drive (a printer, NUL and CON are devices)
+    bool lf_only = false;  // text-mode lines end in LF alone (QUORVEX_TEXT_FILES=lf)
+    bool writing = false;  // opened for writing: stamped with the PC's clock at the close
+};
 constexpr int max_tracked = 1024;
-signed char printer_of_handle[max_tracked];
-// Handles opened with O_BINARY (the others are O_TEXT, as DOS's default).
-bool binary_handle[max_tracked];
+HandleInfo handle_info[max_tracked];
 
 bool tracked(int fd) { return fd >= 0 && fd < max_tracked; }
 
-// Host open flags of an fopen mode; false for a mode fopen refuses.
-bool mode_flags(const char* mode, int& flags, char host_mode[4]) {
-    if (!mode) return false;
-    const bool plus = std::strchr(mode, '+') != nullptr;
-    int n = 0;
-    switch (mode[0]) {
-    case 'r': flags = plus ? O_RDWR : O_RDONLY; break;
-    case 'w': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
-    case 'a': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
-    default: return false;
-    }
-    host_mode[n++] = mode[0];
-    if (plus) host_mode[n++] = '+';
-    host_mode[n] = 0;
-    return true;
+// Whether the handle's bytes are translated as DOS's text mode.
+bool text_handle(int fd) {
+    return tracked(fd) && !handle_info[fd].binary && (handle_info[fd].file || handle_info[fd].printer > 0);
 }
 
-ssize_t print_cookie(void* cookie, const char* data, size_t n) {
-    const auto device = static_cast<DosDevice>(reinterpret_cast<uintptr_t>(cookie));
-    PcEntry entry;
-    size_t put = dos_device_write(device, reinterpret_cast<const uint8_t*>(data), n);
-    if (put == 0 && n > 0) {
-        errno = EIO;
-        return -1;
+ssize_t write_all(int fd, const char* data, size_t n) {
+    size_t put = 0;
+    while (put < n) {
+        const ssize_t rc = write(fd, data + put, n - put);
+        if (rc < 0 && errno == EINTR) continue;
+        if (rc <= 0) return put ? ssize_t(put) : -1;
+        put += size_t(rc);
     }
     return ssize_t(put);
 }
 
-// A stream for a device name.
-FILE* open_device(DosDevice d, int flags, const char* host_mode) {
-    switch (d) {
-    case DosDevice::nul:
-    case DosDevice::aux: return std::fopen("/dev/null", host_mode);
-    case DosDevice::con: {
-        const int fd = dup((flags & O_ACCMODE) == O_RDONLY ? 0 : 1);
-        FILE* f = fd < 0 ? nullptr : fdopen(fd, host_mode);
-        if (!f && fd >= 0) close(fd);
-        return f;
-    }
-    default: {
-        if ((flags & O_ACCMODE) == O_RDONLY) {  // a printer gives nothing to read
-            return std::fopen("/dev/null", "r");
-        }
-        cookie_io_functions_t io{};
-        io.write = print_cookie;
-        FILE* f = fopencookie(reinterpret_cast<void*>(uintptr_t(d)), "w", io);
-        // Unbuffered: each write reaches the port at once, so nothing waits
-        // in the stream for the C library's flush at exit, after the
-        // printers have been closed.
-        if (f) setvbuf(f, nullptr, _IONBF, 0);
-        return f;
-    }
-    }
+}  // namespace
+
+__attribute__((weak)) int _fmode = O_TEXT;  // declared extern "C" in kit_files.h
+
+bool kit_text_files_lf() {
+    PcEntry entry(false);
+    return machine().settings.text_files_lf;
 }
 
-// The host descriptor for a DOS name opened with host flags, or -1 with errno.
-int open_host(const char* name, int flags, DosDevice* device) {
+int kit_open_name(const char* name, int flags, DosDevice* device) {
     if (!name) {
         errno = EFAULT;
         return -1;
@@ -108,52 +91,6 @@ int open_host(const char* name, int flags, DosDevice* device) {
     int fd = dos_open_file(p, flags & ~O_EXCL, error);
     if (fd < 0) return dos_result(error);
     return fd;
-}
-
-}  // namespace
-
-QUORVEX_DOS_WEAK FILE* quorvex_fopen(const char* name, const char* mode) {
-    int flags = 0;
-    char host_mode[4];
-    if (!mode_flags(mode, flags, host_mode)) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    DosDevice device = DosDevice::none;
-    int fd = open_host(name, flags, &device);
-    if (device != DosDevice::none) return open_device(device, flags, host_mode);
-    if (fd < 0) return nullptr;
-    FILE* f = fdopen(fd, host_mode);
-    if (!f) close(fd);
-    return f;
-}
-
-QUORVEX_DOS_WEAK FILE* quorvex_freopen(const char* name, const char* mode, FILE* stream) {
-    int flags = 0;
-    char host_mode[4];
-    if (!stream || !mode_flags(mode, flags, host_mode)) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    DosDevice device = DosDevice::none;
-    int fd = open_host(name, flags, &device);
-    if (device == DosDevice::nul || device == DosDevice::aux) fd = open("/dev/null", flags & O_ACCMODE);
-    else if (device == DosDevice::con) fd = dup((flags & O_ACCMODE) == O_RDONLY ? 0 : 1);
-    else if (device != DosDevice::none) errno = EINVAL;  // a printer is no descriptor
-    if (fd < 0) return nullptr;
-    // The stream keeps its identity (stdout stays stdout): its descriptor
-    // is replaced under it.
-    const int target = fileno(stream);
-    std::fflush(stream);
-    if (target < 0 || dup2(fd, target) < 0) {
-        close(fd);
-        errno = EINVAL;
-        return nullptr;
-    }
-    close(fd);
-    if (flags & O_APPEND) lseek(target, 0, SEEK_END);
-    std::clearerr(stream);
-    return stream;
 }
 
 QUORVEX_DOS_WEAK int quorvex_remove(const char* name) {
@@ -178,53 +115,105 @@ QUORVEX_DOS_WEAK int quorvex_open(const char* name, int access, ...) {
         mode = mode_t(va_arg(ap, int));
         va_end(ap);
     }
-    const bool binary = access & O_BINARY;
+    const bool binary = (access & O_BINARY) || (!(access & O_TEXT) && _fmode == O_BINARY);
     const int flags = access & ~(O_BINARY | O_TEXT);
     DosDevice device = DosDevice::none;
-    int fd = open_host(name, flags, &device);
+    int fd = kit_open_name(name, flags, &device);
     if (device == DosDevice::con) {  // the console: the standard descriptors themselves
         fd = dup((flags & O_ACCMODE) == O_RDONLY ? 0 : 1);
     } else if (device != DosDevice::none) {  // NUL, AUX, and a printer (writes go to its port)
         fd = open("/dev/null", (flags & O_ACCMODE) | O_CLOEXEC);
-        if (tracked(fd)) printer_of_handle[fd] = static_cast<signed char>(dos_device_printer(device) + 1);
     } else if (fd >= 0 && (flags & O_CREAT) && !(mode & S_IWUSR)) {
         fchmod(fd, 0444);  // made read-only, as DOS's creat without S_IWRITE
     }
-    if (tracked(fd)) binary_handle[fd] = binary;
+    if (fd < 0) return -1;
+    PcEntry entry(false);
+    const uint8_t dos_access = (flags & O_ACCMODE) == O_RDONLY ? 0 : (flags & O_ACCMODE) == O_WRONLY ? 1 : 2;
+    const int handle = dos_handle_take(device == DosDevice::none ? fd : -1, device, dos_access);
+    if (handle < 0 || !tracked(fd)) {  // DOS's table is full (QUORVEX_FILES), or the host's
+        if (handle >= 0) dos_handle_give_back(handle);
+        close(fd);
+        errno = EMFILE;
+        return -1;
+    }
+    {
+        HandleInfo& info = handle_info[fd];
+        info = HandleInfo{};
+        info.printer = static_cast<signed char>(dos_device_printer(device) + 1);
+        info.dos_handle = short(handle + 1);
+        info.binary = binary;
+        info.file = device == DosDevice::none;
+        info.lf_only = machine().settings.text_files_lf;
+        info.writing = dos_access != 0;
+    }
     return fd;
 }
 
-QUORVEX_DOS_WEAK int quorvex_creat(const char* name, int mode) {
+// open without a mode, as the C library's _FORTIFY_SOURCE wrapper calls it.
+QUORVEX_DOS_WEAK int quorvex_open_2(const char* name, int access) { return quorvex_open(name, access); }
+
+QUORVEX_DOS_WEAK int quorvex_creat(const char* name, mode_t mode) {
     return quorvex_open(name, O_WRONLY | O_CREAT | O_TRUNC, mode);
 }
 
 QUORVEX_DOS_WEAK int quorvex_close(int handle) {
-    if (tracked(handle)) {
-        printer_of_handle[handle] = 0;
-        binary_handle[handle] = false;
+    if (tracked(handle) && handle_info[handle].dos_handle > 0) {
+        PcEntry entry(false);
+        if (handle_info[handle].file && handle_info[handle].writing) dos_stamp_file(handle);
+        dos_handle_give_back(handle_info[handle].dos_handle - 1);
     }
+    if (tracked(handle)) handle_info[handle] = HandleInfo{};
     return close(handle);
 }
 
-QUORVEX_DOS_WEAK int quorvex_read(int handle, void* buf, unsigned len) { return int(read(handle, buf, len)); }
+QUORVEX_DOS_WEAK ssize_t quorvex_read(int handle, void* buf, size_t len) {
+    if (!text_handle(handle) || !handle_info[handle].file) return read(handle, buf, len);
+    // Text mode: CR LF comes as LF and 1Ah ends the file. What was read
+    // ahead goes back, so the position (tell, lseek) is the file's own.
+    TextModeReader reader;
+    const long got = reader.read(handle, static_cast<char*>(buf), len);
+    if (reader.pending() > 0) lseek(handle, -off_t(reader.pending()), SEEK_CUR);
+    return ssize_t(got);
+}
 
-QUORVEX_DOS_WEAK int quorvex_write(int handle, const void* buf, unsigned len) {
-    if (tracked(handle) && printer_of_handle[handle] > 0) {
-        const DosDevice device = DosDevice(uint8_t(DosDevice::lpt1) + printer_of_handle[handle] - 1);
+// The C library's report of a buffer overrun (it prints "buffer overflow
+// detected" and ends the program).
+extern "C" [[noreturn]] void __chk_fail(void);
+
+// read with the size of the buffer, as the C library's _FORTIFY_SOURCE
+// wrapper calls it: a read past the buffer stops the program, as there.
+QUORVEX_DOS_WEAK ssize_t quorvex_read_chk(int handle, void* buf, size_t len, size_t room) {
+    if (len > room) __chk_fail();
+    return quorvex_read(handle, buf, len);
+}
+
+QUORVEX_DOS_WEAK ssize_t quorvex_write(int handle, const void* buf, size_t len) {
+    const char* data = static_cast<const char*>(buf);
+    std::string text;
+    const bool translated = text_handle(handle);
+    if (translated) {
+        // A printer gets CR LF whatever the files get.
+        text_mode_encode(data, len, handle_info[handle].lf_only && handle_info[handle].printer == 0, text);
+        data = text.data();
+    }
+    const size_t n = translated ? text.size() : len;
+    if (tracked(handle) && handle_info[handle].printer > 0) {
+        const DosDevice device = DosDevice(uint8_t(DosDevice::lpt1) + handle_info[handle].printer - 1);
         PcEntry entry;
-        size_t put = dos_device_write(device, static_cast<const uint8_t*>(buf), len);
-        if (put == 0 && len > 0) {
+        size_t put = dos_device_write(device, reinterpret_cast<const uint8_t*>(data), n);
+        if (put == 0 && n > 0) {
             errno = EIO;
             return -1;
         }
-        return int(put);
+        return put == n ? ssize_t(len) : ssize_t(put);
     }
-    return int(write(handle, buf, len));
+    const ssize_t put = write_all(handle, data, n);
+    if (put < 0) return -1;
+    // The count is the program's bytes, as DOS's runtimes gave it.
+    return size_t(put) == n ? ssize_t(len) : put;
 }
 
-QUORVEX_DOS_WEAK long quorvex_lseek(int handle, long offset, int whence) {
-    return long(lseek(handle, off_t(offset), whence));
-}
+QUORVEX_DOS_WEAK off_t quorvex_lseek(int handle, off_t offset, int whence) { return lseek(handle, offset, whence); }
 
 QUORVEX_DOS_WEAK long tell(int handle) { return long(lseek(handle, 0, SEEK_CUR)); }
 
@@ -246,9 +235,11 @@ QUORVEX_DOS_WEAK int setmode(int handle, int mode) {
         errno = EINVAL;
         return -1;
     }
+    bool was_binary = false;
+    if (kit_stream_set_binary(handle, mode == O_BINARY, &was_binary)) return was_binary ? O_BINARY : O_TEXT;
     if (!tracked(handle)) return O_TEXT;
-    const int was = binary_handle[handle] ? O_BINARY : O_TEXT;
-    binary_handle[handle] = mode == O_BINARY;
+    const int was = handle_info[handle].binary ? O_BINARY : O_TEXT;
+    handle_info[handle].binary = mode == O_BINARY;
     return was;
 }
 
@@ -270,7 +261,7 @@ QUORVEX_DOS_WEAK int quorvex_access(const char* name, int amode) {
     return 0;
 }
 
-QUORVEX_DOS_WEAK int quorvex_chmod(const char* name, int mode) {
+QUORVEX_DOS_WEAK int quorvex_chmod(const char* name, mode_t mode) {
     if (!name) return dos_result(doserr::path_not_found);
     PcEntry entry;
     return dos_result(dos_set_attributes(name, (mode & S_IWUSR) ? 0 : dosattr::read_only));

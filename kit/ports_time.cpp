@@ -58,6 +58,14 @@ QUORVEX_DOS_WEAK void delay(unsigned ms) {
 // so this is the program's clock() and not the C library's.
 extern "C" __attribute__((weak)) clock_t clock(void) noexcept { return clock_t(pc_timer_ticks()); }
 
+// Seconds since 1970 on the PC's clock. <time.h> binds the name to
+// quorvex_time, so this is the program's time() and not the C library's.
+extern "C" __attribute__((weak)) time_t time(time_t* timer) noexcept {
+    const time_t now = time_t(pc_clock().seconds);
+    if (timer) *timer = now;
+    return now;
+}
+
 // Timer channel 2 in square-wave mode with divisor 1193180 / hz, and the
 // speaker gate opened (port 61h bits 0 and 1), as Turbo C's sound does.
 QUORVEX_DOS_WEAK void sound(unsigned hz) {

@@ -1,13 +1,49 @@
 /* <io.h> of the DOS porting kit: the handle-level file functions of Turbo C
    / Borland C and Microsoft C, with file names taken as DOS took them (a
    drive letter of the settings, `\` between folders, any case, the devices
-   NUL, CON, PRN, LPT1-LPT3, AUX; see docs/porting.md, "Files"). Handles are
-   the host's descriptors; O_TEXT and O_BINARY are accepted and bytes go as
-   they are in both. In C every name below is the DOS one; in C++ open,
-   close, read, write and lseek stay the host's (they are also names of the
-   C++ library's members), the others take DOS names. */
+   NUL, CON, PRN, LPT1-LPT3, AUX; see docs/porting.md, "Files"), in C and
+   C++ alike. Handles are
+   the host's descriptors, each holding one of DOS's handles (QUORVEX_FILES,
+   20 by default, five of them the standard devices; past them EMFILE).
+   Text mode (O_TEXT, the default of _fmode) writes LF as CR LF (LF alone
+   with QUORVEX_TEXT_FILES=lf; a printer always gets CR LF), reads CR LF as
+   LF and ends at 1Ah; O_BINARY passes bytes. */
 #ifndef QUORVEX_DOS_IO_H
 #define QUORVEX_DOS_IO_H
+
+/* In C++ the names of the file functions are bound to the kit's entries
+   by asm labels, not macros: open, read, write, close and lseek are also
+   names of the C++ library's members (istream::read, fstream::open), which
+   a label leaves alone. The declarations are the C library's own, exception
+   specifications included (__THROW), so that its headers may come before or
+   after; with _FORTIFY_SOURCE the names its inline wrappers call are
+   bound too. (The kit's own files, with QUORVEX_DOS_HOST_NAMES, keep the
+   host's names.) */
+#if defined(__cplusplus) && !defined(QUORVEX_DOS_HOST_NAMES)
+#include <sys/cdefs.h>
+#include <sys/types.h>
+extern "C" {
+int open(const char *name, int access, ...) __asm__("quorvex_open");
+int creat(const char *name, mode_t mode) __asm__("quorvex_creat");
+int close(int handle) __asm__("quorvex_close");
+ssize_t read(int handle, void *buf, size_t len) __asm__("quorvex_read");
+ssize_t write(int handle, const void *buf, size_t len) __asm__("quorvex_write");
+off_t lseek(int handle, off_t offset, int whence) __THROW __asm__("quorvex_lseek");
+int access(const char *name, int amode) __THROW __asm__("quorvex_access");
+int chmod(const char *name, mode_t mode) __THROW __asm__("quorvex_chmod");
+int unlink(const char *name) __THROW __asm__("quorvex_unlink");
+#if defined(__USE_FORTIFY_LEVEL) && __USE_FORTIFY_LEVEL > 0
+/* With _FORTIFY_SOURCE the C library's inline open and read call these
+   names of its own: they are the kit's too (the size check of read
+   kept). */
+int __open_alias(const char *name, int access, ...) __asm__("quorvex_open");
+int __open_2(const char *name, int access) __asm__("quorvex_open_2");
+ssize_t __read_alias(int handle, void *buf, size_t len) __asm__("quorvex_read");
+ssize_t __read_chk(int handle, void *buf, size_t len, size_t room) __asm__("quorvex_read_chk");
+ssize_t __read_chk_warn(int handle, void *buf, size_t len, size_t room) __asm__("quorvex_read_chk");
+#endif
+}
+#endif
 
 /* The host's declarations come first, so that the names below replace
    them everywhere after this point. */
@@ -20,8 +56,11 @@
 
 QUORVEX_DOS_BEGIN
 
-#define O_BINARY 0x10000000 /* no translation of line ends (the only kind here) */
-#define O_TEXT 0x20000000 /* CR LF translation on DOS; here bytes go as they are */
+#define O_BINARY 0x10000000 /* bytes as they are */
+#define O_TEXT 0x20000000 /* DOS's text mode: LF written as CR LF, CR LF read as LF, 1Ah the end */
+/* The mode of open and fopen without O_TEXT or O_BINARY ("t" or "b"):
+   O_TEXT, as on DOS, unless the program sets O_BINARY. */
+extern int _fmode;
 #ifndef S_IREAD
 #define S_IREAD S_IRUSR /* creat/open mode: readable */
 #endif
@@ -36,16 +75,16 @@ QUORVEX_DOS_BEGIN
 int quorvex_open(const char *name, int access, ...);
 /* creat with a DOS name: makes or empties the file for writing; mode
    S_IWRITE missing makes it read-only. */
-int quorvex_creat(const char *name, int mode);
+int quorvex_creat(const char *name, mode_t mode);
 /* close a handle from open or creat. */
 int quorvex_close(int handle);
 /* read len bytes from handle into buf: the count, 0 at the end, -1 on error. */
-int quorvex_read(int handle, void *buf, unsigned len);
+ssize_t quorvex_read(int handle, void *buf, size_t len);
 /* write len bytes from buf to handle (a PRN handle prints them): the count,
    or -1 on error. */
-int quorvex_write(int handle, const void *buf, unsigned len);
+ssize_t quorvex_write(int handle, const void *buf, size_t len);
 /* lseek: the new position from SEEK_SET, SEEK_CUR or SEEK_END, or -1L. */
-long quorvex_lseek(int handle, long offset, int whence);
+off_t quorvex_lseek(int handle, off_t offset, int whence);
 /* The position of handle (Turbo C's tell), or -1L. */
 long tell(int handle);
 /* The length of the file in bytes, or -1L (Turbo C's filelength). */
@@ -60,7 +99,7 @@ int setmode(int handle, int mode);
 int quorvex_access(const char *name, int amode);
 /* chmod with a DOS name: mode S_IWRITE makes the file writable, S_IREAD
    alone read-only. 0, or -1 with errno. */
-int quorvex_chmod(const char *name, int mode);
+int quorvex_chmod(const char *name, mode_t mode);
 /* Turbo C's _chmod: func 0 gives the DOS attributes of name, 1 sets attrib
    (FA_RDONLY ...) and gives them; -1 with errno on error. */
 int _chmod(const char *name, int func, ...);
@@ -80,11 +119,6 @@ QUORVEX_DOS_END
 #define access quorvex_access /* DOS names, as above */
 #define chmod quorvex_chmod /* DOS names, as above */
 #define unlink quorvex_unlink /* DOS names, as above */
-#else
-#define creat(name, mode) quorvex_creat(name, mode) /* DOS names, as above */
-#define access(name, amode) quorvex_access(name, amode) /* DOS names, as above */
-#define chmod(name, mode) quorvex_chmod(name, mode) /* DOS names, as above */
-#define unlink(name) quorvex_unlink(name) /* DOS names, as above */
 #endif
 #endif
 

@@ -1,7 +1,9 @@
 /* <process.h> of the DOS porting kit: starting another program by its DOS
    name (Turbo C's spawnl and spawnv). The program must be one the host can
    run, inside a drive; it is started directly, never through a shell.
-   system() is the C library's own (<stdlib.h>): it runs a host command. */
+   system() (<stdlib.h>) is the PC's COMMAND.COM, which runs programs the
+   same way; spawnl of COMMAND.COM (a name with no such file on the drive)
+   is that interpreter too, /C and a line, or its prompt until EXIT. */
 #ifndef QUORVEX_DOS_PROCESS_H
 #define QUORVEX_DOS_PROCESS_H
 

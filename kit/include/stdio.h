@@ -2,15 +2,57 @@
    names of fopen, freopen, remove and rename taken as DOS took them: a
    drive letter of the settings, `\` between folders, any case, and the
    devices NUL, CON, PRN, LPT1-LPT3, AUX (see docs/porting.md, "Files").
-   Bytes are written and read as they are, in text mode too. In C++ only
-   fopen and freopen take DOS names (remove and rename are also names of
-   the C++ library's algorithms). */
+   Text mode (the default, "t", _fmode O_TEXT) is DOS's: "\n" is written as
+   CR LF (LF alone with QUORVEX_TEXT_FILES=lf), CR LF is read as "\n" and 1Ah
+   ends the file; "b" passes bytes. Each stream takes one of DOS's handles
+   (QUORVEX_FILES, 20 by default, five of them the standard devices). C and C++
+   alike (in C++ through asm labels, so std::remove of <algorithm> is left
+   alone). */
 #ifndef QUORVEX_DOS_STDIO_H
 #define QUORVEX_DOS_STDIO_H
 
 /* The next header of that name is the C library's; the pragma keeps the
    compiler quiet about `#include_next` being an extension. */
 #pragma GCC system_header
+
+/* fileno gives the handle under a stream of fopen (a stream of the kit's
+   own, which the C library's fileno knows nothing of): the declaration
+   before the system's binds ::fileno to the kit's entry quorvex_fileno (an
+   asm label), so no macro named fileno exists. (C wants the label before
+   the attributes, C++ after the noexcept that __THROW stands for.) */
+#include <bits/types/FILE.h>
+#include <sys/cdefs.h>
+#ifdef __cplusplus
+extern "C" int fileno(FILE *stream) __THROW __asm__("quorvex_fileno");
+#else
+extern int fileno(FILE *stream) __asm__("quorvex_fileno") __THROW;
+#endif
+/* setvbuf and setbuf leave a text stream of fopen without a buffer of the
+   C library's (its position is then the file's, as DOS gave it); other
+   streams get what they ask for. Bound the same way. */
+#if !defined(QUORVEX_DOS_HOST_NAMES)
+#ifdef __cplusplus
+extern "C" int setvbuf(FILE *__restrict stream, char *__restrict buf, int mode,
+                       __SIZE_TYPE__ size) __THROW __asm__("quorvex_setvbuf");
+extern "C" void setbuf(FILE *__restrict stream, char *__restrict buf) __THROW __asm__("quorvex_setbuf");
+#else
+extern int setvbuf(FILE *__restrict stream, char *__restrict buf, int mode, __SIZE_TYPE__ size) __asm__(
+    "quorvex_setvbuf") __THROW;
+extern void setbuf(FILE *__restrict stream, char *__restrict buf) __asm__("quorvex_setbuf") __THROW;
+#endif
+#endif
+
+/* In C++ fopen, freopen, remove and rename take DOS names through asm
+   labels: <cstdio> takes back every macro of these names, and std::remove
+   of <algorithm> is another function, which a label leaves as it is. */
+#if defined(__cplusplus) && !defined(QUORVEX_DOS_HOST_NAMES)
+extern "C" FILE *fopen(const char *__restrict name, const char *__restrict mode) __asm__("quorvex_fopen");
+extern "C" FILE *freopen(const char *__restrict name, const char *__restrict mode,
+                         FILE *__restrict stream) __asm__("quorvex_freopen");
+extern "C" int remove(const char *name) __THROW __asm__("quorvex_remove");
+extern "C" int rename(const char *from, const char *to) __THROW __asm__("quorvex_rename");
+#endif
+
 #include_next <stdio.h>
 
 /* Not the kit's shared header: this one is included by system headers, and
@@ -24,11 +66,14 @@ extern "C" {
    EACCES (a read-only drive, a folder, a link, a name DOS refuses) or
    EMFILE. "PRN" and "LPTn" give a stream that prints through the printer
    port; "NUL" and "AUX" take everything and give nothing; "CON" is the
-   console (standard input or output). A "t" or "b" in mode is accepted. */
+   console (standard input or output). "t" or "b" in mode: text or binary,
+   else as _fmode says. NULL with errno EMFILE when DOS's handles are all
+   taken. ftell on a text stream is the place in the file. */
 FILE *quorvex_fopen(const char *name, const char *mode);
 /* freopen with a DOS name: stream is closed and opened again on the file or
    device; NULL with errno set when that cannot be (then stream is left as
-   it was; PRN and LPTn cannot replace a standard stream). */
+   it was). stdout or stderr on PRN or LPTn becomes a new stream that
+   prints (the one returned; stdout names it from then on). */
 FILE *quorvex_freopen(const char *name, const char *mode, FILE *stream);
 /* remove with a DOS name: 0, or -1 with errno set (ENOENT, EACCES). */
 int quorvex_remove(const char *name);
@@ -40,13 +85,11 @@ int quorvex_rename(const char *from, const char *to);
 }
 #endif
 
-#ifndef QUORVEX_DOS_HOST_NAMES
+#if !defined(QUORVEX_DOS_HOST_NAMES) && !defined(__cplusplus)
 #define fopen quorvex_fopen /* DOS names, as above */
 #define freopen quorvex_freopen /* DOS names, as above */
-#ifndef __cplusplus
 #define remove quorvex_remove /* DOS names, as above */
 #define rename quorvex_rename /* DOS names, as above */
-#endif
 #endif
 
 #endif

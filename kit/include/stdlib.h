@@ -7,6 +7,19 @@
 #if defined(__GNUC__)
 #pragma GCC system_header /* #include_next is GCC's, as the DOS compilers had none */
 #endif
+
+/* system runs its command line on the PC's COMMAND.COM (CLS, PAUSE, DIR,
+   TYPE ... with > and < on the PC's drives and devices, a program on a
+   drive by its name), never a host shell; system(NULL) is 1 (an
+   interpreter is there). The declaration before the system's binds
+   ::system and std::system to the kit's entry quorvex_system (an asm
+   label), so no macro named system exists. */
+#ifdef __cplusplus
+extern "C" int system(const char *command) __asm__("quorvex_system");
+#else
+extern int system(const char *command) __asm__("quorvex_system");
+#endif
+
 #include_next <stdlib.h>
 
 /* Only the C names, not the DOS keywords of _dos_kit.h: the host's headers

@@ -9,7 +9,7 @@
    system's, binds clock to the kit's entry quorvex_clock (an asm label), so
    ::clock and std::clock are the kit's whichever of time.h and the C++
    header ctime comes first, and no macro named clock exists for ctime to
-   undo. */
+   undo. time() is bound the same way. */
 #ifndef QUORVEX_DOS_TIME_H
 #define QUORVEX_DOS_TIME_H
 
@@ -27,6 +27,17 @@
 extern "C" clock_t clock(void) __THROW __asm__("quorvex_clock");
 #else
 extern clock_t clock(void) __asm__("quorvex_clock") __THROW;
+#endif
+
+/* Seconds since 1970 on the PC's clock, the one getdate, gettime and DOS
+   functions 2Ah and 2Ch read (fixed at start by QUORVEX_DATE), so
+   srand(time(NULL)) and the dates a program shows follow the PC. The same
+   asm label binds ::time and std::time to the kit's entry quorvex_time. */
+#include <bits/types/time_t.h>
+#ifdef __cplusplus
+extern "C" time_t time(time_t *timer) __THROW __asm__("quorvex_time");
+#else
+extern time_t time(time_t *timer) __asm__("quorvex_time") __THROW;
 #endif
 
 #include_next <time.h>

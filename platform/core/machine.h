@@ -51,6 +51,7 @@ struct DosHandle {
     DosDevice device = DosDevice::none;  // none: a host file
     int fd = -1;                         // the host file
     uint8_t access = 0;                  // 0 read, 1 write, 2 both
+    bool kit = false;                    // held by the kit's open or fopen, which owns fd
 };
 
 // One printer port and what it is connected to.
@@ -104,8 +105,9 @@ struct Machine {
     };
     std::deque<DosSearch> dos_searches;
     DosSearchId dos_next_search = 1;
-    // DOS's file handles (dos_files.cpp): 0-4 are the standard devices.
-    std::array<DosHandle, dos_max_handles> dos_handles{};
+    // DOS's file handles (dos_files.cpp): 0-4 are the standard devices;
+    // QUORVEX_FILES of them (20 by default), set at boot.
+    std::vector<DosHandle> dos_handles = std::vector<DosHandle>(dos_max_handles);
     FarPtr dos_dta{0, 0};  // the disk transfer area of find first / find next
     std::string dos_console_line;  // what a read of CON has typed and not yet given out
 
@@ -280,6 +282,10 @@ void clock_boot(Machine& m);
 // processor; input that arrives meanwhile is taken in (every round is an
 // interrupt point) and mouse event routines run. `what` names the wait.
 void timed_wait(Machine& m, int64_t ms, const char* what);
+// The same for `us` microseconds: on a real-time host it ends within a
+// fraction of a millisecond after its time, never before; on the virtual
+// clock at the next whole millisecond.
+void timed_wait_us(Machine& m, int64_t us, const char* what);
 
 // Setting up and tearing down the devices at boot and at the end.
 void memory_boot(Machine& m);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -204,6 +205,48 @@ void read_printers(PcSettings& s) {
     }
 }
 
+// The PC as DOS ran programs: text files, the handle table, the start
+// date, the record of tones.
+void read_dos_run(PcSettings& s) {
+    if (const char* v = get("QUORVEX_TEXT_FILES")) {
+        std::string x = lower(v);
+        if (x == "crlf") s.text_files_lf = false;
+        else if (x == "lf") s.text_files_lf = true;
+        else reject("QUORVEX_TEXT_FILES", v, "crlf (as on DOS) or lf (for Linux tools)");
+    }
+    if (const char* v = get("QUORVEX_FILES")) {
+        long files = number(v, 8, 255);
+        if (files < 0) reject("QUORVEX_FILES", v, "8-255, as CONFIG.SYS's FILES= (20 by default)");
+        s.files = int(files);
+    }
+    if (const char* v = get("QUORVEX_DATE")) {
+        std::tm t{};
+        int year = 0, mon = 0, day = 0, hour = 0, min = 0, sec = 0;
+        char tail = 0;
+        const int n = std::sscanf(v, "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &mon, &day, &hour, &min, &sec, &tail);
+        const bool date_only = std::sscanf(v, "%4d-%2d-%2d%c", &year, &mon, &day, &tail) == 3;
+        if (date_only) hour = min = sec = 0;
+        if (!((n == 6 || date_only) && year >= 1980 && year <= 2099 && mon >= 1 && mon <= 12 && day >= 1 &&
+              day <= 31 && hour <= 23 && min <= 59 && sec <= 59 && hour >= 0 && min >= 0 && sec >= 0))
+            reject("QUORVEX_DATE", v, "YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS (local time, years 1980-2099)");
+        t.tm_year = year - 1900;
+        t.tm_mon = mon - 1;
+        t.tm_mday = day;
+        t.tm_hour = hour;
+        t.tm_min = min;
+        t.tm_sec = sec;
+        t.tm_isdst = -1;
+        const std::time_t at = std::mktime(&t);
+        if (at == std::time_t(-1) || t.tm_mday != day)
+            reject("QUORVEX_DATE", v, "a date of the calendar, e.g. 1991-05-17T09:30:00");
+        s.start_date_s = int64_t(at);
+    }
+    if (const char* v = get("QUORVEX_TONE_LOG")) {
+        if (!*v) reject("QUORVEX_TONE_LOG", v, "a file name");
+        s.tone_log = v;
+    }
+}
+
 void read_drives(PcSettings& s) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         std::string name = std::string("QUORVEX_DRIVE_") + letter;
@@ -237,6 +280,7 @@ std::vector<std::string> known_names() {
         "QUORVEX_WINDOW_SCALE", "QUORVEX_FULLSCREEN", "QUORVEX_SOUND",
         "QUORVEX_HEADLESS_TIMEOUT",
         "QUORVEX_SDL_LIBRARY",  // read by the window host and the sound card (sdl_library.cpp)
+        "QUORVEX_TEXT_FILES", "QUORVEX_FILES", "QUORVEX_DATE", "QUORVEX_TONE_LOG",
     };
     for (int i = 1; i <= 3; ++i) names.push_back("QUORVEX_LPT" + std::to_string(i));
     for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back(std::string("QUORVEX_DRIVE_") + letter);
@@ -295,5 +339,6 @@ PcSettings settings_from_environment() {
     read_headless_reports(s);
     read_printers(s);
     read_drives(s);
+    read_dos_run(s);
     return s;
 }

@@ -106,6 +106,19 @@ struct PcSettings {
     // here; settings_from_environment turns it on unless QUORVEX_TRANSCRIPT=0.
     bool transcript = false;
     ScriptLeftKind script_left = ScriptLeftKind::warn;  // headless: steps left at the end
+    // QUORVEX_TEXT_FILES: text-mode files end their lines in CR LF, as on
+    // DOS (false), or in LF alone for Linux tools (true); reading takes both.
+    bool text_files_lf = false;
+    // QUORVEX_FILES: DOS's handle table, as CONFIG.SYS's FILES= (8-255);
+    // five of them are the standard devices.
+    int files = 20;
+    // QUORVEX_DATE: the PC's date and time at start as local time, seconds
+    // since 1970 (-1: the host's clock). Headless the virtual clock starts
+    // there; on a real-time host the clock runs on from it.
+    int64_t start_date_s = -1;
+    // QUORVEX_TONE_LOG: headless, the file that receives the speaker's tones
+    // at the end (empty: none).
+    std::string tone_log;
 };
 
 // A setting that cannot be used. what() names the variable and the values it accepts.

@@ -72,7 +72,12 @@ void clock_set_ticks(Machine& m, uint32_t ticks) {
     store_ticks(ticks);
 }
 
-void clock_boot(Machine& m) { m.clock_boot_ms = clock_read(m).ms; }
+void clock_boot(Machine& m) {
+    // A start date of the settings moves the PC's clock against the host's
+    // once; from there it follows the host (the virtual clock headless).
+    if (m.settings.start_date_s >= 0) m.clock_offset_ms = m.settings.start_date_s * 1000 - m.host->clock_ms();
+    m.clock_boot_ms = clock_read(m).ms;
+}
 
 PcTime pc_clock() {
     Machine& m = machine();

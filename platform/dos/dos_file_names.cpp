@@ -167,10 +167,22 @@ DosPath dos_resolve(std::string_view name, DosNameUse use, bool for_writing) {
             part.push_back(rest[i]);
         }
     }
-    // A device name is a device in any folder.
+    // A device name is a device in any folder that exists: the folders
+    // before it are walked as for a file, so `C:\NOSUCH\NUL` and a drive
+    // that is not there are "path not found", as installers' `IF EXIST
+    // DIR\NUL` relied on.
+    DosDevice device = DosDevice::none;
     if (!given.empty() && use != DosNameUse::folder) {
-        out.device = device_named(given.back());
-        if (out.device != DosDevice::none) return out;
+        device = device_named(given.back());
+        if (device != DosDevice::none) {
+            if (given.size() == 1 && rest.size() == name.size()) {
+                out.device = device;  // in the current directory, which exists
+                return out;
+            }
+            given.pop_back();
+            use = DosNameUse::folder;
+            for_writing = false;  // a device takes writes on a write-protected drive too
+        }
     }
     const Drive d = drive_of(m, out.drive);
     if (d.folder.empty()) {
@@ -207,16 +219,18 @@ DosPath dos_resolve(std::string_view name, DosNameUse use, bool for_writing) {
     // Walks down from the root, each part found whatever its case.
     int fd = open(d.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        out.error = doserr::path_not_found;
+        out.error = errno == EMFILE || errno == ENFILE ? doserr::too_many_open_files : doserr::path_not_found;
         return out;
     }
     const size_t parents = parts.empty() ? 0 : parts.size() - 1;
     for (size_t i = 0; i < parents; ++i) {
         std::string host = find_entry(fd, parts[i]);
         int next = host.empty() ? -1 : openat(fd, host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int why = errno;
         close(fd);
         if (next < 0) {
-            out.error = doserr::path_not_found;
+            out.error = !host.empty() && (why == EMFILE || why == ENFILE) ? doserr::too_many_open_files
+                                                                          : doserr::path_not_found;
             return out;
         }
         parts[i] = host;
@@ -231,6 +245,18 @@ DosPath dos_resolve(std::string_view name, DosNameUse use, bool for_writing) {
         out.name = parts.back();
     }
     out.parts = std::move(parts);
+    if (device != DosDevice::none) {
+        struct stat st;
+        const bool folder_there =
+            out.parts.empty() ||
+            (out.found && fstatat(out.folder, out.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode));
+        DosPath dev;
+        dev.drive = out.drive;
+        dev.read_only = out.read_only;
+        if (folder_there) dev.device = device;
+        else dev.error = doserr::path_not_found;
+        return dev;
+    }
     return out;
 }
 

@@ -88,6 +88,8 @@ void close_handle(Regs& r) {
     Machine& m = machine();
     DosHandle* h = handle_of(m, r.x.bx);
     if (!h) return fail(r, doserr::invalid_handle);
+    if (h->kit) return fail(r, doserr::access_denied);  // the kit's stream closes it
+    if (h->fd >= 0 && h->access != 0) dos_stamp_file(h->fd);
     if (h->fd >= 0) close(h->fd);
     *h = DosHandle{};
     done(r);
@@ -517,7 +519,35 @@ bool dos_file_services(Regs& r, SegRegs& s) {
     }
 }
 
+void dos_stamp_file(int fd) {
+    const int64_t ms = clock_read(machine()).ms;
+    const timespec at{time_t(ms / 1000), long(ms % 1000) * 1000000};
+    const timespec both[2] = {at, at};
+    futimens(fd, both);
+}
+
+int dos_handle_take(int fd, DosDevice device, uint8_t access) {
+    Machine& m = machine();
+    const int slot = free_handle(m);
+    if (slot < 0) return -1;
+    DosHandle& h = m.dos_handles[size_t(slot)];
+    h = DosHandle{};
+    h.open = true;
+    h.fd = fd;
+    h.device = fd >= 0 ? DosDevice::none : device;
+    h.access = access;
+    h.kit = true;
+    return slot;
+}
+
+void dos_handle_give_back(int handle) {
+    Machine* m = machine_if_booted();  // a stream closed after the PC's end has nothing to give back
+    if (!m || handle < 0 || size_t(handle) >= m->dos_handles.size() || !m->dos_handles[size_t(handle)].kit) return;
+    m->dos_handles[size_t(handle)] = DosHandle{};
+}
+
 void dos_files_boot(Machine& m) {
+    m.dos_handles.assign(size_t(m.settings.files < 5 ? 5 : m.settings.files), DosHandle{});
     char here[PATH_MAX];
     m.dos_start_folder = getcwd(here, sizeof here) ? here : "";
     static constexpr DosDevice standard[5] = {DosDevice::con, DosDevice::con, DosDevice::con, DosDevice::aux,
@@ -533,7 +563,9 @@ void dos_files_boot(Machine& m) {
 
 void dos_files_end(Machine& m) {
     for (DosHandle& h : m.dos_handles) {
-        if (h.fd >= 0) close(h.fd);
+        // DOS closed every handle at the program's end, stamping those written.
+        if (h.fd >= 0 && h.access != 0) dos_stamp_file(h.fd);
+        if (h.fd >= 0 && !h.kit) close(h.fd);
         h = DosHandle{};
     }
 }

@@ -40,6 +40,19 @@ uint16_t dos_set_attributes(std::string_view name, uint8_t attributes);
 uint16_t dos_make_directory(std::string_view name);
 uint16_t dos_remove_directory(std::string_view name);
 
+// DOS's handle table is shared with the kit's open, creat and fopen: a
+// descriptor the kit opened takes a free handle (the kit keeps the
+// descriptor and closes it itself). Returns the handle, or -1 when every
+// handle is taken (DOS's error 4, "too many open files").
+int dos_handle_take(int fd, DosDevice device, uint8_t access);
+// Gives back a handle dos_handle_take handed out.
+void dos_handle_give_back(int handle);
+
+// Stamps the file under fd with the PC's date and time, as DOS stamped a
+// file written through a handle when it was closed (QUORVEX_DATE then
+// reaches DIR and findfirst too).
+void dos_stamp_file(int fd);
+
 // The int 21h file functions: 0Eh, 19h, 1Ah, 2Fh, 39h-43h, 47h, 4Eh, 4Fh, 56h.
 // Returns false for a function that is none of them.
 bool dos_file_services(Regs& r, SegRegs& s);

@@ -25,6 +25,7 @@
 #include "graphics_dump.h"
 #include "screen_dump.h"
 #include "screen_png.h"
+#include "tone_log.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ struct HeadlessHost::State {
     HeadlessTimeout timeout;
 
     int64_t now = 0;
+    int64_t start = 0;         // the clock when the PC started: tones count from here
     int64_t step_base = 0;     // when the step at the head of the script became due
     bool wait_started = false;
     int64_t wait_until = 0;
@@ -144,6 +146,7 @@ std::optional<uint8_t> HeadlessHost::printer_status(int port) {
 
 HeadlessHost::HeadlessHost(const PcSettings& settings) : state_(new State(settings)) {
     state_->now = real_time_ms();
+    state_->start = state_->now;
     state_->step_base = state_->now;
     int cols = settings.cols ? settings.cols : 80;
     int rows = settings.rows ? settings.rows : 25;
@@ -288,8 +291,11 @@ void HeadlessHost::printer_statuses(int printer, std::vector<uint8_t> statuses, 
 
 int64_t HeadlessHost::now_ms() const { return state_->now; }
 
+std::string HeadlessHost::tone_log() const { return tone_log_text(state_->tones, state_->start, state_->now); }
+
 void HeadlessHost::set_clock_ms(int64_t ms) {
     state_->now = ms;
+    state_->start = ms;
     state_->step_base = ms;
     state_->wait_started = false;
     state_->just_waited = false;
@@ -437,6 +443,14 @@ void HeadlessHost::shutdown(const VideoFrame& last_frame) {
         std::string problem = write_screen_png(last_frame, st.settings.screen_png);
         if (!problem.empty()) {
             pc_report("quorvex headless: %s\n", problem.c_str());
+            st.shutdown_status = 2;
+        }
+    }
+    if (!st.settings.tone_log.empty()) {
+        const std::string problem = write_screen_dump(tone_log(), st.settings.tone_log);
+        if (!problem.empty()) {
+            pc_report("quorvex headless: QUORVEX_TONE_LOG=%s cannot be written: %s\n", st.settings.tone_log.c_str(),
+                      problem.c_str());
             st.shutdown_status = 2;
         }
     }

@@ -101,6 +101,9 @@ public:
     int cursor_row() const;
 
     const std::vector<ToneRecord>& tones() const;  // every tone so far, in order
+    // The tones so far as the lines QUORVEX_TONE_LOG gets (tone_log.h):
+    // "START LENGTH HZ", the start counted from the PC's start.
+    std::string tone_log() const;
     // Bytes written to printer 0-2 (headless printers record, whatever else
     // they do): the latest, at least 1 MiB and at most 2 MiB of them.
     const std::vector<uint8_t>& printer_bytes(int printer) const;

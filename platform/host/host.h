@@ -172,6 +172,10 @@ public:
     // scripted clock moves on by it.
     virtual void program_computed(int64_t ms) { (void)ms; }
 
+    // Microseconds since 1970, for waits finer than a millisecond; a host on
+    // a whole-millisecond clock need not say more than clock_ms does.
+    virtual int64_t clock_us() { return clock_ms() * 1000; }
+
     // The screen may have changed. flush = true: the program is about to wait,
     // so what it drew must be visible now.
     virtual void present(const VideoFrame& frame, bool flush) = 0;

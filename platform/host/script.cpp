@@ -9,6 +9,7 @@
 //   wait MS             MS milliseconds of the program's time pass before the next step
 //   dump FILE           the screen text as it is when the program next asks for input
 //   png FILE            the screen as a picture, at the same moment
+//   tones FILE          the speaker's tones so far (one "START LENGTH HZ" line each), at the same moment
 // Blank lines and lines starting with # are ignored. White space is space,
 // tab, vertical tab, form feed and carriage return, the same everywhere: a
 // line of nothing else is blank, and words are separated by runs of it.
@@ -172,9 +173,16 @@ void run_line(HeadlessHost& host, std::string_view line, std::string_view where)
             std::string problem = write_screen_png(current_frame(), file);
             if (!problem.empty()) h->stop(2, where + ": the png step: " + problem);
         });
+    } else if (step == "tones") {
+        std::string file = file_argument(line, "tones");
+        HeadlessHost* h = &host;
+        host.checkpoint([h, file, where = std::string(where)] {
+            const std::string problem = write_screen_dump(h->tone_log(), file);
+            if (!problem.empty()) h->stop(2, where + ": the tones step cannot write " + file + ": " + problem);
+        });
     } else {
         throw LineError("unknown step '" + step +
-                        "' (key, type, move, down, up, click, wait, dump or png)");
+                        "' (key, type, move, down, up, click, wait, dump, png or tones)");
     }
 }
 

@@ -173,6 +173,11 @@ public:
     bool waits_in_real_time() const override { return true; }
     void idle(const char* what) override;
     int64_t clock_ms() override;
+    int64_t clock_us() override {
+        timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    }
     void present(const VideoFrame& frame, bool flush) override;
     void watch_screen(const ScreenSource& source) override;
     void speaker(bool on, double hz) override;

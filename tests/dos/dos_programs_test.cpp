@@ -56,7 +56,7 @@ TEST(DosPrograms, FilesByDosNamesOnAMappedDrive) {
               "remove: 0\n"
               "outside: refused errno=ENOENT\n"
               "access: 0 -1\n"
-              "find: FILE.TXT/19 REPORT.DAT/22\n"
+              "find: FILE.TXT/19 REPORT.DAT/23\n"
               "cwd: D:\\DIR disk=3\n"
               "mkdir: 1\n"
               "rmdir: 0\n"
@@ -70,9 +70,11 @@ TEST(DosPrograms, FilesByDosNamesOnAMappedDrive) {
     // The files on the host: new ones as the program spelt them, the old
     // one in its own lower case; the printer got the report; no file is
     // named after a device and nothing is outside the drive.
-    EXPECT_EQ(contents(f.root / "drive" / "dir" / "Report.Dat"), "made by a DOS program\n");
+    // Written in text mode: the line ends in CR LF, as on DOS.
+    EXPECT_EQ(contents(f.root / "drive" / "dir" / "Report.Dat"), "made by a DOS program\r\n");
     EXPECT_EQ(contents(f.root / "drive" / "dir" / "INT21.TXT"), "through DOS");
-    EXPECT_EQ(contents(printed), "PRINTED\r\nLEFT OPEN\r\n");
+    // The program wrote "\r\n" to a text stream: DOS put CR before its LF too.
+    EXPECT_EQ(contents(printed), "PRINTED\r\r\nLEFT OPEN\r\r\n");
     EXPECT_EQ(fs::status(f.root / "drive" / "dir" / "file.txt").permissions() & fs::perms::owner_write,
               fs::perms::owner_write)
         << "made writable again";

@@ -116,6 +116,7 @@ TEST(Stdlib, ItoaFamilyInEveryRadix) {
 }
 
 TEST(Stdlib, RandomStaysInItsRangeAndRandomizeSeeds) {
+    pc_boot_headless();  // randomize reads the PC's clock
     std::vector<int> seen(7, 0);
     for (int i = 0; i < 7000; ++i) {
         const int r = random(7);

@@ -3,6 +3,8 @@
 // does with them.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -92,6 +94,23 @@ TEST(Settings, AcceptedValues) {
          [](auto& s) { return s.printers[2].kind == PrinterSetting::Kind::command && s.printers[2].target == "lpr -P x"; }},
         {"QUORVEX_PRINTER_TIMEOUT", "0", [](auto& s) { return s.printer_timeout_ms == 0; }},
         {"QUORVEX_PRINTER_TIMEOUT", "600000", [](auto& s) { return s.printer_timeout_ms == 600000; }},
+        {"QUORVEX_TEXT_FILES", "LF", [](auto& s) { return s.text_files_lf; }},
+        {"QUORVEX_TEXT_FILES", "crlf", [](auto& s) { return !s.text_files_lf; }},
+        {"QUORVEX_FILES", "8", [](auto& s) { return s.files == 8; }},
+        {"QUORVEX_FILES", "255", [](auto& s) { return s.files == 255; }},
+        {"QUORVEX_DATE", "1991-05-17T09:30:00",
+         [](auto& s) {
+             std::tm t{};
+             t.tm_year = 91, t.tm_mon = 4, t.tm_mday = 17, t.tm_hour = 9, t.tm_min = 30, t.tm_isdst = -1;
+             return s.start_date_s == int64_t(std::mktime(&t));
+         }},
+        {"QUORVEX_DATE", "2000-02-29",
+         [](auto& s) {
+             std::tm t{};
+             t.tm_year = 100, t.tm_mon = 1, t.tm_mday = 29, t.tm_isdst = -1;
+             return s.start_date_s == int64_t(std::mktime(&t));
+         }},
+        {"QUORVEX_TONE_LOG", "tones.txt", [](auto& s) { return s.tone_log == "tones.txt"; }},
         {"QUORVEX_DRIVE_A", QUORVEX_SOURCE_DIR,
          [](auto& s) { return s.drives.at('A').folder == QUORVEX_SOURCE_DIR && !s.drives.at('A').read_only; }},
         {"QUORVEX_DRIVE_Z", "ro:" QUORVEX_SOURCE_DIR "/tests",
@@ -140,6 +159,15 @@ TEST(Settings, RefusedValuesNameTheVariableAndWhatItAccepts) {
         {"QUORVEX_PRINTER_TIMEOUT", "600001", "milliseconds 0-600000"},
         {"QUORVEX_PRINTER_TIMEOUT", "5s", "milliseconds 0-600000"},
         {"QUORVEX_PRINTER_TIMEOUT", "", "milliseconds 0-600000"},
+        {"QUORVEX_TEXT_FILES", "dos", "crlf (as on DOS) or lf"},
+        {"QUORVEX_FILES", "7", "8-255"},
+        {"QUORVEX_FILES", "256", "8-255"},
+        {"QUORVEX_DATE", "1979-12-31", "YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS"},
+        {"QUORVEX_DATE", "1991-05-17 09:30", "YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS"},
+        {"QUORVEX_DATE", "1991-13-01", "YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS"},
+        {"QUORVEX_DATE", "1991-02-30", "a date of the calendar"},
+        {"QUORVEX_DATE", "1991-05-17T24:00:00", "YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS"},
+        {"QUORVEX_TONE_LOG", "", "a file name"},
         {"QUORVEX_DRIVE_C", "ro:", "an existing folder, ro:FOLDER"},
         {"QUORVEX_DRIVE_D", "/no/such/quorvex/folder", "an existing folder, ro:FOLDER"},
         {"QUORVEX_DRIVE_E", "ro:/no/such/quorvex/folder", "an existing folder, ro:FOLDER"},

@@ -10,6 +10,9 @@
 //   frames MS     a game loop of delay(MS) and kbhit() until a key, counting
 //                 frames (headless: run under a script's wait)
 //   ticks         clock() over a delay(1000), and the BIOS tick counts
+// The figures go to a host file named on the command line: this file's
+// stdio names are the host's, not the DOS ones of the kit's <stdio.h>.
+#define QUORVEX_DOS_HOST_NAMES
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -97,6 +100,7 @@ void delays(unsigned ms, int n) {
     figure("delay_wall_s", wall);
     figure("delay_cpu_s", cpu_seconds() - cpu);
     figure("delay_cpu_percent", 100.0 * (cpu_seconds() - cpu) / wall);
+    figure("delay_error_min_ms", error_ms.front());
     figure("delay_error_median_ms", error_ms[error_ms.size() / 2]);
     figure("delay_error_max_ms", error_ms.back());
 }

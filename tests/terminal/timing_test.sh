@@ -3,7 +3,8 @@
 # probe: 10,000 empty polls of each kind in a row end in a moment (here:
 # long before the pane's wait gives up; bench/clock_bench.sh prints the
 # times), a 3-second delay sleeps (its processor time is a small part of
-# its length, from getrusage), and clock() counts timer ticks over a delay.
+# its length, from getrusage), delay(5) never ends early, and clock()
+# counts timer ticks over a delay.
 name=timing
 set -euo pipefail
 source "${BASH_SOURCE[0]%/*}/tmux_session.sh" || exit 1
@@ -33,6 +34,15 @@ cpu=$(value delay_cpu_percent "$work/delay.txt")
 wall=$(value delay_wall_s "$work/delay.txt")
 awk -v w="$wall" 'BEGIN { exit !(w >= 3.0) }' || fail "the delay ended early: ${wall} s"
 awk -v c="$cpu" 'BEGIN { exit !(c < 20) }' || fail "a 3 s delay used ${cpu} % of a core"
+stop
+
+# delay(5) 200 times: none ends before its 5 ms (bench/delay_bench.sh
+# prints how much after).
+start "$probe" delay 5 200 "$work/delay5.txt"
+wait_for "probe done"
+wait_for "exit status 0"
+shortest=$(value delay_error_min_ms "$work/delay5.txt")
+awk -v e="$shortest" 'BEGIN { exit !(e >= 0) }' || fail "a delay(5) ended early: ${shortest} ms after its time"
 stop
 
 # clock() over a delay of a second: at least 18 ticks (18.2 a second).

@@ -25,6 +25,8 @@ QUORVEX_DOS_WEAK int stricmp(const char* s1, const char* s2) { return strnicmp(s
 
 QUORVEX_DOS_WEAK int strcmpi(const char* s1, const char* s2) { return strnicmp(s1, s2, size_t(-1)); }
 
+QUORVEX_DOS_WEAK int strncmpi(const char* s1, const char* s2, size_t maxlen) { return strnicmp(s1, s2, maxlen); }
+
 QUORVEX_DOS_WEAK char* strupr(char* s) {
     for (char* p = s; *p; ++p)
         if (*p >= 'a' && *p <= 'z') *p = char(*p - 'a' + 'A');

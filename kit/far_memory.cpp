@@ -1,6 +1,7 @@
 // Far memory: pointers into the PC's memory, peek and poke, the far heap and
 // copies between far addresses.
 #include <cstring>
+#include <map>
 
 #include "machine.h"
 #include "pc.h"
@@ -75,3 +76,25 @@ QUORVEX_DOS_WEAK void movedata(unsigned srcseg, unsigned srcoff, unsigned dstseg
 QUORVEX_DOS_WEAK void movmem(const void* src, void* dest, unsigned length) { std::memmove(dest, src, length); }
 
 QUORVEX_DOS_WEAK void setmem(void* dest, unsigned length, char value) { std::memset(dest, value, length); }
+
+QUORVEX_DOS_WEAK unsigned long quorvex_coreleft_far(void) { return farcoreleft(); }
+
+QUORVEX_DOS_WEAK unsigned quorvex_coreleft_near(void) {
+    const unsigned long left = farcoreleft();
+    return left > 0xFFFFu ? 0xFFFFu : unsigned(left);
+}
+
+QUORVEX_DOS_WEAK int farheapcheck(void) {
+    Machine& m = machine();
+    // Free and used blocks together must tile the heap without overlap.
+    std::map<uint32_t, uint32_t> all(m.heap_free.begin(), m.heap_free.end());
+    for (const auto& [seg, paras] : m.heap_used)
+        if (!all.emplace(seg, paras).second) return _HEAPCORRUPT;
+    uint32_t at = layout::heap_first_segment;
+    const uint32_t end = layout::conventional_end >> 4;
+    for (const auto& [seg, paras] : all) {
+        if (seg < at || paras == 0 || seg + paras > end) return _HEAPCORRUPT;
+        at = seg + paras;
+    }
+    return m.heap_used.empty() ? _HEAPEMPTY : _HEAPOK;
+}

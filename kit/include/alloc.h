@@ -23,6 +23,24 @@ void farfree(void far *block);
    conventional memory (A0000h); free gaps below it are not counted, as with
    Turbo C. */
 unsigned long farcoreleft(void);
+/* farcoreleft in the models with far data (compact, large, huge), as Turbo C's coreleft there. */
+unsigned long quorvex_coreleft_far(void);
+/* farcoreleft up to 65535 (what the small models' 64 KiB data segment could
+   hold), as Turbo C's coreleft in tiny, small and medium. */
+unsigned quorvex_coreleft_near(void);
+#if defined(__COMPACT__) || defined(__LARGE__) || defined(__HUGE__)
+#define coreleft quorvex_coreleft_far /* the free memory of the PC's heap */
+#else
+#define coreleft quorvex_coreleft_near /* the free memory of the PC's heap, up to 64 KiB */
+#endif
+
+#define _HEAPEMPTY 1 /* farheapcheck: no block is in use */
+#define _HEAPOK 2 /* farheapcheck: the heap's blocks are in order */
+#define _HEAPCORRUPT (-1) /* farheapcheck: the heap's bookkeeping is damaged */
+/* Checks the far heap in the PC's memory: _HEAPOK, _HEAPEMPTY when no
+   block is in use, _HEAPCORRUPT when its free list overlaps or runs past
+   conventional memory. */
+int farheapcheck(void);
 
 QUORVEX_DOS_END
 

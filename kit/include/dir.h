@@ -6,11 +6,13 @@
 #ifndef QUORVEX_DOS_DIR_H
 #define QUORVEX_DOS_DIR_H
 
-/* The host's declarations come first, so that the names below replace
-   them everywhere after this point. */
+/* <sys/stat.h>'s mkdir comes first, so that the macro below replaces it
+   everywhere after this point. <unistd.h> is not included (its pause,
+   sleep, link, dup are names DOS programs define for themselves): where a
+   program includes it after this header, its getcwd, chdir and rmdir
+   become declarations of the kit's functions below, which they match. */
+#include <stddef.h>
 #include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
 
 #include "_dos_kit.h"
 
@@ -32,7 +34,7 @@ QUORVEX_DOS_BEGIN
 #define FA_RDONLY 0x01 /* attribute: read-only */
 #define FA_HIDDEN 0x02 /* attribute: hidden (no host file has it) */
 #define FA_SYSTEM 0x04 /* attribute: system (no host file has it) */
-#define FA_LABEL 0x08 /* attribute: volume label (none is found) */
+#define FA_LABEL 0x08 /* attribute: volume label; findfirst with it alone gives the drive's QUORVEX_LABEL_x */
 #define FA_DIREC 0x10 /* attribute: a folder; findfirst lists folders when asked for it */
 #define FA_ARCH 0x20 /* attribute: archive, set on every file */
 #endif
@@ -72,15 +74,15 @@ int getcurdir(int drive, char *directory);
 
 /* getcwd as DOS gave it, "C:\DIR\SUB", into buf of buflen bytes (NULL:
    a malloc'd buffer). NULL with errno ERANGE when it does not fit. */
-char *quorvex_getcwd(char *buf, int buflen);
+char *quorvex_getcwd(char *buf, size_t buflen) QUORVEX_DOS_NOTHROW;
 /* chdir with a DOS name: the current directory of its drive (the current
    drive stays). 0, or -1 with errno ENOENT. */
-int quorvex_chdir(const char *path);
+int quorvex_chdir(const char *path) QUORVEX_DOS_NOTHROW;
 /* mkdir with a DOS name (a mode argument, as the host's mkdir takes, is
    accepted and ignored). 0, or -1 with errno ENOENT or EACCES. */
 int quorvex_mkdir(const char *path, ...);
 /* rmdir with a DOS name: 0, or -1 with errno (EACCES for the current directory). */
-int quorvex_rmdir(const char *path);
+int quorvex_rmdir(const char *path) QUORVEX_DOS_NOTHROW;
 
 QUORVEX_DOS_END
 

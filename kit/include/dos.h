@@ -198,6 +198,46 @@ void sound(unsigned hz);
    keeps its divisor. */
 void nosound(void);
 
+/* Waits seconds seconds on the PC's clock, as delay(seconds * 1000) (the
+   headless clock sees it); returns 0. glibc's sleep of <unistd.h>, where it
+   comes later, declares the same function. */
+unsigned int quorvex_sleep(unsigned int seconds);
+#ifndef QUORVEX_DOS_HOST_NAMES
+#define sleep(seconds) quorvex_sleep(seconds) /* Turbo C's, on the PC's clock */
+#endif
+
+/* DOS's Ctrl+Break checking (BREAK=ON/OFF, function 33h): 1 on, 0 off. The
+   PC has no break (Ctrl+C is a key): the setting is kept and nothing else. */
+int getcbrk(void);
+/* Sets the Ctrl+Break checking (cbrkvalue 0 off, else on); returns the value set. */
+int setcbrk(int cbrkvalue);
+
+/* What country (DOS function 38h) tells of the country's conventions. */
+struct COUNTRY {
+    int co_date; /* date format: 0 USA (m d y), 1 Europe (d m y), 2 Japan (y m d) */
+    char co_curr[5]; /* currency symbol */
+    char co_thsep[2]; /* thousands separator */
+    char co_desep[2]; /* decimal separator */
+    char co_dtsep[2]; /* date separator */
+    char co_tmsep[2]; /* time separator */
+    char co_currstyle; /* currency: 0 before, 1 after, 2 before with a space, 3 after with a space */
+    char co_digits; /* digits after the decimal separator in money */
+    char co_time; /* 0 12-hour clock, 1 24-hour */
+    long co_case; /* the case map routine (none here: 0) */
+    char co_dasep[2]; /* data-list separator */
+    char co_fill[10]; /* reserved */
+};
+/* The conventions of country xcode into *cp (the PC's DOS knows country 1,
+   the USA, which 0 asks for as the current one): cp, or NULL for another
+   country or a change (cp == -1). */
+struct COUNTRY *country(int xcode, struct COUNTRY *cp);
+
+/* The stack's size in bytes as the program asked for it (Turbo C linked it
+   in; here the host's stack, 8 MiB or more, is the program's whatever it says). */
+extern unsigned _stklen;
+/* The near heap's size as asked for (here the host's heap: nothing is bound by it). */
+extern unsigned _heaplen;
+
 /* The local date and time (DOS functions 2Ah and 2Ch). struct date is the
    date as getdate fills it in (Turbo C). */
 struct date {
@@ -221,6 +261,11 @@ void quorvex_getdate(struct date *datep);
 /* Fills *timep with the time of day, the host's local time through DOS
    function 2Ch. */
 void gettime(struct time *timep);
+
+/* A DOS date and time as seconds since 1 January 1970 GMT (local time of the host). */
+long dostounix(struct date *d, struct time *t);
+/* The other way: seconds since 1970 into *d and *t (local time). */
+void unixtodos(long time, struct date *d, struct time *t);
 
 /* The same in Microsoft C's form: the date as _dos_getdate fills it in. */
 struct dosdate_t {
@@ -248,7 +293,7 @@ void _dos_gettime(struct dostime_t *timep);
 #define FA_RDONLY 0x01 /* read-only */
 #define FA_HIDDEN 0x02 /* hidden (no host file has it) */
 #define FA_SYSTEM 0x04 /* system (no host file has it) */
-#define FA_LABEL 0x08 /* volume label (none is found) */
+#define FA_LABEL 0x08 /* volume label: findfirst with it alone gives the drive's QUORVEX_LABEL_x */
 #define FA_DIREC 0x10 /* a folder */
 #define FA_ARCH 0x20 /* archive: set on every file */
 #endif

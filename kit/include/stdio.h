@@ -35,6 +35,9 @@ int quorvex_remove(const char *name);
 /* rename with DOS names on one drive: 0, or -1 with errno set (ENOENT,
    EACCES when the new name exists, EXDEV across drives). */
 int quorvex_rename(const char *from, const char *to);
+/* Writes out the buffers of every open stream (Turbo C's flushall) and
+   returns how many streams are open, the standard ones included. */
+int flushall(void);
 
 #ifdef __cplusplus
 }

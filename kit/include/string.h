@@ -21,6 +21,8 @@ int stricmp(const char *s1, const char *s2);
 int strcmpi(const char *s1, const char *s2);
 /* stricmp of at most maxlen characters. */
 int strnicmp(const char *s1, const char *s2, size_t maxlen);
+/* strnicmp by another name (Turbo C++ had both). */
+int strncmpi(const char *s1, const char *s2, size_t maxlen);
 /* Turns a-z in s to upper case in place; returns s. */
 char *strupr(char *s);
 /* Turns A-Z in s to lower case in place; returns s. */

@@ -1,0 +1,50 @@
+/* Turbo C's runtime names, one line each, on the emulated PC. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <alloc.h>
+#include <bios.h>
+#include <dir.h>
+#include <dos.h>
+#include <time.h>
+
+int main(void)
+{
+    struct ffblk f;
+    char drive[MAXDRIVE], dir[MAXDIR], name[MAXFILE], ext[MAXEXT], path[MAXPATH];
+    unsigned long before, after;
+    void far *block;
+    clock_t start;
+    int flags, found;
+    char swapped[5];
+    struct COUNTRY c;
+
+    before = farcoreleft();
+    block = farmalloc(16000L);
+    after = farcoreleft();
+    printf("core: %d %d %d\n", before - after >= 16000L && before - after < 16100L, coreleft() <= 0xFFFFu,
+           farheapcheck() == _HEAPOK);
+    farfree(block);
+    printf("rot: %04x %04x %08lx %08lx %02x %02x\n", _rotl(0x8001, 1), _rotr(0x8001, 4), _lrotl(0x80000001UL, 4),
+           _lrotr(0x12345678UL, 8), _crotl(0x81, 1), _crotr(0x81, 1));
+
+    flags = fnsplit("C:\\GAMES\\SNAKE.CFG", drive, dir, name, ext);
+    printf("split: %s|%s|%s|%s %d\n", drive, dir, name, ext, flags == (DRIVE | DIRECTORY | FILENAME | EXTENSION));
+    fnmerge(path, "A:", "\\DATA\\", "SCORES", ".DAT");
+    printf("merge: %s\n", path);
+
+    found = findfirst("C:\\*.*", &f, FA_LABEL);
+    printf("label: %d %s %d\n", found, found == 0 ? f.ff_name : "-", found == 0 ? f.ff_attrib : -1);
+
+    start = clock();
+    sleep(2);
+    printf("slept: %d\n", (int)(clock() - start));
+
+    printf("flush: %d\n", flushall() >= 3);
+    printf("bios: %d %d %d\n", biosmemory(), (biosequip() >> 4) & 3, _bios_memsize());
+    swab("ABCD", swapped, 4);
+    swapped[4] = 0;
+    printf("misc: %s %d %d %d\n", swapped, strncmpi("HELLO", "help", 3), _osmajor, setcbrk(1) + getcbrk());
+    printf("country: %s %s\n", country(0, &c) ? c.co_curr : "-", c.co_dtsep);
+    return 0;
+}

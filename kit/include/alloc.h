@@ -41,6 +41,29 @@ unsigned quorvex_coreleft_near(void);
    block is in use, _HEAPCORRUPT when its free list overlaps or runs past
    conventional memory. */
 int farheapcheck(void);
+/* A block of nbytes in the PC's memory with the first bytes of oldblock
+   (a block of farmalloc; NULL: farmalloc), which is given back; NULL when
+   no block that large is free (oldblock stays). */
+void far *farrealloc(void far *oldblock, unsigned long nbytes);
+
+/* What the emulated PC cannot do, refused at the call with the reason. The
+   break value is the host's (glibc's brk and sbrk move the host's heap,
+   not the PC's memory): take memory with malloc or farmalloc. */
+int brk(void *addr) QUORVEX_DOS_NOTHROW
+    __attribute__((error("brk: the break value is the host's, not the PC's memory: use malloc or farmalloc (docs/porting.md, The runtime)")));
+/* Refused like brk. */
+void *sbrk(__intptr_t incr) QUORVEX_DOS_NOTHROW
+    __attribute__((error("sbrk: the break value is the host's, not the PC's memory: use malloc or farmalloc (docs/porting.md, The runtime)")));
+/* The near heap is the host's: its checks are glibc's (MALLOC_CHECK_=3). */
+#define heapcheck(...) _Pragma("GCC error \"heapcheck: the near heap is the host's C library's: check it with MALLOC_CHECK_=3, the far heap with farheapcheck\"") 0
+/* Refused like heapcheck. */
+#define heapwalk(...) _Pragma("GCC error \"heapwalk: the near heap is the host's C library's and cannot be walked: see farheapcheck\"") 0
+/* Refused like heapcheck. */
+#define heapfillfree(...) _Pragma("GCC error \"heapfillfree: the near heap is the host's C library's: see farheapcheck\"") 0
+/* Refused like heapcheck. */
+#define heapchecknode(...) _Pragma("GCC error \"heapchecknode: the near heap is the host's C library's: see farheapcheck\"") 0
+/* The far heap's blocks are kept outside the PC's memory and not walked. */
+#define farheapwalk(...) _Pragma("GCC error \"farheapwalk: the far heap's list is kept outside the PC's memory: use farheapcheck and farcoreleft\"") 0
 
 QUORVEX_DOS_END
 

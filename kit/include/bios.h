@@ -36,6 +36,14 @@ unsigned _bios_memsize(void);
 /* The BIOS tick count (interrupt 1Ah): cmd 0 reads it, cmd 1 sets it to
    newtime; returns the count (18.2 a second since midnight). */
 long biostime(int cmd, long newtime);
+/* Refused: the PC has no serial ports. */
+#define bioscom(...) _Pragma("GCC error \"bioscom: the emulated PC has no serial ports (docs/porting.md, What the PC has and lacks)\"") 0
+/* Refused like bioscom. */
+#define _bios_serialcom(...) _Pragma("GCC error \"_bios_serialcom: the emulated PC has no serial ports (docs/porting.md, What the PC has and lacks)\"") 0
+/* Refused: drives are host folders, without sectors. */
+#define biosdisk(...) _Pragma("GCC error \"biosdisk: the PC's drives are host folders without sectors: use the file functions (stdio.h, io.h)\"") 0
+/* Refused like biosdisk. */
+#define _bios_disk(...) _Pragma("GCC error \"_bios_disk: the PC's drives are host folders without sectors: use the file functions (stdio.h, io.h)\"") 0
 #define _TIME_GETCLOCK 0 /* _bios_timeofday: read the tick count */
 #define _TIME_SETCLOCK 1 /* _bios_timeofday: set it */
 /* biostime as Microsoft C's: service 0 reads the count into *timeval

@@ -198,6 +198,23 @@ void sound(unsigned hz);
    keeps its divisor. */
 void nosound(void);
 
+/* DOS's memory blocks (function 48h/49h) in the PC's conventional memory,
+   the heap farmalloc uses: size paragraphs into *segp; -1 when done, else
+   the largest free block's paragraphs. */
+int allocmem(unsigned size, unsigned *segp);
+/* Gives back a block of allocmem: 0, or -1 for a segment it did not give. */
+int freemem(unsigned segx);
+/* Refused: the PC's heap cannot resize a block in place. */
+#define setblock(...) _Pragma("GCC error \"setblock: the PC's heap cannot resize a block in place: use farrealloc (alloc.h)\"") 0
+/* Refused: no program image is loaded on the PC, so there is no PSP. */
+#define getpsp(...) _Pragma("GCC error \"getpsp: the program is host code, no image the PC loaded: there is no PSP; the command line is main's argc and argv\"") 0
+/* Refused like getpsp. */
+#define _psp _Pragma("GCC error \"_psp: the program is host code, no image the PC loaded: there is no PSP; the command line is main's argc and argv\"") 0
+/* Refused: the PC has no file control blocks. */
+#define parsfnm(...) _Pragma("GCC error \"parsfnm: the PC's DOS has no file control blocks: split names with fnsplit (dir.h)\"") 0
+/* Refused: drives are host folders, which report no clusters. */
+#define getdfree(...) _Pragma("GCC error \"getdfree: the PC's drives are host folders without clusters: a program that needs the free space may assume plenty\"") 0
+
 /* Waits seconds seconds on the PC's clock, as delay(seconds * 1000) (the
    headless clock sees it); returns 0. glibc's sleep of <unistd.h>, where it
    comes later, declares the same function. */
@@ -231,6 +248,14 @@ struct COUNTRY {
    the USA, which 0 asks for as the current one): cp, or NULL for another
    country or a change (cp == -1). */
 struct COUNTRY *country(int xcode, struct COUNTRY *cp);
+
+/* The DOS version the PC reports (5.00), as <stdlib.h> has them too:
+   major in the low byte of _version, minor in the high byte. */
+extern unsigned _version;
+/* The DOS version's major number (5). */
+extern unsigned char _osmajor;
+/* The DOS version's minor number (0). */
+extern unsigned char _osminor;
 
 /* The stack's size in bytes as the program asked for it (Turbo C linked it
    in; here the host's stack, 8 MiB or more, is the program's whatever it says). */

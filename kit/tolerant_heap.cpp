@@ -9,8 +9,8 @@
 // Every block is handed out by glibc (__libc_malloc and its family); this
 // file keeps the set of blocks in use beside them, in memory of its own
 // (mmap), so that a free can tell a block in use from one already given
-// back. A pointer it never handed out (allocated before it, by the dynamic
-// loader) goes to glibc unchanged.
+// back. A pointer it never handed out (an uninitialised pointer given to
+// delete) is left alone as well, and reported.
 //
 // Under AddressSanitizer and ThreadSanitizer the sanitizer owns malloc and
 // reports such faults itself: there the file defines the kit's marker alone.
@@ -60,10 +60,11 @@ namespace {
 enum class Kind : uint8_t { none = 0, plain = 1, object = 2, array = 3 };
 
 // The faults the heap survives, in the order of the report.
-enum Fault { freed_twice, delete_of_array, array_delete_of_object, fault_count };
+enum Fault { freed_twice, never_given, delete_of_array, array_delete_of_object, fault_count };
 
 const char* const fault_text[fault_count] = {
     "a block was freed a second time (free, delete or farfree)",
+    "free or delete of a pointer the heap never gave (an uninitialised pointer, say)",
     "delete of a block that new[] gave",
     "delete[] of a block that new gave",
 };
@@ -210,11 +211,13 @@ void* untrack(void* block, Kind how, void* caller) {
         }
     }
     if (kind == Kind::none) {
-        if (!heap.broken && recently_freed(key)) {
-            note(freed_twice, caller);
-            return nullptr;
-        }
-        return block;  // never handed out here: glibc's own
+        if (heap.broken) return block;  // no table to tell: glibc's check
+        // Every block of the program's heap is in the table from the first
+        // allocation on (the dynamic loader's own first blocks are never
+        // given back through free), so this one was never handed out: the
+        // DOS heap took such a pointer without a word, and so does this one.
+        note(recently_freed(key) ? freed_twice : never_given, caller);
+        return nullptr;
     }
     if (how == Kind::object && kind == Kind::array) note(delete_of_array, caller);
     if (how == Kind::array && kind == Kind::object) note(array_delete_of_object, caller);
@@ -304,7 +307,7 @@ __attribute__((weak)) void free(void* block) { release(block, Kind::plain, QUORV
 __attribute__((weak)) void* realloc(void* block, size_t size) {
     if (!block) return allocate(size, Kind::plain);
     void* back = untrack(block, Kind::plain, QUORVEX_HEAP_CALLER);
-    if (!back) return allocate(size, Kind::plain);  // a freed block: a new one, as DOS's heap gave
+    if (!back) return allocate(size, Kind::plain);  // a freed or foreign block: a new one
     void* p = __libc_realloc(back, size);
     if (p) {
         track(p, Kind::plain);

@@ -31,6 +31,7 @@ QUORVEX_DOS_BEGIN
 #define DRIVE 0x10 /* fnsplit: there is a drive */
 
 #ifndef FA_RDONLY
+#define FA_NORMAL 0x00 /* attribute: a plain file (Borland C++) */
 #define FA_RDONLY 0x01 /* attribute: read-only */
 #define FA_HIDDEN 0x02 /* attribute: hidden (no host file has it) */
 #define FA_SYSTEM 0x04 /* attribute: system (no host file has it) */

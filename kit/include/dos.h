@@ -315,6 +315,7 @@ void _dos_gettime(struct dostime_t *timep);
 
 /* File attributes as DOS keeps them (Turbo C's FA_*, Microsoft C's _A_*). */
 #ifndef FA_RDONLY
+#define FA_NORMAL 0x00 /* attribute: a plain file (Borland C++) */
 #define FA_RDONLY 0x01 /* read-only */
 #define FA_HIDDEN 0x02 /* hidden (no host file has it) */
 #define FA_SYSTEM 0x04 /* system (no host file has it) */

@@ -35,6 +35,38 @@ extern "C" {
 void *memccpy(void *dest, const void *src, int c, size_t n) __THROW;
 #endif
 
+/* Borland C++'s and Microsoft C's far forms of the string and memory
+   functions: every pointer is one size here, so each is its near form. */
+#define _fmemccpy memccpy /* far memccpy: memccpy */
+#define _fmemchr memchr /* far memchr: memchr */
+#define _fmemcmp memcmp /* far memcmp: memcmp */
+#define _fmemcpy memcpy /* far memcpy: memcpy */
+#define _fmemicmp memicmp /* far memicmp: memicmp */
+#define _fmemmove memmove /* far memmove: memmove */
+#define _fmemset memset /* far memset: memset */
+#define _fstrcat strcat /* far strcat: strcat */
+#define _fstrchr strchr /* far strchr: strchr */
+#define _fstrcmp strcmp /* far strcmp: strcmp */
+#define _fstrcpy strcpy /* far strcpy: strcpy */
+#define _fstrcspn strcspn /* far strcspn: strcspn */
+#define _fstrdup strdup /* far strdup: strdup */
+#define _fstricmp stricmp /* far stricmp: stricmp */
+#define _fstrlen strlen /* far strlen: strlen */
+#define _fstrlwr strlwr /* far strlwr: strlwr */
+#define _fstrncat strncat /* far strncat: strncat */
+#define _fstrncmp strncmp /* far strncmp: strncmp */
+#define _fstrncpy strncpy /* far strncpy: strncpy */
+#define _fstrnicmp strnicmp /* far strnicmp: strnicmp */
+#define _fstrnset strnset /* far strnset: strnset */
+#define _fstrpbrk strpbrk /* far strpbrk: strpbrk */
+#define _fstrrchr strrchr /* far strrchr: strrchr */
+#define _fstrrev strrev /* far strrev: strrev */
+#define _fstrset strset /* far strset: strset */
+#define _fstrspn strspn /* far strspn: strspn */
+#define _fstrstr strstr /* far strstr: strstr */
+#define _fstrtok strtok /* far strtok: strtok */
+#define _fstrupr strupr /* far strupr: strupr */
+
 /* strcmp with upper and lower case letters equal (code page 437's
    letters A-Z and a-z): below 0, 0 or above 0. */
 int stricmp(const char *s1, const char *s2);
@@ -42,6 +74,8 @@ int stricmp(const char *s1, const char *s2);
 int strcmpi(const char *s1, const char *s2);
 /* stricmp of at most maxlen characters. */
 int strnicmp(const char *s1, const char *s2, size_t maxlen);
+/* memcmp with upper and lower case letters equal (A-Z, a-z). */
+int memicmp(const void *s1, const void *s2, size_t n);
 /* strnicmp by another name (Turbo C++ had both). */
 int strncmpi(const char *s1, const char *s2, size_t maxlen);
 /* Turns a-z in s to upper case in place; returns s. */

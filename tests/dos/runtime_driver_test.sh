@@ -83,7 +83,8 @@ if [[ $sanitized == 0 ]]; then
   row twicepp.txt 1 "made 5 gone 3"
   grep -q "freed a second time .*(once)" twicepp.err || fail "TWICE.CPP report: $(cat twicepp.err)"
   grep -q "delete of a block that new\[\] gave (2 times).* in main" twicepp.err || fail "TWICE.CPP report: $(cat twicepp.err)"
-  [[ $(wc -l <twicepp.err) == 2 ]] || fail "TWICE.CPP reports more than each kind once: $(cat twicepp.err)"
+  grep -q "pointer the heap never gave .*(once)" twicepp.err || fail "TWICE.CPP report: $(cat twicepp.err)"
+  [[ $(wc -l <twicepp.err) == 3 ]] || fail "TWICE.CPP reports more than each kind once: $(cat twicepp.err)"
   # A program without faults says nothing.
   run quiet.txt ./rtnames >/dev/null 2>quiet.err
   [[ ! -s quiet.err ]] || fail "a program without faults got a report: $(cat quiet.err)"

@@ -1,5 +1,6 @@
 // delete of new[] (with a destructor, so new[] keeps a count in front) and a
-// double delete, as Turbo C++'s heap forgave.
+// double delete and delete of a pointer new never gave, as Turbo C++'s
+// heap forgave.
 #include <iostream.h>
 
 int made = 0, gone = 0;
@@ -19,6 +20,8 @@ int main()
     delete one;
     char *text = new char[10];
     delete text;
+    int *never = (int *)0x1230;  // as an uninitialised member holds
+    delete never;
     cout << "made " << made << " gone " << gone << endl;
     return 0;
 }

@@ -73,9 +73,15 @@ type n
 key Enter
 KEYS
 
-# The cause of a failed build, from the driver's diagnostics, by class.
+# The cause of a failed build, from the driver's diagnostics (and the
+# program's folder FOLDER for inline assembly, which GCC reports as a syntax
+# error), by class.
 build_cause() {
-  local log=$1 line
+  local log=$1 folder=$2 line
+  if grep -rqsE '^[[:space:]]*_?_?asm[[:space:]]*(\{|$)' "$folder" --include='*.[cChH]' --include='*.[cC][pP][pP]'; then
+    echo "inline assembly"
+    return
+  fi
   if grep -q "graphics.h\|BGI\|initgraph" "$log"; then echo "BGI graphics"; return; fi
   if grep -q "interrupt functions cannot\|setvect\|getvect" "$log"; then echo "interrupt handlers"; return; fi
   if grep -qi "error: .*\basm\b\|inline assembly" "$log"; then echo "inline assembly"; return; fi
@@ -84,7 +90,7 @@ build_cause() {
   if [[ -n $line ]]; then echo "missing header $(sed -E 's/.*fatal error: ([^:]*):.*/\1/' <<<"$line")"; return; fi
   line=$(grep -m1 "undefined reference to" "$log")
   if [[ -n $line ]]; then echo "missing name $(sed -E "s/.*undefined reference to .([^']*).*/\1/" <<<"$line")"; return; fi
-  line=$(grep -m1 "error: " "$log" | sed -E 's/^[^:]*:[0-9]+:[0-9]+: error: //; s/‘[^’]*’/NAME/g; s/'"'"'[^'"'"']*'"'"'/NAME/g')
+  line=$(grep -m1 "error: " "$log" | sed -E 's/^[^:]*:[0-9]+:[0-9]+: error: //')
   if [[ -n $line ]]; then echo "error: ${line:0:90}"; return; fi
   echo "build failed: $(head -c 90 "$log" | tr '\n' ' ')"
 }
@@ -113,7 +119,7 @@ one() {
   local built=yes runs=- cause=""
   if ! (cd "$dir" && timeout 120 "$cc" -o prog "${sources[@]}") >"$dir/build.log" 2>&1; then
     built=no
-    cause=$(build_cause "$dir/build.log")
+    cause=$(build_cause "$dir/build.log" "$tree/$folder")
   else
     local status=0
     (cd "$dir/run" && QUORVEX_HOST=headless QUORVEX_SCRIPT="$work/keys.script" QUORVEX_HEADLESS_TIMEOUT=20 \
@@ -122,11 +128,20 @@ one() {
     local shown=0
     [[ -s $dir/screen.txt ]] && grep -q '[^ ]' "$dir/screen.txt" && shown=1
     case $status in
-    0 | 3 | 4)
+    0 | 4)
       if [[ $shown == 1 ]]; then runs=yes; else runs=no; cause="ran with a blank screen"; fi ;;
+    3)
+      runs=yes  # alive, waiting for more input than the short script gives
+      [[ $shown == 1 ]] || cause="waits for input with nothing on the screen" ;;
     124) runs=no; cause="still running after 20 s of real time (a busy loop that never waits)" ;;
     134) runs=no; cause="aborted: $(grep -m1 -v '^$' "$dir/run.err" | head -c 80)" ;;
-    139) runs=no; cause="segmentation fault" ;;
+    139)
+      runs=no
+      if grep -q "memory fault at the far address" "$dir/run.err"; then
+        cause="far address without a view: $(grep -m1 -o 'far address [0-9A-F]*:[0-9A-F]*' "$dir/run.err")"
+      else
+        cause="segmentation fault"
+      fi ;;
     *) if [[ $shown == 1 ]]; then runs=yes; cause="ended with status $status"; else runs=no; cause="ended with status $status, screen blank"; fi ;;
     esac
   fi

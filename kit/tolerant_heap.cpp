@@ -261,7 +261,8 @@ void write_text(const char* s) {
 }
 
 // At the very end (after the PC gave the standard streams back): what the
-// heap survived, each kind once, with where it happened first.
+// heap survived, each kind once, with where it happened first (the call's
+// own address, one byte before the return address, for addr2line).
 __attribute__((destructor(101))) void report_faults() {
     for (int f = 0; f < fault_count; ++f) {
         if (heap.count[f] == 0) continue;
@@ -274,7 +275,7 @@ __attribute__((destructor(101))) void report_faults() {
             const char* name = std::strrchr(info.dli_fname, '/');
             std::snprintf(line, sizeof line, "quorvex: %s (%s): the heap went on, as the DOS heap did; first at %s+0x%lx%s%s\n",
                           fault_text[f], times, name ? name + 1 : info.dli_fname,
-                          (unsigned long)(at - uintptr_t(info.dli_fbase)), info.dli_sname ? " in " : "",
+                          (unsigned long)(at - 1 - uintptr_t(info.dli_fbase)), info.dli_sname ? " in " : "",
                           info.dli_sname ? info.dli_sname : "");
         } else {
             std::snprintf(line, sizeof line, "quorvex: %s (%s): the heap went on, as the DOS heap did; first at %p\n",

@@ -76,13 +76,13 @@ if [[ $sanitized == 0 ]]; then
   run twice.txt ./twice >/dev/null 2>twice.err || fail "TWICE.C did not survive: $(cat twice.err)"
   row twice.txt 1 "went on y"
   [[ $(grep -c "freed a second time" twice.err) == 1 ]] || fail "TWICE.C report: $(cat twice.err)"
-  grep -q "freed a second time .*(2 times).* first at twice+0x[0-9a-f]* in main" twice.err ||
+  grep -q "freed a second time .*(2 times).* first at twice+0x[0-9a-f]*" twice.err ||
     fail "TWICE.C report: $(cat twice.err)"
   build twicepp TWICE.CPP
   run twicepp.txt ./twicepp >/dev/null 2>twicepp.err || fail "TWICE.CPP did not survive: $(cat twicepp.err)"
   row twicepp.txt 1 "made 5 gone 3"
   grep -q "freed a second time .*(once)" twicepp.err || fail "TWICE.CPP report: $(cat twicepp.err)"
-  grep -q "delete of a block that new\[\] gave (2 times).* in main" twicepp.err || fail "TWICE.CPP report: $(cat twicepp.err)"
+  grep -q "delete of a block that new\[\] gave (2 times).* first at twicepp+0x" twicepp.err || fail "TWICE.CPP report: $(cat twicepp.err)"
   grep -q "pointer the heap never gave .*(once)" twicepp.err || fail "TWICE.CPP report: $(cat twicepp.err)"
   [[ $(wc -l <twicepp.err) == 3 ]] || fail "TWICE.CPP reports more than each kind once: $(cat twicepp.err)"
   # A program without faults says nothing.

@@ -65,6 +65,11 @@ int fnsplit(const char *path, char *drive, char *dir, char *name, char *ext);
 /* Builds path from the parts fnsplit gives (any may be NULL or empty). */
 void fnmerge(char *path, const char *drive, const char *dir, const char *name, const char *ext);
 
+/* The full DOS name of file, found in the current directory or else in
+   one of the folders of the PATH variable (DOS names separated by ;): a
+   static buffer, or NULL when it is nowhere. */
+char *searchpath(const char *file);
+
 /* The current drive: 0 = A:, 2 = C:. */
 int getdisk(void);
 /* Makes drive (0 = A:) current when it exists; returns the number of drive letters (26). */

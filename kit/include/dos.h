@@ -212,8 +212,49 @@ int freemem(unsigned segx);
 #define _psp _Pragma("GCC error \"_psp: the program is host code, no image the PC loaded: there is no PSP; the command line is main's argc and argv\"") 0
 /* Refused: the PC has no file control blocks. */
 #define parsfnm(...) _Pragma("GCC error \"parsfnm: the PC's DOS has no file control blocks: split names with fnsplit (dir.h)\"") 0
-/* Refused: drives are host folders, which report no clusters. */
-#define getdfree(...) _Pragma("GCC error \"getdfree: the PC's drives are host folders without clusters: a program that needs the free space may assume plenty\"") 0
+/* What getdfree tells of a drive (Turbo C's struct dfree). */
+struct dfree {
+    unsigned df_avail; /* free clusters */
+    unsigned df_total; /* all clusters */
+    unsigned df_bsec; /* bytes a sector (512) */
+    unsigned df_sclus; /* sectors a cluster (64); 0xFFFF: no such drive */
+};
+/* The free and total space of drive (0 the current, 1 = A:) into *dtable:
+   the host folder's file system in 32 KiB clusters, at most 65535 of them
+   (the most DOS's 16-bit counts held); df_sclus 0xFFFF for no such drive. */
+void getdfree(unsigned char drive, struct dfree *dtable);
+/* The same in Microsoft C's form (struct diskfree_t). */
+struct diskfree_t {
+    unsigned total_clusters; /* all clusters */
+    unsigned avail_clusters; /* free clusters */
+    unsigned sectors_per_cluster; /* 64 */
+    unsigned bytes_per_sector; /* 512 */
+};
+/* Fills *diskspace for drive (0 the current, 1 = A:): 0, or DOS's error 0Fh (invalid drive). */
+unsigned _dos_getdiskfree(unsigned drive, struct diskfree_t *diskspace);
+/* The current drive into *drive (1 = A:), as Microsoft C's _dos_getdrive. */
+void _dos_getdrive(unsigned *drive);
+/* Makes drive (1 = A:) current when it exists; *numdrives gets the number of drive letters (26). */
+void _dos_setdrive(unsigned drive, unsigned *numdrives);
+/* What _dos_findfirst and _dos_findnext fill in (Microsoft C's struct find_t). */
+struct find_t {
+    char reserved[21]; /* the search (_dos_findnext reads it) */
+    char attrib; /* _A_* attributes */
+    unsigned wr_time; /* DOS time: hours << 11 | minutes << 5 | seconds / 2 */
+    unsigned wr_date; /* DOS date: (year - 1980) << 9 | month << 5 | day */
+    long size; /* the size in bytes */
+    char name[13]; /* the 8.3 name in capitals */
+};
+/* Microsoft C's findfirst: 0 and *fileinfo filled in, or DOS's error
+   code (2, 3, 12h no more files) with errno set. */
+unsigned _dos_findfirst(const char *name, unsigned attrib, struct find_t *fileinfo);
+/* The next entry of the search: 0, or 12h at the end. */
+unsigned _dos_findnext(struct find_t *fileinfo);
+/* Microsoft C's allocmem: size paragraphs into *seg: 0, or 8 (not enough
+   memory) with the largest free block's paragraphs in *seg. */
+unsigned _dos_allocmem(unsigned size, unsigned *seg);
+/* Gives back a block of _dos_allocmem: 0, or 9 for a segment it did not give. */
+unsigned _dos_freemem(unsigned seg);
 
 /* Waits seconds seconds on the PC's clock, as delay(seconds * 1000) (the
    headless clock sees it); returns 0. glibc's sleep of <unistd.h>, where it

@@ -37,4 +37,17 @@ extern clock_t clock(void) __asm__("quorvex_clock") __THROW;
 #undef CLK_TCK
 #define CLK_TCK 18.2 /* Turbo C's name for the ticks a second of clock() */
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* Microsoft C: today's date as "MM/DD/YY" into buf (9 bytes) from DOS
+   function 2Ah; returns buf. */
+char *_strdate(char *buf);
+/* Microsoft C: the time of day as "HH:MM:SS" into buf (9 bytes) from DOS
+   function 2Ch; returns buf. */
+char *_strtime(char *buf);
+#ifdef __cplusplus
+}
+#endif
+
 #endif

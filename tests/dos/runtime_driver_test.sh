@@ -53,6 +53,8 @@ row names.txt 7 "flush: 1"
 row names.txt 8 "bios: 640 2 640"
 row names.txt 9 "misc: BADC 0 5 2"
 row names.txt 10 'country: $ -'
+row names.txt 11 "disk: 512 64 1 65535 3"
+row names.txt 12 'found: C:\RTNAMES 1 11'
 # No label set: FA_LABEL finds nothing; a label DOS refuses is refused by name.
 run nolabel.txt ./rtnames >/dev/null
 row nolabel.txt 5 "label: -1 - -1"

@@ -18,6 +18,10 @@ int main(void)
     int flags, found;
     char swapped[5];
     struct COUNTRY c;
+    struct dfree space, none;
+    struct find_t entry;
+    unsigned drive_no;
+    char date[9], now[9];
 
     before = farcoreleft();
     block = farmalloc(16000L);
@@ -46,5 +50,15 @@ int main(void)
     swapped[4] = 0;
     printf("misc: %s %d %d %d\n", swapped, strncmpi("HELLO", "help", 3), _osmajor, setcbrk(1) + getcbrk());
     printf("country: %s %s\n", country(0, &c) ? c.co_curr : "-", c.co_dtsep);
+    getdfree(0, &space);
+    getdfree(25, &none);
+    _dos_getdrive(&drive_no);
+    printf("disk: %u %u %d %u %u\n", space.df_bsec, space.df_sclus, space.df_total >= space.df_avail, none.df_sclus,
+           drive_no);
+    _strdate(date);
+    _strtime(now);
+    printf("found: %s %d %d%d\n", searchpath("rtnames") ? searchpath("rtnames") : "-",
+           _dos_findfirst("RTN*.*", _A_NORMAL, &entry) == 0 && strcmp(entry.name, "RTNAMES") == 0,
+           date[2] == '/' && date[5] == '/' && strlen(date) == 8, now[2] == ':' && strlen(now) == 8);
     return 0;
 }

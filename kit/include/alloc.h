@@ -48,12 +48,19 @@ void far *farrealloc(void far *oldblock, unsigned long nbytes);
 
 /* What the emulated PC cannot do, refused at the call with the reason. The
    break value is the host's (glibc's brk and sbrk move the host's heap,
-   not the PC's memory): take memory with malloc or farmalloc. */
+   not the PC's memory): take memory with malloc or farmalloc. Where
+   <unistd.h> declared them already, macros refuse them; else the
+   declarations do (and a later <unistd.h> declares the same functions). */
+#ifdef _UNISTD_H
+#define brk(...) _Pragma("GCC error \"brk: the break value is the host's, not the PC's memory: use malloc or farmalloc\"") 0
+#define sbrk(...) _Pragma("GCC error \"sbrk: the break value is the host's, not the PC's memory: use malloc or farmalloc\"") 0
+#else
 int brk(void *addr) QUORVEX_DOS_NOTHROW
-    __attribute__((error("brk: the break value is the host's, not the PC's memory: use malloc or farmalloc (docs/porting.md, The runtime)")));
+    __attribute__((error("brk: the break value is the host's, not the PC's memory: use malloc or farmalloc")));
 /* Refused like brk. */
 void *sbrk(__intptr_t incr) QUORVEX_DOS_NOTHROW
-    __attribute__((error("sbrk: the break value is the host's, not the PC's memory: use malloc or farmalloc (docs/porting.md, The runtime)")));
+    __attribute__((error("sbrk: the break value is the host's, not the PC's memory: use malloc or farmalloc")));
+#endif
 /* The near heap is the host's: its checks are glibc's (MALLOC_CHECK_=3). */
 #define heapcheck(...) _Pragma("GCC error \"heapcheck: the near heap is the host's C library's: check it with MALLOC_CHECK_=3, the far heap with farheapcheck\"") 0
 /* Refused like heapcheck. */

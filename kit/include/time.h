@@ -37,6 +37,10 @@ extern clock_t clock(void) __asm__("quorvex_clock") __THROW;
 #undef CLK_TCK
 #define CLK_TCK 18.2 /* Turbo C's name for the ticks a second of clock() */
 
+/* Refused: the PC's clock follows the host's clock, which is not the
+   program's to set. */
+#define stime(...) _Pragma("GCC error \"stime: the PC's clock follows the host's clock, which a program does not set\"") 0
+
 #ifdef __cplusplus
 extern "C" {
 #endif

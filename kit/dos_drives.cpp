@@ -201,3 +201,19 @@ QUORVEX_DOS_WEAK char* _strtime(char* buf) {
     std::snprintf(buf, 9, "%02u:%02u:%02u", unsigned(t.hour) % 100, unsigned(t.minute) % 100, unsigned(t.second) % 100);
     return buf;
 }
+
+QUORVEX_DOS_WEAK void getfat(unsigned char drive, struct fatinfo* dtable) {
+    if (!dtable) return;
+    PcEntry entry;
+    unsigned avail = 0, total = 0;
+    if (!drive_space(drive, avail, total)) {
+        dtable->fi_sclus = -1;  // DOS: 0FFh for an invalid drive
+        return;
+    }
+    dtable->fi_sclus = char(sectors_per_cluster);
+    dtable->fi_fatid = char(0xF8);
+    dtable->fi_nclus = int(total);
+    dtable->fi_bysec = int(bytes_per_sector);
+}
+
+QUORVEX_DOS_WEAK void getfatd(struct fatinfo* dtable) { getfat(0, dtable); }

@@ -85,6 +85,9 @@ int cprintf(const char *format, ...)
    Backspace takes back a character. Returns &str[2]. With str[0] = 0
    nothing is read and only str[1] (0) is written. */
 char *cgets(char *str);
+/* Writes prompt, then reads up to 8 characters from the keyboard without
+   echo until Enter (Backspace takes one back): a static buffer with them. */
+char *getpass(const char *prompt);
 /* scanf from the console: the characters are read as getche reads them
    (echoed at the cursor, a character given back by ungetch first) for as
    long as the format takes them; the one read past the last field is given

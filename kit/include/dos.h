@@ -54,6 +54,45 @@ int intdos(union REGS *inregs, union REGS *outregs);
 /* int86x of interrupt 21h: as intdos, with ES and DS taken from *segregs
    and stored back there (for functions with a buffer at DS:DX). */
 int intdosx(union REGS *inregs, union REGS *outregs, struct SREGS *segregs);
+/* DOS function dosfun (AH) with DX = dosdx and AL = dosal: the AX that
+   comes back (Turbo C's bdos). */
+int bdos(int dosfun, unsigned dosdx, unsigned dosal);
+/* bdos with a pointer for DS:DX (a buffer in the PC's memory, from
+   farmalloc or MK_FP); -1 when the function sets carry, else AX. */
+int bdosptr(int dosfun, void *argument, unsigned dosal);
+/* The registers of intr, as Turbo C packs them. */
+struct REGPACK {
+    unsigned r_ax, r_bx, r_cx, r_dx; /* the general registers */
+    unsigned r_bp, r_si, r_di, r_ds, r_es, r_flags; /* BP, SI, DI, the segments and the flags */
+};
+/* Software interrupt intno with every register of *preg, which gets what
+   comes back (Turbo C's intr). */
+void intr(int intno, struct REGPACK *preg);
+/* DOS's write verification (VERIFY ON/OFF): 1 on, 0 off; the PC's drives
+   are host folders, so the setting is kept and nothing else. */
+int getverify(void);
+/* Sets the verification flag (0 off, else on). */
+void setverify(int value);
+/* Refused: the PC's drives are host folders, without sectors. */
+#define absread(...) _Pragma("GCC error \"absread: the PC's drives are host folders without sectors: use the file functions\"") 0
+/* Refused like absread. */
+#define abswrite(...) _Pragma("GCC error \"abswrite: the PC's drives are host folders without sectors: use the file functions\"") 0
+/* Refused: the PC's DOS has no file control blocks. */
+#define randbrd(...) _Pragma("GCC error \"randbrd: the PC's DOS has no file control blocks: use fread or read\"") 0
+/* Refused like randbrd. */
+#define randbwr(...) _Pragma("GCC error \"randbwr: the PC's DOS has no file control blocks: use fwrite or write\"") 0
+/* What getfat tells of a drive's allocation (Turbo C's struct fatinfo). */
+struct fatinfo {
+    char fi_sclus; /* sectors a cluster (64) */
+    char fi_fatid; /* the media byte: F8h, a fixed disk */
+    int fi_nclus; /* clusters, at most 65535 */
+    int fi_bysec; /* bytes a sector (512) */
+};
+/* The allocation of drive (0 the current, 1 = A:) into *dtable, as getdfree counts it. */
+void getfat(unsigned char drive, struct fatinfo *dtable);
+/* getfat of the current drive. */
+void getfatd(struct fatinfo *dtable);
+
 /* Fills *segp with the segment registers the program runs with: CS the code
    segment, DS, ES and SS the data segment the PC gives a call without
    segments. Nothing else changes. */

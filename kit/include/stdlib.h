@@ -92,6 +92,20 @@ void *lfind(const void *key, const void *base, size_t *num, size_t width,
 void *lsearch(const void *key, void *base, size_t *num, size_t width,
               int (*fcmp)(const void *, const void *));
 
+#define _MAX_PATH 260 /* Microsoft C: room for a whole name */
+#define _MAX_DRIVE 3 /* Microsoft C: room for "C:" */
+#define _MAX_DIR 256 /* Microsoft C: room for the folders */
+#define _MAX_FNAME 256 /* Microsoft C: room for the name */
+#define _MAX_EXT 256 /* Microsoft C: room for the extension with its dot */
+/* Microsoft C's fnsplit: path into drive, dir, fname and ext (any may be NULL). */
+void _splitpath(const char *path, char *drive, char *dir, char *fname, char *ext);
+/* Microsoft C's fnmerge: the parts into path (any may be NULL or empty). */
+void _makepath(char *path, const char *drive, const char *dir, const char *fname, const char *ext);
+/* Microsoft C: the full DOS name of name found in the current directory or
+   in the folders (;-separated DOS names) of environment variable env_var
+   into pathname (_MAX_PATH bytes); "" when it is nowhere. */
+void _searchenv(const char *name, const char *env_var, char *pathname);
+
 /* The program's environment, "NAME=value" strings ending with NULL (the C library's). */
 extern char **environ;
 /* The DOS version the PC reports (5.00): major in the low byte, minor in the high byte. */

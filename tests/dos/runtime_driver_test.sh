@@ -42,7 +42,8 @@ row own.txt 2 'C:\GAMES\SNAKE.CFG'
 # widths, fnsplit/fnmerge, the volume label, sleep on the headless clock
 # (2 seconds are 36 or 37 ticks), flushall, the BIOS words, swab.
 build rtnames RTNAMES.C
-run names.txt env QUORVEX_LABEL_C=MYGAMESDISK ./rtnames >/dev/null
+printf 'type secret12\nkey Backspace\nkey Enter\n' >names.script
+run names.txt env QUORVEX_LABEL_C=MYGAMESDISK QUORVEX_SCRIPT=names.script ./rtnames >/dev/null
 row names.txt 1 "core: 1 1 1"
 row names.txt 2 "rot: 0003 1800 00000018 78123456 03 c0"
 row names.txt 3 'split: C:|\GAMES\|SNAKE|.CFG 1'
@@ -55,8 +56,11 @@ row names.txt 9 "misc: BADC 0 5 2"
 row names.txt 10 'country: $ -'
 row names.txt 11 "disk: 512 64 1 65535 3"
 row names.txt 12 'found: C:\RTNAMES 1 11'
+row names.txt 13 'calls: 2 5003 1 64 512 c:\data\list.txt c:|\data\|list|.txt'
+row names.txt 14 "Password: "
+row names.txt 15 "pass: [secret1]"
 # No label set: FA_LABEL finds nothing; a label DOS refuses is refused by name.
-run nolabel.txt ./rtnames >/dev/null
+run nolabel.txt env QUORVEX_SCRIPT=names.script ./rtnames >/dev/null
 row nolabel.txt 5 "label: -1 - -1"
 if out=$(QUORVEX_LABEL_C='BAD*NAME' QUORVEX_HOST=headless ./rtnames 2>&1); then fail "a label with * was taken"; fi
 grep -q "QUORVEX_LABEL_C" <<<"$out" || fail "the refused label is not named: $out"
@@ -88,7 +92,7 @@ if [[ $sanitized == 0 ]]; then
   grep -q "pointer the heap never gave .*(once)" twicepp.err || fail "TWICE.CPP report: $(cat twicepp.err)"
   [[ $(wc -l <twicepp.err) == 3 ]] || fail "TWICE.CPP reports more than each kind once: $(cat twicepp.err)"
   # A program without faults says nothing.
-  run quiet.txt ./rtnames >/dev/null 2>quiet.err
+  run quiet.txt env QUORVEX_SCRIPT=names.script ./rtnames >/dev/null 2>quiet.err
   [[ ! -s quiet.err ]] || fail "a program without faults got a report: $(cat quiet.err)"
 fi
 echo "runtime programs: all passed"

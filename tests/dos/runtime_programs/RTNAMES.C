@@ -2,6 +2,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <conio.h>
 #include <alloc.h>
 #include <bios.h>
 #include <dir.h>
@@ -22,6 +23,8 @@ int main(void)
     struct find_t entry;
     unsigned drive_no;
     char date[9], now[9];
+    struct REGPACK pack;
+    struct fatinfo fat;
 
     before = farcoreleft();
     block = farmalloc(16000L);
@@ -60,5 +63,14 @@ int main(void)
     printf("found: %s %d %d%d\n", searchpath("rtnames") ? searchpath("rtnames") : "-",
            _dos_findfirst("RTN*.*", _A_NORMAL, &entry) == 0 && strcmp(entry.name, "RTNAMES") == 0,
            date[2] == '/' && date[5] == '/' && strlen(date) == 8, now[2] == ':' && strlen(now) == 8);
+    pack.r_ax = 0x0F00;  /* video: the mode in AL, the columns in AH */
+    intr(0x10, &pack);
+    setverify(1);
+    getfatd(&fat);
+    _makepath(path, "c", "\\data", "list", "txt");
+    _splitpath(path, drive, dir, name, ext);
+    printf("calls: %d %04x %d %d %d %s %s|%s|%s|%s\n", bdos(0x19, 0, 0) & 0xFF, pack.r_ax, getverify(), fat.fi_sclus,
+           fat.fi_bysec, path, drive, dir, name, ext);
+    printf("pass: [%s]\n", getpass("Password: "));
     return 0;
 }

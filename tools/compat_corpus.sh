@@ -185,8 +185,15 @@ total=$(tail -n +3 "$work/table" | wc -l)
 built=$(tail -n +3 "$work/table" | awk -F'|' '{ gsub(/ /, "", $5) } $5 == "yes"' | wc -l)
 ran=$(tail -n +3 "$work/table" | awk -F'|' '{ gsub(/ /, "", $6) } $6 == "yes"' | wc -l)
 {
-  cat "$work/table"
-  echo
   echo "$total programs: $built build, $ran run."
+  echo
+  echo "| Programs | Cause |"
+  echo "|---|---|"
+  # The causes by class: the program's own missing headers as one.
+  tail -n +3 "$work/table" | awk -F'|' '{ c = $7; gsub(/^ +| +$/, "", c); if (c != "" && c != "-") print c }' |
+    sed -E 's/^missing header .*/missing header (the program'"'"'s own, or its project'"'"'s include folders)/; s/^far address without a view: .*/a far address without a view/' |
+    sort | uniq -c | sort -k1,1nr -k2 | awk '{ n = $1; $1 = ""; sub(/^ /, ""); printf "| %d | %s |\n", n, $0 }'
+  echo
+  cat "$work/table"
 } >"$table"
 echo "compat_corpus.sh: $total programs, $built build, $ran run" >&2

@@ -45,7 +45,10 @@ row alice/games CRASH.C "utility | yes | no | aborted: giving up |"
 row alice/games GONE.C "utility | not in the snapshot | - | - |"
 row bob/tools OWNHDR.C "utility | no | - | missing header absent.h |"
 row carol/absent MAIN.C "menu | no snapshot | - | - |"
-grep -q "^5 programs: 2 build, 1 run.$" "$work/table.md" || fail "the summary: $(tail -1 "$work/table.md")"
+grep -q "^5 programs: 2 build, 1 run.$" "$work/table.md" || fail "the summary: $(head -1 "$work/table.md")"
+grep -qF "| 1 | aborted: giving up |" "$work/table.md" || fail "the causes by class"
+grep -qF "| 1 | missing header (the program's own, or its project's include folders) |" "$work/table.md" ||
+  fail "the causes by class"
 
 # Without a manifest, and without snapshots: said, and status 0.
 out=$("$tool" "$cc" "$work/no-such-manifest" "$work/snap") || fail "no manifest: status $?"

@@ -74,6 +74,13 @@ build literalpp LITERAL.CPP
 run litpp.txt ./literalpp >/dev/null || fail "LITERAL.CPP did not run"
 row litpp.txt 1 "BOS"
 
+# ios::nocreate and ios::noreplace: a second noreplace open of the file and
+# a nocreate open of a missing one fail, the others open.
+build fstreams FSTREAM.CPP
+rm -f new.txt
+run fs.txt ./fstreams >/dev/null || fail "FSTREAM.CPP: the nocreate open of an existing file failed"
+row fs.txt 1 "1.50 no-again no-missing first"
+
 # A block freed twice, delete of new[] and a double delete: the program
 # goes on, and standard error says each kind once, with where it was first.
 # (Under the sanitizers the sanitizer's heap reports them instead.)

@@ -63,7 +63,7 @@ enum class Kind : uint8_t { none = 0, plain = 1, object = 2, array = 3 };
 enum Fault { freed_twice, never_given, delete_of_array, array_delete_of_object, fault_count };
 
 const char* const fault_text[fault_count] = {
-    "a block was freed a second time (free, delete or farfree)",
+    "a block was freed a second time (free or delete)",
     "free or delete of a pointer the heap never gave (an uninitialised pointer, say)",
     "delete of a block that new[] gave",
     "delete[] of a block that new gave",

@@ -89,6 +89,8 @@ if [[ $sanitized == 0 ]]; then
   run twice.txt ./twice >/dev/null 2>twice.err || fail "TWICE.C did not survive: $(cat twice.err)"
   row twice.txt 1 "went on y"
   [[ $(grep -c "freed a second time" twice.err) == 1 ]] || fail "TWICE.C report: $(cat twice.err)"
+  grep -q "farfree of a block the far heap did not hold (1 time).* first at twice+0x" twice.err ||
+    fail "TWICE.C far report: $(cat twice.err)"
   grep -q "freed a second time .*(2 times).* first at twice+0x[0-9a-f]*" twice.err ||
     fail "TWICE.C report: $(cat twice.err)"
   build twicepp TWICE.CPP

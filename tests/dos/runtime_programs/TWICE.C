@@ -1,4 +1,4 @@
-/* Frees a block twice, as the DOS heap forgave, and goes on. */
+/* Frees a block twice (and a far one), as the DOS heap forgave, and goes on. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <alloc.h>
@@ -7,6 +7,9 @@ int main(void)
 {
     char *a = malloc(32);
     char *b;
+    char far *f = farmalloc(100);
+    farfree(f);
+    farfree(f);
     free(a);
     free(a);
     free(a);

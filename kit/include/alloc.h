@@ -51,26 +51,28 @@ void far *farrealloc(void far *oldblock, unsigned long nbytes);
    not the PC's memory): take memory with malloc or farmalloc. Where
    <unistd.h> declared them already, macros refuse them; else the
    declarations do (and a later <unistd.h> declares the same functions). */
-#ifdef _UNISTD_H
-#define brk(...) _Pragma("GCC error \"brk: the break value is the host's, not the PC's memory: use malloc or farmalloc\"") 0
-#define sbrk(...) _Pragma("GCC error \"sbrk: the break value is the host's, not the PC's memory: use malloc or farmalloc\"") 0
-#else
-int brk(void *addr) QUORVEX_DOS_NOTHROW
-    __attribute__((error("brk: the break value is the host's, not the PC's memory: use malloc or farmalloc")));
+/* A call of the function so declared stops the compile with text. */
+#define QUORVEX_DOS_REFUSED_CALL(text) __attribute__((error(text)))
+#ifndef _UNISTD_H
+/* Refused: the break value is the host heap (see above). */
+int brk(void *addr) QUORVEX_DOS_NOTHROW QUORVEX_DOS_REFUSED_CALL("brk: the break value is the host heap, not the memory of the PC: use malloc or farmalloc");
 /* Refused like brk. */
-void *sbrk(__intptr_t incr) QUORVEX_DOS_NOTHROW
-    __attribute__((error("sbrk: the break value is the host's, not the PC's memory: use malloc or farmalloc")));
+void *sbrk(__intptr_t incr) QUORVEX_DOS_NOTHROW QUORVEX_DOS_REFUSED_CALL("sbrk: the break value is the host heap, not the memory of the PC: use malloc or farmalloc");
+#else
+/* brk and sbrk refused, where <unistd.h> declared them first. */
+#define brk(...) _Pragma("GCC error \"brk: the break value is the host heap, not the memory of the PC: use malloc or farmalloc\"") 0
+#define sbrk(...) _Pragma("GCC error \"sbrk: the break value is the host heap, not the memory of the PC: use malloc or farmalloc\"") 0
 #endif
-/* The near heap is the host's: its checks are glibc's (MALLOC_CHECK_=3). */
-#define heapcheck(...) _Pragma("GCC error \"heapcheck: the near heap is the host's C library's: check it with MALLOC_CHECK_=3, the far heap with farheapcheck\"") 0
+/* The near heap is the host's: its checks are glibc's (the MALLOC_CHECK_ setting). */
+#define heapcheck(...) _Pragma("GCC error \"heapcheck: the near heap is the host C library heap: check it with the MALLOC_CHECK_ setting, the far heap with farheapcheck\"") 0
 /* Refused like heapcheck. */
-#define heapwalk(...) _Pragma("GCC error \"heapwalk: the near heap is the host's C library's and cannot be walked: see farheapcheck\"") 0
+#define heapwalk(...) _Pragma("GCC error \"heapwalk: the near heap is the host C library heap and cannot be walked: see farheapcheck\"") 0
 /* Refused like heapcheck. */
-#define heapfillfree(...) _Pragma("GCC error \"heapfillfree: the near heap is the host's C library's: see farheapcheck\"") 0
+#define heapfillfree(...) _Pragma("GCC error \"heapfillfree: the near heap is the host C library heap: see farheapcheck\"") 0
 /* Refused like heapcheck. */
-#define heapchecknode(...) _Pragma("GCC error \"heapchecknode: the near heap is the host's C library's: see farheapcheck\"") 0
+#define heapchecknode(...) _Pragma("GCC error \"heapchecknode: the near heap is the host C library heap: see farheapcheck\"") 0
 /* The far heap's blocks are kept outside the PC's memory and not walked. */
-#define farheapwalk(...) _Pragma("GCC error \"farheapwalk: the far heap's list is kept outside the PC's memory: use farheapcheck and farcoreleft\"") 0
+#define farheapwalk(...) _Pragma("GCC error \"farheapwalk: the list of the far heap is kept outside the memory of the PC: use farheapcheck and farcoreleft\"") 0
 
 QUORVEX_DOS_END
 

@@ -41,9 +41,9 @@ long biostime(int cmd, long newtime);
 /* Refused like bioscom. */
 #define _bios_serialcom(...) _Pragma("GCC error \"_bios_serialcom: the emulated PC has no serial ports (docs/porting.md, What the PC has and lacks)\"") 0
 /* Refused: drives are host folders, without sectors. */
-#define biosdisk(...) _Pragma("GCC error \"biosdisk: the PC's drives are host folders without sectors: use the file functions (stdio.h, io.h)\"") 0
+#define biosdisk(...) _Pragma("GCC error \"biosdisk: the drives of the PC are host folders without sectors: use the file functions (stdio.h, io.h)\"") 0
 /* Refused like biosdisk. */
-#define _bios_disk(...) _Pragma("GCC error \"_bios_disk: the PC's drives are host folders without sectors: use the file functions (stdio.h, io.h)\"") 0
+#define _bios_disk(...) _Pragma("GCC error \"_bios_disk: the drives of the PC are host folders without sectors: use the file functions (stdio.h, io.h)\"") 0
 #define _TIME_GETCLOCK 0 /* _bios_timeofday: read the tick count */
 #define _TIME_SETCLOCK 1 /* _bios_timeofday: set it */
 /* biostime as Microsoft C's: service 0 reads the count into *timeval

@@ -74,13 +74,13 @@ int getverify(void);
 /* Sets the verification flag (0 off, else on). */
 void setverify(int value);
 /* Refused: the PC's drives are host folders, without sectors. */
-#define absread(...) _Pragma("GCC error \"absread: the PC's drives are host folders without sectors: use the file functions\"") 0
+#define absread(...) _Pragma("GCC error \"absread: the drives of the PC are host folders without sectors: use the file functions\"") 0
 /* Refused like absread. */
-#define abswrite(...) _Pragma("GCC error \"abswrite: the PC's drives are host folders without sectors: use the file functions\"") 0
+#define abswrite(...) _Pragma("GCC error \"abswrite: the drives of the PC are host folders without sectors: use the file functions\"") 0
 /* Refused: the PC's DOS has no file control blocks. */
-#define randbrd(...) _Pragma("GCC error \"randbrd: the PC's DOS has no file control blocks: use fread or read\"") 0
+#define randbrd(...) _Pragma("GCC error \"randbrd: the DOS of the PC has no file control blocks: use fread or read\"") 0
 /* Refused like randbrd. */
-#define randbwr(...) _Pragma("GCC error \"randbwr: the PC's DOS has no file control blocks: use fwrite or write\"") 0
+#define randbwr(...) _Pragma("GCC error \"randbwr: the DOS of the PC has no file control blocks: use fwrite or write\"") 0
 /* What getfat tells of a drive's allocation (Turbo C's struct fatinfo). */
 struct fatinfo {
     char fi_sclus; /* sectors a cluster (64) */
@@ -244,13 +244,13 @@ int allocmem(unsigned size, unsigned *segp);
 /* Gives back a block of allocmem: 0, or -1 for a segment it did not give. */
 int freemem(unsigned segx);
 /* Refused: the PC's heap cannot resize a block in place. */
-#define setblock(...) _Pragma("GCC error \"setblock: the PC's heap cannot resize a block in place: use farrealloc (alloc.h)\"") 0
+#define setblock(...) _Pragma("GCC error \"setblock: the heap of the PC cannot resize a block in place: use farrealloc (alloc.h)\"") 0
 /* Refused: no program image is loaded on the PC, so there is no PSP. */
-#define getpsp(...) _Pragma("GCC error \"getpsp: the program is host code, no image the PC loaded: there is no PSP; the command line is main's argc and argv\"") 0
+#define getpsp(...) _Pragma("GCC error \"getpsp: the program is host code, no image the PC loaded: there is no PSP; the command line is argc and argv of main\"") 0
 /* Refused like getpsp. */
-#define _psp _Pragma("GCC error \"_psp: the program is host code, no image the PC loaded: there is no PSP; the command line is main's argc and argv\"") 0
+#define _psp _Pragma("GCC error \"_psp: the program is host code, no image the PC loaded: there is no PSP; the command line is argc and argv of main\"") 0
 /* Refused: the PC has no file control blocks. */
-#define parsfnm(...) _Pragma("GCC error \"parsfnm: the PC's DOS has no file control blocks: split names with fnsplit (dir.h)\"") 0
+#define parsfnm(...) _Pragma("GCC error \"parsfnm: the DOS of the PC has no file control blocks: split names with fnsplit (dir.h)\"") 0
 /* What getdfree tells of a drive (Turbo C's struct dfree). */
 struct dfree {
     unsigned df_avail; /* free clusters */

@@ -39,7 +39,7 @@ extern clock_t clock(void) __asm__("quorvex_clock") __THROW;
 
 /* Refused: the PC's clock follows the host's clock, which is not the
    program's to set. */
-#define stime(...) _Pragma("GCC error \"stime: the PC's clock follows the host's clock, which a program does not set\"") 0
+#define stime(...) _Pragma("GCC error \"stime: the clock of the PC follows the host clock, which a program does not set\"") 0
 
 #ifdef __cplusplus
 extern "C" {

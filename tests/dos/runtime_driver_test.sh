@@ -31,6 +31,13 @@ run ask.txt env QUORVEX_SCRIPT=ask.script ./askname >/dev/null </dev/null
 row ask.txt 1 "Name and age? Ada 36"
 row ask.txt 2 "Hello Ada, next year 37"
 
+# The driver links with the kit's link options as quorvex-dos.pc has them
+# (one list in the build defines both).
+driver_opts=$("$cc" -v -o askname "$progs/ASKNAME.C" 2>&1 | grep -o -- '-Wl,--undefined=[a-z_]*' | sort -u)
+pc_opts=$(grep -o -- '-Wl,--undefined=[a-z_]*' "$build/quorvex-dos.pc" | sort -u)
+[[ -n $driver_opts && $driver_opts == "$pc_opts" ]] || fail "the driver links with '$driver_opts', quorvex-dos.pc has '$pc_opts'"
+grep -q -- "--undefined=quorvex_dos_early_boot" <<<"$driver_opts" || fail "the driver does not ask for the boot before main"
+
 # The program's own pause, link, dup, index, int32_t, uint8_t, BYTE beside
 # <dir.h>, <sys\stat.h> and <stdlib.h>.
 build ownpause OWNPAUSE.C

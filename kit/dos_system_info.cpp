@@ -21,7 +21,19 @@ __attribute__((weak)) unsigned char _osminor = 0;   // .00
 __attribute__((weak)) int _fmode = O_TEXT;          // Turbo C's default: text mode
 __attribute__((weak)) unsigned _stklen = 4096;      // Turbo C's default; a program sets its own
 __attribute__((weak)) unsigned _heaplen = 0;        // 0: the near heap as large as it can be
+__attribute__((weak)) int _doserrno = 0;            // no DOS call failed yet
+__attribute__((weak)) int _argc = 0;                // set before main, below
+__attribute__((weak)) char** _argv = nullptr;       // set before main, below
 }
+
+namespace {
+// glibc hands a constructor main's arguments: _argc and _argv are there
+// before the program's first statement, as the DOS start-up code set them.
+__attribute__((constructor(101))) void keep_arguments(int argc, char** argv, char**) {
+    _argc = argc;
+    _argv = argv;
+}
+}  // namespace
 
 namespace {
 int break_checking = 0;  // DOS starts with BREAK=OFF

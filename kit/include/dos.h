@@ -337,6 +337,14 @@ extern unsigned char _osmajor;
 /* The DOS version's minor number (0). */
 extern unsigned char _osminor;
 
+/* The DOS error code (2 file not found, 3 path not found, 5 access denied
+   ...) of the kit's last DOS call that failed, beside errno. */
+extern int _doserrno;
+/* main's argc and argv, for code outside main (Borland C++). */
+extern int _argc;
+/* main's argv (Borland C++). */
+extern char **_argv;
+
 /* The stack's size in bytes as the program asked for it (Turbo C linked it
    in; here the host's stack, 8 MiB or more, is the program's whatever it says). */
 extern unsigned _stklen;

@@ -48,6 +48,9 @@ FILE *quorvex_stdaux(void);
 /* Writes out the buffers of every open stream (Turbo C's flushall) and
    returns how many streams are open, the standard ones included. */
 int flushall(void);
+/* Closes every open stream but stdin, stdout, stderr, stdprn and stdaux
+   (Turbo C's fcloseall): the number closed, or EOF when one could not be. */
+int fcloseall(void);
 
 #ifdef __cplusplus
 }

@@ -57,7 +57,7 @@ row names.txt 3 'split: C:|\GAMES\|SNAKE|.CFG 1'
 row names.txt 4 'merge: A:\DATA\SCORES.DAT'
 row names.txt 5 "label: 0 MYGAMESD.ISK 8"
 grep -Eq '^slept: 3[67] ' <(sed -n 6p names.txt) || fail "sleep(2) on the headless clock: $(sed -n 6p names.txt)"
-row names.txt 7 "flush: 1"
+row names.txt 7 "flush: 1 1"
 row names.txt 8 "bios: 640 2 640"
 row names.txt 9 "misc: BADC 0 5 2"
 row names.txt 10 'country: $ -'
@@ -66,6 +66,7 @@ row names.txt 12 'found: C:\RTNAMES 1 11'
 row names.txt 13 'calls: 2 5003 1 64 512 c:\data\list.txt c:|\data\|list|.txt'
 row names.txt 14 "Password: "
 row names.txt 15 "pass: [secret1]"
+row names.txt 16 "tail: 2 2 argv 1"
 # No label set: FA_LABEL finds nothing; a label DOS refuses is refused by name.
 run nolabel.txt env QUORVEX_SCRIPT=names.script ./rtnames >/dev/null
 row nolabel.txt 5 "label: -1 - -1"

@@ -24,6 +24,8 @@ int main(void)
     unsigned drive_no;
     char date[9], now[9];
     struct REGPACK pack;
+    int opened;
+    FILE *extra;
     struct fatinfo fat;
 
     before = farcoreleft();
@@ -47,7 +49,10 @@ int main(void)
     sleep(2);
     printf("slept: %d\n", (int)(clock() - start));
 
-    printf("flush: %d\n", flushall() >= 3);
+    opened = flushall();
+    extra = fopen("C.TMP", "w");
+    printf("flush: %d %d\n", opened >= 3, flushall() - opened);
+    fclose(extra);
     printf("bios: %d %d %d\n", biosmemory(), (biosequip() >> 4) & 3, _bios_memsize());
     swab("ABCD", swapped, 4);
     swapped[4] = 0;
@@ -72,5 +77,9 @@ int main(void)
     printf("calls: %d %04x %d %d %d %s %s|%s|%s|%s\n", bdos(0x19, 0, 0) & 0xFF, pack.r_ax, getverify(), fat.fi_sclus,
            fat.fi_bysec, path, drive, dir, name, ext);
     printf("pass: [%s]\n", getpass("Password: "));
+    fopen("A.TMP", "w");
+    fopen("B.TMP", "w");
+    remove("NOSUCH.DAT");
+    printf("tail: %d %d %s %d\n", fcloseall(), _doserrno, strstr(_argv[0], "rtnames") ? "argv" : _argv[0], _argc);
     return 0;
 }

@@ -27,7 +27,7 @@ extern "C" int _doserrno;  // the DOS error code of the last failed call (<dos.h
 // returns 0 for no error.
 inline int dos_result(uint16_t error) {
     if (error == 0) return 0;
-    _doserrno = error;
+    __atomic_store_n(&_doserrno, int(error), __ATOMIC_RELAXED);  // the kit may be called from threads
     errno = errno_of_dos(error);
     return -1;
 }

@@ -2,7 +2,8 @@
 # in two builds from the same source: the installed one finds the kit from
 # its own place (bin/../include, bin/../lib), and quorvex-cc-build, for the
 # tests, uses this build tree's headers and libraries.
-set(QUORVEX_DRIVER_LIBS "-lquorvex_dos -lquorvex")
+# The kit's link options (QUORVEX_KIT_LINK_OPTIONS, CMakeLists.txt) come first.
+set(QUORVEX_DRIVER_LIBS "${QUORVEX_KIT_LINK_LINE} -lquorvex_dos -lquorvex")
 if(QUORVEX_SCREEN_PNG)
   string(APPEND QUORVEX_DRIVER_LIBS " -ldl")  # libpng is loaded for the first picture
 endif()
@@ -11,7 +12,7 @@ if(QUORVEX_WINDOW)
 endif()
 string(APPEND QUORVEX_DRIVER_LIBS " -lstdc++ -lm -pthread")
 # The i386 libraries never have pictures (Debian's multilib has no libpng).
-set(QUORVEX_DRIVER_I386_LIBS "-lquorvex_dos -lquorvex -lstdc++ -lm -pthread")
+set(QUORVEX_DRIVER_I386_LIBS "${QUORVEX_KIT_LINK_LINE} -lquorvex_dos -lquorvex -lstdc++ -lm -pthread")
 set(QUORVEX_I386_BUILD_DIR "" CACHE PATH
   "An i386 build tree (-DQUORVEX_I386=ON) whose libraries quorvex-cc-build -m32 links")
 # lib32, as Debian's biarch packages have it on amd64.

@@ -19,7 +19,7 @@ function group_of(path,    n, parts) {
   if (n >= 2 && parts[n - 1] == "lib") return "library"
   if (n >= 2 && parts[n - 1] == "host") return "host"
   if (n >= 2 && parts[n - 1] == "platform") return "pc"
-  if (n >= 3 && parts[n - 2] == "dos") return "dos"
+  if (n >= 3 && (parts[n - 2] == "dos" || parts[n - 2] == "kit")) return "dos"  # the DOS kit (kit/include)
   return ""
 }
 function escape(text) {

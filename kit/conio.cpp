@@ -9,6 +9,11 @@
 
 #include "conio.h"
 
+extern "C" {
+__attribute__((weak)) int _wscroll = 1;     // Turbo C: console output scrolls the window at its bottom
+__attribute__((weak)) int directvideo = 1;  // Turbo C: 1 video memory, 0 through the BIOS; both the same cells here
+}
+
 namespace {
 
 constexpr uint16_t bda = 0x40;
@@ -140,7 +145,7 @@ void write_text(const char* text, size_t n) {
             ++y;
         }
         if (y > c.bottom) {
-            scroll(true, 1, c.left, c.top, c.right, c.bottom);
+            if (_wscroll) scroll(true, 1, c.left, c.top, c.right, c.bottom);  // 0: the bottom line is written over
             y = c.bottom;
         }
     }

@@ -134,7 +134,8 @@ QUORVEX_DOS_WEAK int getcurdir(int drive, char* directory) {
     return 0;
 }
 
-QUORVEX_DOS_WEAK char* quorvex_getcwd(char* buf, int buflen) {
+QUORVEX_DOS_WEAK char* quorvex_getcwd(char* buf, size_t size) QUORVEX_DOS_NOTHROW {
+    const long long buflen = (long long)(ssize_t)size;  // Turbo C's length is an int: a negative one is no room
     PcEntry entry;
     const uint8_t d = dos_current_drive();
     std::string dir;
@@ -159,7 +160,7 @@ QUORVEX_DOS_WEAK char* quorvex_getcwd(char* buf, int buflen) {
     return buf;
 }
 
-QUORVEX_DOS_WEAK int quorvex_chdir(const char* path) {
+QUORVEX_DOS_WEAK int quorvex_chdir(const char* path) QUORVEX_DOS_NOTHROW {
     if (!path) return dos_result(doserr::path_not_found);
     PcEntry entry;
     return dos_result(dos_change_directory(path));
@@ -171,7 +172,7 @@ QUORVEX_DOS_WEAK int quorvex_mkdir(const char* path, ...) {
     return dos_result(dos_make_directory(path));
 }
 
-QUORVEX_DOS_WEAK int quorvex_rmdir(const char* path) {
+QUORVEX_DOS_WEAK int quorvex_rmdir(const char* path) QUORVEX_DOS_NOTHROW {
     if (!path) return dos_result(doserr::path_not_found);
     PcEntry entry;
     return dos_result(dos_remove_directory(path));

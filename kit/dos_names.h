@@ -21,9 +21,13 @@ inline int errno_of_dos(uint16_t error) {
     }
 }
 
-// Sets errno for error and returns -1, or returns 0 for no error.
+extern "C" int _doserrno;  // the DOS error code of the last failed call (<dos.h>)
+
+// Sets errno (and _doserrno, DOS's own code) for error and returns -1, or
+// returns 0 for no error.
 inline int dos_result(uint16_t error) {
     if (error == 0) return 0;
+    __atomic_store_n(&_doserrno, int(error), __ATOMIC_RELAXED);  // the kit may be called from threads
     errno = errno_of_dos(error);
     return -1;
 }

@@ -25,6 +25,19 @@ QUORVEX_DOS_WEAK int stricmp(const char* s1, const char* s2) { return strnicmp(s
 
 QUORVEX_DOS_WEAK int strcmpi(const char* s1, const char* s2) { return strnicmp(s1, s2, size_t(-1)); }
 
+QUORVEX_DOS_WEAK int memicmp(const void* s1, const void* s2, size_t n) {
+    const unsigned char* a = static_cast<const unsigned char*>(s1);
+    const unsigned char* b = static_cast<const unsigned char*>(s2);
+    for (size_t i = 0; i < n; ++i) {
+        const int x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
+        const int y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
+        if (x != y) return x - y;
+    }
+    return 0;
+}
+
+QUORVEX_DOS_WEAK int strncmpi(const char* s1, const char* s2, size_t maxlen) { return strnicmp(s1, s2, maxlen); }
+
 QUORVEX_DOS_WEAK char* strupr(char* s) {
     for (char* p = s; *p; ++p)
         if (*p >= 'a' && *p <= 'z') *p = char(*p - 'a' + 'A');

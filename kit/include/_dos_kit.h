@@ -36,6 +36,12 @@
    own (a parameter of siginterrupt in <signal.h>): the kit leaves it alone,
    whichever order the headers come in, and the compiler refuses it. */
 
+/* The C library's mark of a function that throws nothing (__THROW of
+   <sys/cdefs.h>), on a kit function a host header may declare again under
+   the same name (getcwd of <unistd.h> after <dir.h>'s macro). */
+#include <sys/cdefs.h>
+#define QUORVEX_DOS_NOTHROW __THROW
+
 #ifdef __cplusplus
 /* Opens the kit's declarations: C linkage in C++ (extern "C" {), nothing in C. */
 #define QUORVEX_DOS_BEGIN extern "C" {

@@ -22,6 +22,34 @@ int bioskey(int cmd);
    byte was taken; 01h: no printer on that port (QUORVEX_LPT1..3 none). */
 int biosprint(int cmd, int abyte, int port);
 
+/* The equipment word (interrupt 11h: the word at 0040:0010): bit 0
+   diskette drives, bits 4-5 the initial video mode (10b colour 80
+   columns, 11b monochrome), bits 6-7 diskette drives - 1, bits 14-15
+   printers. */
+int biosequip(void);
+/* biosequip as Microsoft C names it. */
+unsigned _bios_equiplist(void);
+/* Conventional memory in KiB (interrupt 12h: the word at 0040:0013), 640. */
+int biosmemory(void);
+/* biosmemory as Microsoft C names it. */
+unsigned _bios_memsize(void);
+/* The BIOS tick count (interrupt 1Ah): cmd 0 reads it, cmd 1 sets it to
+   newtime; returns the count (18.2 a second since midnight). */
+long biostime(int cmd, long newtime);
+/* Refused: the PC has no serial ports. */
+#define bioscom(...) _Pragma("GCC error \"bioscom: the emulated PC has no serial ports (docs/porting.md, What the PC has and lacks)\"") 0
+/* Refused like bioscom. */
+#define _bios_serialcom(...) _Pragma("GCC error \"_bios_serialcom: the emulated PC has no serial ports (docs/porting.md, What the PC has and lacks)\"") 0
+/* Refused: drives are host folders, without sectors. */
+#define biosdisk(...) _Pragma("GCC error \"biosdisk: the drives of the PC are host folders without sectors: use the file functions (stdio.h, io.h)\"") 0
+/* Refused like biosdisk. */
+#define _bios_disk(...) _Pragma("GCC error \"_bios_disk: the drives of the PC are host folders without sectors: use the file functions (stdio.h, io.h)\"") 0
+#define _TIME_GETCLOCK 0 /* _bios_timeofday: read the tick count */
+#define _TIME_SETCLOCK 1 /* _bios_timeofday: set it */
+/* biostime as Microsoft C's: service 0 reads the count into *timeval
+   (returns 1 when midnight passed since the last read, else 0), 1 sets it. */
+unsigned _bios_timeofday(unsigned service, long *timeval);
+
 #define _KEYBRD_READ 0 /* _bios_keybrd: wait for a key and take it */
 #define _KEYBRD_READY 1 /* _bios_keybrd: the next key without taking it, 0 when none waits */
 #define _KEYBRD_SHIFTSTATUS 2 /* _bios_keybrd: the shift state byte (40:17h) */

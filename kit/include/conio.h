@@ -88,6 +88,9 @@ int cprintf(const char *format, ...)
    Backspace takes back a character. Returns &str[2]. With str[0] = 0
    nothing is read and only str[1] (0) is written. */
 char *cgets(char *str);
+/* Writes prompt, then reads up to 8 characters from the keyboard without
+   echo until Enter (Backspace takes one back): a static buffer with them. */
+char *getpass(const char *prompt);
 /* scanf from the console: the characters are read as getche reads them
    (echoed at the cursor, a character given back by ungetch first) for as
    long as the format takes them; the one read past the last field is given
@@ -140,6 +143,13 @@ void normvideo(void);
    is taken as _NORMALCURSOR), set through the video BIOS (function 01h) in
    the scan lines of the colour or monochrome adapter. */
 void _setcursortype(int cur_t);
+
+/* 1 (the start): console output past the window's bottom line scrolls the
+   window up; 0: it stays on the bottom line and writes over it. */
+extern int _wscroll;
+/* Turbo C: 1 writes into video memory, 0 through the video BIOS; both give
+   the same cells on the PC, so either value is right. */
+extern int directvideo;
 /* The text window, in screen coordinates; a window that does not fit the
    screen is ignored. The cursor goes to its (1, 1). */
 void window(int left, int top, int right, int bottom);

@@ -6,11 +6,13 @@
 #ifndef QUORVEX_DOS_DIR_H
 #define QUORVEX_DOS_DIR_H
 
-/* The host's declarations come first, so that the names below replace
-   them everywhere after this point. */
+/* <sys/stat.h>'s mkdir comes first, so that the macro below replaces it
+   everywhere after this point. <unistd.h> is not included (its pause,
+   sleep, link, dup are names DOS programs define for themselves): where a
+   program includes it after this header, its getcwd, chdir and rmdir
+   become declarations of the kit's functions below, which they match. */
+#include <stddef.h>
 #include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
 
 #include "_dos_kit.h"
 
@@ -29,10 +31,11 @@ QUORVEX_DOS_BEGIN
 #define DRIVE 0x10 /* fnsplit: there is a drive */
 
 #ifndef FA_RDONLY
+#define FA_NORMAL 0x00 /* attribute: a plain file (Borland C++) */
 #define FA_RDONLY 0x01 /* attribute: read-only */
 #define FA_HIDDEN 0x02 /* attribute: hidden (no host file has it) */
 #define FA_SYSTEM 0x04 /* attribute: system (no host file has it) */
-#define FA_LABEL 0x08 /* attribute: volume label (none is found) */
+#define FA_LABEL 0x08 /* attribute: volume label; findfirst with it alone gives the drive's QUORVEX_LABEL_x */
 #define FA_DIREC 0x10 /* attribute: a folder; findfirst lists folders when asked for it */
 #define FA_ARCH 0x20 /* attribute: archive, set on every file */
 #endif
@@ -62,6 +65,11 @@ int fnsplit(const char *path, char *drive, char *dir, char *name, char *ext);
 /* Builds path from the parts fnsplit gives (any may be NULL or empty). */
 void fnmerge(char *path, const char *drive, const char *dir, const char *name, const char *ext);
 
+/* The full DOS name of file, found in the current directory or else in
+   one of the folders of the PATH variable (DOS names separated by ;): a
+   static buffer, or NULL when it is nowhere. */
+char *searchpath(const char *file);
+
 /* The current drive: 0 = A:, 2 = C:. */
 int getdisk(void);
 /* Makes drive (0 = A:) current when it exists; returns the number of drive letters (26). */
@@ -72,15 +80,15 @@ int getcurdir(int drive, char *directory);
 
 /* getcwd as DOS gave it, "C:\DIR\SUB", into buf of buflen bytes (NULL:
    a malloc'd buffer). NULL with errno ERANGE when it does not fit. */
-char *quorvex_getcwd(char *buf, int buflen);
+char *quorvex_getcwd(char *buf, size_t buflen) QUORVEX_DOS_NOTHROW;
 /* chdir with a DOS name: the current directory of its drive (the current
    drive stays). 0, or -1 with errno ENOENT. */
-int quorvex_chdir(const char *path);
+int quorvex_chdir(const char *path) QUORVEX_DOS_NOTHROW;
 /* mkdir with a DOS name (a mode argument, as the host's mkdir takes, is
    accepted and ignored). 0, or -1 with errno ENOENT or EACCES. */
 int quorvex_mkdir(const char *path, ...);
 /* rmdir with a DOS name: 0, or -1 with errno (EACCES for the current directory). */
-int quorvex_rmdir(const char *path);
+int quorvex_rmdir(const char *path) QUORVEX_DOS_NOTHROW;
 
 QUORVEX_DOS_END
 

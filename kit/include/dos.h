@@ -54,6 +54,45 @@ int intdos(union REGS *inregs, union REGS *outregs);
 /* int86x of interrupt 21h: as intdos, with ES and DS taken from *segregs
    and stored back there (for functions with a buffer at DS:DX). */
 int intdosx(union REGS *inregs, union REGS *outregs, struct SREGS *segregs);
+/* DOS function dosfun (AH) with DX = dosdx and AL = dosal: the AX that
+   comes back (Turbo C's bdos). */
+int bdos(int dosfun, unsigned dosdx, unsigned dosal);
+/* bdos with a pointer for DS:DX (a buffer in the PC's memory, from
+   farmalloc or MK_FP); -1 when the function sets carry, else AX. */
+int bdosptr(int dosfun, void *argument, unsigned dosal);
+/* The registers of intr, as Turbo C packs them. */
+struct REGPACK {
+    unsigned r_ax, r_bx, r_cx, r_dx; /* the general registers */
+    unsigned r_bp, r_si, r_di, r_ds, r_es, r_flags; /* BP, SI, DI, the segments and the flags */
+};
+/* Software interrupt intno with every register of *preg, which gets what
+   comes back (Turbo C's intr). */
+void intr(int intno, struct REGPACK *preg);
+/* DOS's write verification (VERIFY ON/OFF): 1 on, 0 off; the PC's drives
+   are host folders, so the setting is kept and nothing else. */
+int getverify(void);
+/* Sets the verification flag (0 off, else on). */
+void setverify(int value);
+/* Refused: the PC's drives are host folders, without sectors. */
+#define absread(...) _Pragma("GCC error \"absread: the drives of the PC are host folders without sectors: use the file functions\"") 0
+/* Refused like absread. */
+#define abswrite(...) _Pragma("GCC error \"abswrite: the drives of the PC are host folders without sectors: use the file functions\"") 0
+/* Refused: the PC's DOS has no file control blocks. */
+#define randbrd(...) _Pragma("GCC error \"randbrd: the DOS of the PC has no file control blocks: use fread or read\"") 0
+/* Refused like randbrd. */
+#define randbwr(...) _Pragma("GCC error \"randbwr: the DOS of the PC has no file control blocks: use fwrite or write\"") 0
+/* What getfat tells of a drive's allocation (Turbo C's struct fatinfo). */
+struct fatinfo {
+    char fi_sclus; /* sectors a cluster (64) */
+    char fi_fatid; /* the media byte: F8h, a fixed disk */
+    int fi_nclus; /* clusters, at most 65535 */
+    int fi_bysec; /* bytes a sector (512) */
+};
+/* The allocation of drive (0 the current, 1 = A:) into *dtable, as getdfree counts it. */
+void getfat(unsigned char drive, struct fatinfo *dtable);
+/* getfat of the current drive. */
+void getfatd(struct fatinfo *dtable);
+
 /* Fills *segp with the segment registers of the PC's register file (_CS,
    _DS, _ES, _SS): at the start CS the code segment, DS, ES and SS the data
    segment the PC gives a call without segments; after inline assembly what
@@ -304,6 +343,120 @@ void sound(unsigned hz);
    keeps its divisor. */
 void nosound(void);
 
+/* DOS's memory blocks (function 48h/49h) in the PC's conventional memory,
+   the heap farmalloc uses: size paragraphs into *segp; -1 when done, else
+   the largest free block's paragraphs. */
+int allocmem(unsigned size, unsigned *segp);
+/* Gives back a block of allocmem: 0, or -1 for a segment it did not give. */
+int freemem(unsigned segx);
+/* Refused: the PC's heap cannot resize a block in place. */
+#define setblock(...) _Pragma("GCC error \"setblock: the heap of the PC cannot resize a block in place: use farrealloc (alloc.h)\"") 0
+/* Refused: no program image is loaded on the PC, so there is no PSP. */
+#define getpsp(...) _Pragma("GCC error \"getpsp: the program is host code, no image the PC loaded: there is no PSP; the command line is argc and argv of main\"") 0
+/* Refused like getpsp. */
+#define _psp _Pragma("GCC error \"_psp: the program is host code, no image the PC loaded: there is no PSP; the command line is argc and argv of main\"") 0
+/* Refused: the PC has no file control blocks. */
+#define parsfnm(...) _Pragma("GCC error \"parsfnm: the DOS of the PC has no file control blocks: split names with fnsplit (dir.h)\"") 0
+/* What getdfree tells of a drive (Turbo C's struct dfree). */
+struct dfree {
+    unsigned df_avail; /* free clusters */
+    unsigned df_total; /* all clusters */
+    unsigned df_bsec; /* bytes a sector (512) */
+    unsigned df_sclus; /* sectors a cluster (64); 0xFFFF: no such drive */
+};
+/* The free and total space of drive (0 the current, 1 = A:) into *dtable:
+   the host folder's file system in 32 KiB clusters, at most 65535 of them
+   (the most DOS's 16-bit counts held); df_sclus 0xFFFF for no such drive. */
+void getdfree(unsigned char drive, struct dfree *dtable);
+/* The same in Microsoft C's form (struct diskfree_t). */
+struct diskfree_t {
+    unsigned total_clusters; /* all clusters */
+    unsigned avail_clusters; /* free clusters */
+    unsigned sectors_per_cluster; /* 64 */
+    unsigned bytes_per_sector; /* 512 */
+};
+/* Fills *diskspace for drive (0 the current, 1 = A:): 0, or DOS's error 0Fh (invalid drive). */
+unsigned _dos_getdiskfree(unsigned drive, struct diskfree_t *diskspace);
+/* The current drive into *drive (1 = A:), as Microsoft C's _dos_getdrive. */
+void _dos_getdrive(unsigned *drive);
+/* Makes drive (1 = A:) current when it exists; *numdrives gets the number of drive letters (26). */
+void _dos_setdrive(unsigned drive, unsigned *numdrives);
+/* What _dos_findfirst and _dos_findnext fill in (Microsoft C's struct find_t). */
+struct find_t {
+    char reserved[21]; /* the search (_dos_findnext reads it) */
+    char attrib; /* _A_* attributes */
+    unsigned wr_time; /* DOS time: hours << 11 | minutes << 5 | seconds / 2 */
+    unsigned wr_date; /* DOS date: (year - 1980) << 9 | month << 5 | day */
+    long size; /* the size in bytes */
+    char name[13]; /* the 8.3 name in capitals */
+};
+/* Microsoft C's findfirst: 0 and *fileinfo filled in, or DOS's error
+   code (2, 3, 12h no more files) with errno set. */
+unsigned _dos_findfirst(const char *name, unsigned attrib, struct find_t *fileinfo);
+/* The next entry of the search: 0, or 12h at the end. */
+unsigned _dos_findnext(struct find_t *fileinfo);
+/* Microsoft C's allocmem: size paragraphs into *seg: 0, or 8 (not enough
+   memory) with the largest free block's paragraphs in *seg. */
+unsigned _dos_allocmem(unsigned size, unsigned *seg);
+/* Gives back a block of _dos_allocmem: 0, or 9 for a segment it did not give. */
+unsigned _dos_freemem(unsigned seg);
+
+/* Waits seconds seconds on the PC's clock, as delay(seconds * 1000) (the
+   headless clock sees it); returns 0. glibc's sleep of <unistd.h>, where it
+   comes later, declares the same function. */
+unsigned int quorvex_sleep(unsigned int seconds);
+#ifndef QUORVEX_DOS_HOST_NAMES
+#define sleep(seconds) quorvex_sleep(seconds) /* Turbo C's, on the PC's clock */
+#endif
+
+/* DOS's Ctrl+Break checking (BREAK=ON/OFF, function 33h): 1 on, 0 off. The
+   PC has no break (Ctrl+C is a key): the setting is kept and nothing else. */
+int getcbrk(void);
+/* Sets the Ctrl+Break checking (cbrkvalue 0 off, else on); returns the value set. */
+int setcbrk(int cbrkvalue);
+
+/* What country (DOS function 38h) tells of the country's conventions. */
+struct COUNTRY {
+    int co_date; /* date format: 0 USA (m d y), 1 Europe (d m y), 2 Japan (y m d) */
+    char co_curr[5]; /* currency symbol */
+    char co_thsep[2]; /* thousands separator */
+    char co_desep[2]; /* decimal separator */
+    char co_dtsep[2]; /* date separator */
+    char co_tmsep[2]; /* time separator */
+    char co_currstyle; /* currency: 0 before, 1 after, 2 before with a space, 3 after with a space */
+    char co_digits; /* digits after the decimal separator in money */
+    char co_time; /* 0 12-hour clock, 1 24-hour */
+    long co_case; /* the case map routine (none here: 0) */
+    char co_dasep[2]; /* data-list separator */
+    char co_fill[10]; /* reserved */
+};
+/* The conventions of country xcode into *cp (the PC's DOS knows country 1,
+   the USA, which 0 asks for as the current one): cp, or NULL for another
+   country or a change (cp == -1). */
+struct COUNTRY *country(int xcode, struct COUNTRY *cp);
+
+/* The DOS version the PC reports (5.00), as <stdlib.h> has them too:
+   major in the low byte of _version, minor in the high byte. */
+extern unsigned _version;
+/* The DOS version's major number (5). */
+extern unsigned char _osmajor;
+/* The DOS version's minor number (0). */
+extern unsigned char _osminor;
+
+/* The DOS error code (2 file not found, 3 path not found, 5 access denied
+   ...) of the kit's last DOS call that failed, beside errno. */
+extern int _doserrno;
+/* main's argc and argv, for code outside main (Borland C++). */
+extern int _argc;
+/* main's argv (Borland C++). */
+extern char **_argv;
+
+/* The stack's size in bytes as the program asked for it (Turbo C linked it
+   in; here the host's stack, 8 MiB or more, is the program's whatever it says). */
+extern unsigned _stklen;
+/* The near heap's size as asked for (here the host's heap: nothing is bound by it). */
+extern unsigned _heaplen;
+
 /* The local date and time (DOS functions 2Ah and 2Ch). struct date is the
    date as getdate fills it in (Turbo C). */
 struct date {
@@ -328,6 +481,11 @@ void quorvex_getdate(struct date *datep);
    function 2Ch. */
 void gettime(struct time *timep);
 
+/* A DOS date and time as seconds since 1 January 1970 GMT (local time of the host). */
+long dostounix(struct date *d, struct time *t);
+/* The other way: seconds since 1970 into *d and *t (local time). */
+void unixtodos(long time, struct date *d, struct time *t);
+
 /* The same in Microsoft C's form: the date as _dos_getdate fills it in. */
 struct dosdate_t {
     unsigned char day; /* the day of the month, 1-31 */
@@ -351,10 +509,11 @@ void _dos_gettime(struct dostime_t *timep);
 
 /* File attributes as DOS keeps them (Turbo C's FA_*, Microsoft C's _A_*). */
 #ifndef FA_RDONLY
+#define FA_NORMAL 0x00 /* attribute: a plain file (Borland C++) */
 #define FA_RDONLY 0x01 /* read-only */
 #define FA_HIDDEN 0x02 /* hidden (no host file has it) */
 #define FA_SYSTEM 0x04 /* system (no host file has it) */
-#define FA_LABEL 0x08 /* volume label (none is found) */
+#define FA_LABEL 0x08 /* volume label: findfirst with it alone gives the drive's QUORVEX_LABEL_x */
 #define FA_DIREC 0x10 /* a folder */
 #define FA_ARCH 0x20 /* archive: set on every file */
 #endif

@@ -19,7 +19,13 @@ using std::endl;
 using std::ends;
 using std::flush;
 using std::hex;
-using std::ios;
+/* Turbo C++'s ios: the standard's, with the open modes it had beyond
+   them (nocreate: the file must exist; noreplace: it must not), which the
+   file streams of <fstream.h> honour. Everything else is std::ios's. */
+struct ios : std::ios {
+    static constexpr std::ios::openmode nocreate = std::ios::openmode(1L << 20); /* open only a file that exists */
+    static constexpr std::ios::openmode noreplace = std::ios::openmode(1L << 21); /* create only a file that does not */
+};
 using std::iostream;
 using std::istream;
 using std::oct;

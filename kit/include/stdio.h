@@ -80,6 +80,22 @@ int quorvex_remove(const char *name);
 /* rename with DOS names on one drive: 0, or -1 with errno set (ENOENT,
    EACCES when the new name exists, EXDEV across drives). */
 int quorvex_rename(const char *from, const char *to);
+/* The DOS runtime's predefined streams beside stdin, stdout and stderr:
+   the printer (PRN, handle 4) and the serial port (AUX, handle 3), opened
+   at their first use. */
+FILE *quorvex_stdprn(void);
+/* The AUX stream (an empty device on the PC: it takes everything, gives nothing). */
+FILE *quorvex_stdaux(void);
+#ifndef QUORVEX_DOS_HOST_NAMES
+#define stdprn (quorvex_stdprn()) /* Turbo C: the printer stream */
+#define stdaux (quorvex_stdaux()) /* Turbo C: the serial stream */
+#endif
+/* Writes out the buffers of every open stream (Turbo C's flushall) and
+   returns how many streams are open, the standard ones included. */
+int flushall(void);
+/* Closes every open stream but stdin, stdout, stderr, stdprn and stdaux
+   (Turbo C's fcloseall): the number closed, or EOF when one could not be. */
+int fcloseall(void);
 
 #ifdef __cplusplus
 }

@@ -48,4 +48,21 @@ extern time_t time(time_t *timer) __asm__("quorvex_time") __THROW;
 #undef CLK_TCK
 #define CLK_TCK 18.2 /* Turbo C's name for the ticks a second of clock() */
 
+/* Refused: the PC's clock follows the host's clock, which is not the
+   program's to set. */
+#define stime(...) _Pragma("GCC error \"stime: the clock of the PC follows the host clock, which a program does not set\"") 0
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* Microsoft C: today's date as "MM/DD/YY" into buf (9 bytes) from DOS
+   function 2Ah; returns buf. */
+char *_strdate(char *buf);
+/* Microsoft C: the time of day as "HH:MM:SS" into buf (9 bytes) from DOS
+   function 2Ch; returns buf. */
+char *_strtime(char *buf);
+#ifdef __cplusplus
+}
+#endif
+
 #endif

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -266,6 +267,23 @@ void read_drives(PcSettings& s) {
         d.folder = std::string(x);
         s.drives[letter] = d;
     }
+    // Volume labels: what findfirst with FA_LABEL (int 21h 4Eh, CX=08h) finds.
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string name = std::string("QUORVEX_LABEL_") + letter;
+        const char* v = get(name.c_str());
+        if (!v || !*v) continue;
+        std::string label;
+        bool valid = std::strlen(v) <= 11;
+        for (const char* c = v; *c && valid; ++c) {
+            const unsigned char ch = (unsigned char)*c;
+            valid = ch >= 0x20 && !std::strchr("*?/\\|.,;:+=<>[]\"", ch);
+            label += char(std::toupper(ch));
+        }
+        if (!valid) reject(name, v, "a volume label of 1-11 characters a DOS label may hold, e.g. GAMES");
+        if (s.drives.find(letter) == s.drives.end() && letter != 'C')
+            reject(name, v, std::string("a label for a drive the settings map (QUORVEX_DRIVE_") + letter + ")");
+        s.drives[letter].label = label;
+    }
 }
 
 // Every QUORVEX_* variable something reads (the terminal host reads
@@ -284,6 +302,7 @@ std::vector<std::string> known_names() {
     };
     for (int i = 1; i <= 3; ++i) names.push_back("QUORVEX_LPT" + std::to_string(i));
     for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back(std::string("QUORVEX_DRIVE_") + letter);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) names.push_back(std::string("QUORVEX_LABEL_") + letter);
     return names;
 }
 

@@ -68,6 +68,7 @@ struct PrinterSetting {
 struct DriveSetting {
     std::string folder;      // the host folder
     bool read_only = false;  // writes and deletions fail as on a write-protected disk
+    std::string label;       // the volume label (QUORVEX_LABEL_x), up to 11 characters; empty: none
 };
 
 // Everything the PC is configured with; the defaults are those of a PC

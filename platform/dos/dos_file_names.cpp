@@ -65,7 +65,9 @@ struct Drive {
 Drive drive_of(Machine& m, char letter) {
     auto it = m.settings.drives.find(letter);
     if (it != m.settings.drives.end() && !it->second.folder.empty()) return {it->second.folder, it->second.read_only};
-    if (letter == 'C' && it == m.settings.drives.end()) return {m.dos_start_folder, false};
+    // C: without a folder of its own (a label alone may be set) is the start folder.
+    if (letter == 'C' && (it == m.settings.drives.end() || it->second.folder.empty()))
+        return {m.dos_start_folder, false};
     return {};
 }
 
@@ -365,6 +367,26 @@ uint16_t dos_find_first(std::string_view pattern, uint8_t attributes, DosSearchI
     if (p.error) return p.error;
     if (p.device != DosDevice::none) return doserr::file_not_found;
     Machine::DosSearch search;
+    if (attributes == dosattr::label) {
+        // The volume label alone, as DOS gives it for that attribute: the
+        // drive's label setting, its ninth character on after a dot.
+        auto it = m.settings.drives.find(p.drive);
+        if (it == m.settings.drives.end() || it->second.label.empty()) return doserr::no_more_files;
+        DosFound f;
+        f.attributes = dosattr::label;
+        f.name = it->second.label.substr(0, 8);
+        if (it->second.label.size() > 8) f.name += "." + it->second.label.substr(8);
+        dos_date_time(std::time(nullptr), f.date, f.time);
+        search.id = m.dos_next_search++;
+        if (m.dos_next_search == 0) m.dos_next_search = 1;
+        found = f;
+        search.entries.push_back(std::move(f));
+        search.next = 1;
+        if (m.dos_searches.size() >= max_searches) m.dos_searches.pop_front();
+        id = search.id;
+        m.dos_searches.push_back(std::move(search));
+        return 0;
+    }
     const bool root = p.parts.size() <= 1;
     int copy = openat(p.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* d = copy < 0 ? nullptr : fdopendir(copy);

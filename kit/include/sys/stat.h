@@ -8,7 +8,6 @@
    compiler quiet about #include_next being an extension. */
 #pragma GCC system_header
 #include_next <sys/stat.h>
-#include <unistd.h>
 
 /* Not the kit's shared header: this one is included by system headers, and
    the DOS keywords (far, interrupt ...) must not reach them. */
@@ -30,6 +29,9 @@ extern "C" {
 /* A descriptor for the file or folder a DOS name stands for (opened for
    nothing but its status), or -1 with errno set (internal to stat below). */
 int quorvex_dos_status_handle(const char *name);
+/* Closes a descriptor quorvex_dos_status_handle gave (so that this header
+   needs no <unistd.h>, whose names DOS programs define for themselves). */
+int quorvex_dos_status_done(int fd);
 
 /* stat with a DOS name: 0 and *buf filled in, or -1 with errno ENOENT.
    Inline, so that *buf has the layout the program was compiled with. */
@@ -38,7 +40,7 @@ static inline int quorvex_stat(const char *name, struct stat *buf) {
     int rc;
     if (fd < 0) return -1;
     rc = fstat(fd, buf);
-    close(fd);
+    quorvex_dos_status_done(fd);
     return rc;
 }
 

@@ -1,0 +1,4 @@
+/* A corpus program whose own header is not in its snapshot. */
+#include "absent.h"
+
+int main(void) { return 0; }

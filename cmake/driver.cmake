@@ -1,4 +1,4 @@
-# quorvex-cc, the compiler driver of the DOS porting kit (tools/quorvex_cc.cpp),
+# quorvex-cc, the compiler driver of the DOS porting kit (tools/quorvex_cc/),
 # in two builds from the same source: the installed one finds the kit from
 # its own place (bin/../include, bin/../lib), and quorvex-cc-build, for the
 # tests, uses this build tree's headers and libraries.
@@ -31,7 +31,23 @@ foreach(dir ${QUORVEX_LIB_DIRS})
 endforeach()
 list(JOIN build_includes ":" build_includes)
 
-add_executable(quorvex-cc-build tools/quorvex_cc.cpp)
+set(QUORVEX_DRIVER_SOURCES
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/main.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/options.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/personalities.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/prj_file.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/dos_text.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/tokens.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/structure.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/edits.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/includes.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/source_copy.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/dialect.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/output_guard.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/temp_dir.cpp
+  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/gcc_run.cpp
+)
+add_executable(quorvex-cc-build ${QUORVEX_DRIVER_SOURCES})
 target_compile_definitions(quorvex-cc-build PRIVATE
   QCC_INCLUDE_DIRS="${build_includes}"
   QCC_LINK_FLAGS="${QUORVEX_DRIVER_LINK_FLAGS}")
@@ -50,7 +66,7 @@ endif()
 add_dependencies(quorvex-cc-build quorvex_dos quorvex)
 
 if(NOT QUORVEX_I386)
-  add_executable(quorvex-cc tools/quorvex_cc.cpp)
+  add_executable(quorvex-cc ${QUORVEX_DRIVER_SOURCES})
   target_compile_definitions(quorvex-cc PRIVATE
     QCC_INCLUDE_DIRS="${CMAKE_INSTALL_INCLUDEDIR}/quorvex/dos:${CMAKE_INSTALL_INCLUDEDIR}/quorvex:${CMAKE_INSTALL_INCLUDEDIR}"
     QCC_LINK_FLAGS=""

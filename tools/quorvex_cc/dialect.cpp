@@ -1,0 +1,745 @@
+#include "dialect.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <set>
+
+namespace qcc {
+namespace {
+
+constexpr size_t npos = Structure::npos;
+
+bool one_of(std::string_view w, std::initializer_list<std::string_view> words) {
+    return std::find(words.begin(), words.end(), w) != words.end();
+}
+
+bool type_keyword(std::string_view w) {
+    return one_of(w, {"int", "char", "unsigned", "signed", "short", "long", "float", "double", "bool", "void",
+                      "wchar_t", "struct", "union", "enum", "class", "const", "volatile", "register", "static",
+                      "extern", "auto", "typedef", "inline", "virtual", "friend", "mutable"});
+}
+
+bool statement_keyword(std::string_view w) {
+    return one_of(w, {"return", "if", "else", "for", "while", "do", "switch", "case", "default", "break",
+                      "continue", "goto", "sizeof", "delete", "new", "throw", "try", "catch", "using", "namespace",
+                      "operator", "this", "template", "typename", "asm", "_asm", "__asm", "public", "private",
+                      "protected"});
+}
+
+class Passes {
+public:
+    Passes(const DialectInput& in, TuState& tu, Edits& edits, std::vector<std::string>& warnings)
+        : in_(in), s_(in.structure), tu_(tu), edits_(edits), warnings_(warnings) {}
+
+    void all() {
+        void_main();
+        far_int_pointers();
+        if (s_.balanced()) records();
+        if (s_.balanced()) scanf_sizes();
+        if (in_.lang == Lang::c) {
+            if (s_.balanced()) parameter_tags();
+            if (s_.balanced()) implicit_declarations();
+        } else {
+            own_bool();
+            delete_size();
+            if (s_.balanced()) {
+                implicit_int();
+                for_scope();
+                jumped_initialisations();
+            }
+        }
+    }
+
+private:
+    const DialectInput& in_;
+    const Structure& s_;
+    TuState& tu_;
+    Edits& edits_;
+    std::vector<std::string>& warnings_;
+
+    std::string_view t(size_t i) const { return i < s_.size() ? s_.text(i) : std::string_view(); }
+    bool ident(size_t i) const { return i < s_.size() && s_.tok(i).kind == TokKind::ident; }
+    bool directive(size_t i) const { return i < s_.size() && s_.tok(i).kind == TokKind::directive; }
+    // The token before i and after i, preprocessor lines skipped.
+    size_t prev(size_t i) const {
+        while (i > 0) {
+            --i;
+            if (!directive(i)) return i;
+        }
+        return npos;
+    }
+    size_t next(size_t i) const {
+        for (++i; i < s_.size(); ++i)
+            if (!directive(i)) return i;
+        return npos;
+    }
+    void replace_tok(size_t i, std::string text) { edits_.replace(s_.tok(i).begin, s_.tok(i).end, std::move(text)); }
+    void blank_tok(size_t i) { edits_.blank(s_.tok(i).begin, s_.tok(i).end); }
+    void insert_before(size_t i, std::string text) { edits_.insert(s_.tok(i).begin, std::move(text)); }
+    void warn(size_t i, const std::string& what) {
+        warnings_.push_back(in_.file + ":" + std::to_string(s_.tok(i).line) + ": warning: " + what + " [quorvex-cc]");
+    }
+    // The ';' ending the declaration or statement that starts at or
+    // contains i at i's level (npos: none before the level ends).
+    size_t end_of(size_t i) const {
+        for (size_t j = i; j < s_.size(); ++j) {
+            const std::string_view w = t(j);
+            if (w == ";") return j;
+            if ((w == "(" || w == "[" || w == "{") && s_.match(j) != npos) {
+                j = s_.match(j);
+                continue;
+            }
+            if (w == "}" || w == ")" || w == "]") return npos;
+        }
+        return npos;
+    }
+
+    // --- void main is int main ---
+    void void_main() {
+        for (size_t i = 0; i + 2 < s_.size(); ++i) {
+            if (t(i) != "void" || t(i + 1) != "main" || t(i + 2) != "(") continue;
+            const size_t p = prev(i);
+            if (p != npos && (t(p) == "(" || t(p) == ",")) continue;
+            replace_tok(i, "int ");  // "int " keeps the columns
+        }
+    }
+
+    // --- far and huge pointers to int address 16-bit words ---
+    static bool far_word(std::string_view w) {
+        return one_of(w, {"far", "huge", "_far", "_huge", "__far", "__huge"});
+    }
+    void far_int_pointers() {
+        for (size_t i = 0; i < s_.size(); ++i) {
+            const std::string_view w = t(i);
+            if (w == "typedef") note_int_typedef(i);
+            if (!far_word(w) || t(next(i)) != "*") continue;
+            size_t b = prev(i);
+            while (b != npos && (t(b) == "const" || t(b) == "volatile")) b = prev(b);
+            if (b == npos) continue;
+            const std::string_view base = t(b);
+            const size_t before = prev(b);
+            const std::string_view bw = before == npos ? std::string_view() : t(before);
+            if (base == "int") {
+                if (bw == "long" || bw == "short") continue;
+                replace_tok(b, "short");  // unsigned int -> unsigned short, int -> short
+            } else if (base == "unsigned" || base == "signed") {
+                replace_tok(b, std::string(base) + " short");
+            } else if (auto it = tu_.int_typedefs.find(std::string(base)); it != tu_.int_typedefs.end()) {
+                if (bw == "struct" || bw == "union" || bw == "enum") continue;
+                replace_tok(b, it->second);
+            }
+        }
+    }
+    // typedef [unsigned|signed] int NAME; remembers NAME as an int.
+    void note_int_typedef(size_t i) {
+        bool is_unsigned = false, any = false;
+        size_t j = next(i);
+        for (; j != npos && one_of(t(j), {"unsigned", "signed", "int", "const", "volatile"}); j = next(j)) {
+            any = true;
+            if (t(j) == "unsigned") is_unsigned = true;
+        }
+        if (!any || !ident(j) || t(next(j)) != ";") return;
+        tu_.int_typedefs[std::string(t(j))] = is_unsigned ? "unsigned short" : "short";
+    }
+
+    // --- records laid out as Turbo C laid them ---
+    void records() {
+        for (size_t b = 0; b < s_.size(); ++b) {
+            if (t(b) != "{" || s_.kind(b) != BraceKind::record) continue;
+            // The keyword: back over the head (a name, attributes).
+            size_t k = prev(b);
+            while (k != npos && t(k) != "struct" && t(k) != "union" && t(k) != "class") {
+                if (t(k) == ":") k = npos;  // base classes: a C++ class, left as it is
+                else if (t(k) == ")" && s_.match(k) != npos) k = prev(s_.match(k));
+                else k = prev(k);
+            }
+            if (k == npos || t(k) == "class") continue;
+            insert_after(k, in_.word_align ? " __attribute__((packed, aligned(2)))" : " __attribute__((packed))");
+            members(b);
+        }
+    }
+    void insert_after(size_t i, std::string text) { edits_.insert(s_.tok(i).end, std::move(text)); }
+    void members(size_t brace) {
+        const size_t close = s_.match(brace);
+        size_t start = next(brace);
+        while (start != npos && start < close) {
+            // Access labels of C++ records.
+            if (one_of(t(start), {"public", "private", "protected"}) && t(next(start)) == ":") {
+                start = next(next(start));
+                continue;
+            }
+            size_t end = start;
+            bool simple = true;
+            for (; end < close && t(end) != ";"; ++end) {
+                const std::string_view w = t(end);
+                if ((w == "(" || w == "[" || w == "{") && s_.match(end) != npos) {
+                    if (w != "[") simple = false;
+                    end = s_.match(end);
+                    if (w == "{" && t(next(end)) != ";" && !ident(next(end))) break;  // an inline method's body
+                    continue;
+                }
+                if (one_of(w, {"*", "&", "operator", "static", "typedef", "friend", "template", "using", "virtual",
+                               "inline", "enum", "struct", "union", "class", "::", "<", "="}))
+                    simple = false;
+            }
+            member(start, std::min(end, close), simple);
+            start = end < close ? next(end) : npos;
+        }
+    }
+    void member(size_t start, size_t end, bool simple) {
+        // The declarators' names.
+        std::vector<size_t> names;
+        size_t longs = 0, j = start;
+        bool is_unsigned = false, is_short = false, other_type = false;
+        size_t int_tok = npos, long_tok = npos, sign_tok = npos, typedef_tok = npos;
+        for (; j < end; j = next(j)) {
+            const std::string_view w = t(j);
+            if (w == "int") int_tok = j;
+            else if (w == "long") ++longs, long_tok = j;
+            else if (w == "short") is_short = true;
+            else if (w == "unsigned") is_unsigned = true, sign_tok = j;
+            else if (w == "signed") sign_tok = j;
+            else if (w == "const" || w == "volatile") {
+            } else if (one_of(w, {"char", "float", "double", "bool", "wchar_t", "void"})) other_type = true;
+            else if (j == start && ident(j) && ident(next(j)) && tu_.int_typedefs.count(std::string(w))) typedef_tok = j;
+            else break;
+        }
+        const bool typed = int_tok != npos || longs || is_short || sign_tok != npos || typedef_tok != npos;
+        for (size_t k = j; k < end && k != npos; k = next(k)) {
+            if (t(k) == "[" && s_.match(k) != npos) {
+                k = s_.match(k);
+                continue;
+            }
+            if (ident(k) && (k == j || t(prev(k)) == "," || t(prev(k)) == "*" || t(prev(k)) == "&")) {
+                const size_t after = next(k);
+                if (after == npos || after >= end || one_of(t(after), {",", "[", ":", ";", "="})) names.push_back(k);
+            }
+        }
+        if (j == start && typedef_tok == npos) simple = false;  // no type of ours (a typedef name, a record)
+        if (in_.word_align && !other_type) insert_before(start, "__attribute__((aligned(2))) ");
+        char code = 0;
+        if (simple && typed && !other_type && longs <= 1) {
+            if (longs == 1) {
+                code = is_unsigned ? 'L' : 'l';
+                replace_tok(long_tok, "int");
+                if (int_tok != npos) blank_tok(int_tok);
+            } else if (is_short) {
+                code = is_unsigned ? 'u' : 's';
+            } else if (typedef_tok != npos) {
+                const std::string& to = tu_.int_typedefs[std::string(t(typedef_tok))];
+                code = to == "short" ? 's' : 'u';
+                replace_tok(typedef_tok, to);
+            } else if (int_tok != npos) {
+                code = is_unsigned ? 'u' : 's';
+                replace_tok(int_tok, "short");
+            } else {
+                code = is_unsigned ? 'u' : 's';
+                replace_tok(sign_tok, std::string(t(sign_tok)) + " short");
+            }
+        }
+        for (size_t n : names) {
+            const std::string name(t(n));
+            if (code) tu_.narrowed[name] = code;
+            else tu_.other_members.insert(name);
+        }
+    }
+
+    // --- scanf into a narrowed field; a long field through printf's ... ---
+    // The arguments of the call whose '(' is at open: [first, last] each.
+    std::vector<std::pair<size_t, size_t>> arguments(size_t open) const {
+        std::vector<std::pair<size_t, size_t>> out;
+        const size_t close = s_.match(open);
+        size_t first = open + 1;
+        for (size_t j = open + 1; j <= close; ++j) {
+            const std::string_view w = t(j);
+            if ((w == "(" || w == "[" || w == "{") && s_.match(j) != npos && j != close) {
+                j = s_.match(j);
+                continue;
+            }
+            if (w == "," || j == close) {
+                if (j > first) out.push_back({first, j - 1});
+                first = j + 1;
+            }
+        }
+        return out;
+    }
+    // The narrowed field an argument names as &x.f, &p->f, &a[i].f or &(...).
+    char narrowed_target(size_t first, size_t last) const {
+        if (t(first) != "&" || first == last) return 0;
+        size_t a = first + 1, z = last;
+        while (t(a) == "(" && s_.match(a) == z) ++a, --z;
+        if (!ident(z) || z <= a) return 0;
+        const std::string_view op = t(z - 1);
+        if (op != "." && op != "->") return 0;
+        return field_code(std::string(t(z)));
+    }
+    char field_code(const std::string& name) const {
+        auto it = tu_.narrowed.find(name);
+        if (it == tu_.narrowed.end() || tu_.other_members.count(name)) return 0;
+        return it->second;
+    }
+    void scanf_sizes() {
+        if (tu_.narrowed.empty()) return;
+        for (size_t i = 0; i + 1 < s_.size(); ++i) {
+            if (!ident(i) || t(i + 1) != "(" || s_.match(i + 1) == npos) continue;
+            const std::string_view f = t(i);
+            const size_t p = prev(i);
+            if (p != npos && (t(p) == "." || t(p) == "->")) continue;
+            int format_at = -1;
+            bool scan = false;
+            if (f == "scanf" || f == "cscanf") format_at = 0, scan = true;
+            else if (f == "fscanf" || f == "sscanf") format_at = 1, scan = true;
+            else if (f == "printf" || f == "cprintf") format_at = 0;
+            else if (f == "fprintf" || f == "sprintf") format_at = 1;
+            else continue;
+            const auto args = arguments(i + 1);
+            if (int(args.size()) <= format_at) continue;
+            if (scan) fix_scan(args, size_t(format_at));
+            else widen_printed(args, size_t(format_at));
+        }
+    }
+    void widen_printed(const std::vector<std::pair<size_t, size_t>>& args, size_t format_at) {
+        for (size_t a = format_at + 1; a < args.size(); ++a) {
+            char code = 0;
+            for (size_t j = args[a].first + 1; j <= args[a].second; ++j)
+                if (ident(j) && (t(j - 1) == "." || t(j - 1) == "->")) {
+                    const char c = field_code(std::string(t(j)));
+                    if (c == 'l' || c == 'L') code = c;
+                }
+            if (!code) continue;
+            insert_before(args[a].first, code == 'L' ? "(unsigned long)(" : "(long)(");
+            insert_after(args[a].second, ")");
+        }
+    }
+    void fix_scan(const std::vector<std::pair<size_t, size_t>>& args, size_t format_at) {
+        const auto [ffirst, flast] = args[format_at];
+        for (size_t j = ffirst; j <= flast; ++j)
+            if (s_.tok(j).kind != TokKind::string) return;  // not a literal: left as it is
+        size_t arg = format_at + 1;
+        for (size_t j = ffirst; j <= flast; ++j) {
+            const std::string_view lit = t(j);
+            const size_t open = lit.find('"');
+            if (open == std::string_view::npos) return;
+            const std::uint32_t base = s_.tok(j).begin;
+            for (size_t c = open + 1; c + 1 < lit.size(); ++c) {
+                if (lit[c] == '\\') {
+                    ++c;
+                    continue;
+                }
+                if (lit[c] != '%') continue;
+                size_t k = c + 1;
+                if (k < lit.size() && lit[k] == '%') {
+                    c = k;
+                    continue;
+                }
+                bool suppressed = false;
+                if (k < lit.size() && lit[k] == '*') suppressed = true, ++k;
+                while (k < lit.size() && std::isdigit(static_cast<unsigned char>(lit[k]))) ++k;
+                const size_t size_at = k;
+                while (k < lit.size() && std::strchr("hlLqjztNF", lit[k]) && lit[k] != '\0') ++k;
+                if (k + 1 >= lit.size()) return;  // a conversion split between literals: left as it is
+                const std::string size(lit.substr(size_at, k - size_at));
+                const char conv = lit[k];
+                if (conv == '[') {
+                    size_t e = k + 1;
+                    if (e < lit.size() && lit[e] == '^') ++e;
+                    if (e < lit.size() && lit[e] == ']') ++e;
+                    while (e < lit.size() && lit[e] != ']') ++e;
+                    k = e;
+                }
+                c = k;
+                if (suppressed) continue;
+                if (arg >= args.size()) return;
+                const char code = narrowed_target(args[arg].first, args[arg].second);
+                ++arg;
+                if (!code || !std::strchr("diouxXn", conv)) continue;
+                const std::uint32_t at = base + std::uint32_t(size_at);
+                if ((code == 's' || code == 'u') && size.empty()) edits_.insert(at, "h");
+                if ((code == 'l' || code == 'L') && size == "l") edits_.replace(at, at + 1, "");
+            }
+        }
+    }
+
+    // --- C: tags first named in a parameter list are the file's ---
+    void parameter_tags() {
+        for (size_t i = 0; i + 1 < s_.size(); ++i) {
+            const std::string_view w = t(i);
+            if (w != "struct" && w != "union" && w != "enum") continue;
+            const size_t n = next(i);
+            if (!ident(n) || s_.enclosing(i) != npos) continue;
+            const std::string tag(t(n));
+            if (!s_.nested(i)) {
+                tu_.tags.insert(tag);
+                continue;
+            }
+            if (t(next(n)) == "{" || tu_.tags.count(tag) || w == "enum") continue;
+            insert_before(s_.statement_start(i), std::string(w) + " " + tag + "; ");
+            tu_.tags.insert(tag);
+        }
+    }
+
+    // --- C: a function called before its declaration, defined with another type ---
+    struct Definition {
+        std::string prototype;  // "RET NAME(PARAMS);"
+        std::vector<std::string> tags;
+        unsigned line = 0;
+    };
+    // The first token of the function head whose body opens at brace.
+    size_t head_of(size_t brace) const {
+        size_t close = prev(brace);
+        if (close != npos && t(close) == ";") {
+            // K&R: the parameters' declarations between ')' and '{'; the
+            // head's ')' is the one a declaration (not ';') follows.
+            while (close != npos && !(t(close) == ")" && t(next(close)) != ";" && s_.match(close) != npos &&
+                                      ident(prev(s_.match(close))))) {
+                if (t(close) == "}" || t(close) == "{") return npos;
+                close = prev(close);
+            }
+        }
+        if (close == npos || t(close) != ")" || s_.match(close) == npos) return npos;
+        return s_.statement_start(close);
+    }
+    void implicit_declarations() {
+        std::map<std::string, Definition> defs;
+        for (size_t b = 0; b < s_.size(); ++b) {
+            if (t(b) != "{" || s_.enclosing(b) != npos || s_.kind(b) != BraceKind::code) continue;
+            const size_t head = head_of(b);
+            if (head == npos) continue;
+            size_t open = head;
+            while (open < b && t(open) != "(") ++open;
+            if (open >= b || open == head || !ident(open - 1)) continue;
+            const size_t name = open - 1;
+            std::string ret;
+            bool plain_int = true;
+            for (size_t j = head; j < name; ++j) {
+                if (directive(j)) continue;
+                const std::string_view w = t(j);
+                ret += std::string(w) + " ";
+                if (!one_of(w, {"int", "static", "extern", "register", "far", "near", "huge", "pascal", "cdecl",
+                                "_far", "_near", "__far", "__near", "_pascal", "_cdecl", "__cdecl"}))
+                    plain_int = false;
+            }
+            if (plain_int) continue;
+            Definition d;
+            d.line = s_.tok(name).line;
+            std::string params;
+            bool prototype = true;
+            const size_t close = s_.match(open);
+            for (size_t j = open + 1; j < close; ++j) {
+                if (directive(j)) continue;
+                if (ident(j) && (t(j + 1) == "," || j + 1 == close) && (t(j - 1) == "(" || t(j - 1) == ","))
+                    prototype = false;  // a K&R list of names
+                if (one_of(t(j), {"struct", "union"}) && ident(j + 1)) d.tags.push_back(std::string(t(j)) + " " + std::string(t(j + 1)));
+                params += (params.empty() ? "" : " ") + std::string(t(j));
+            }
+            if (close == open + 1) prototype = false;
+            d.prototype = ret + std::string(t(name)) + "(" + (prototype ? params : "") + "); ";
+            defs.emplace(std::string(t(name)), std::move(d));
+        }
+        if (defs.empty()) return;
+        for (size_t i = 0; i + 1 < s_.size(); ++i) {
+            if (!ident(i) || t(i + 1) != "(") continue;
+            const std::string name(t(i));
+            if (s_.enclosing(i) == npos) {
+                tu_.declared_functions.insert(name);
+                continue;
+            }
+            auto d = defs.find(name);
+            if (d == defs.end() || tu_.declared_functions.count(name)) continue;
+            const size_t p = prev(i);
+            if (p != npos && (t(p) == "." || t(p) == "->")) continue;
+            size_t outer = s_.enclosing(i);
+            while (s_.enclosing(outer) != npos) outer = s_.enclosing(outer);
+            const size_t head = head_of(outer);
+            if (head == npos) continue;
+            std::string text;
+            for (const std::string& tag : d->second.tags) {
+                const std::string tname = tag.substr(tag.find(' ') + 1);
+                if (!tu_.tags.count(tname)) text += tag + "; ";
+            }
+            insert_before(head, text + d->second.prototype);
+            tu_.declared_functions.insert(name);
+            warn(i, "'" + name + "' is called before it is declared; it is declared as defined on line " +
+                        std::to_string(d->second.line));
+        }
+    }
+
+    // --- C++: the program's own bool, true and false ---
+    void own_bool() {
+        for (size_t i = 0; i < s_.size(); ++i) {
+            const std::string_view w = t(i);
+            if (directive(i)) {
+                // #define bool / true / false
+                std::string_view d = w.substr(1);
+                auto skip = [&]() { while (!d.empty() && (d[0] == ' ' || d[0] == '\t')) d.remove_prefix(1); };
+                skip();
+                if (d.substr(0, 6) != "define") continue;
+                d.remove_prefix(6);
+                skip();
+                size_t n = 0;
+                while (n < d.size() && (std::isalnum(static_cast<unsigned char>(d[n])) || d[n] == '_')) ++n;
+                if (one_of(d.substr(0, n), {"bool", "true", "false"})) blank_tok(i);
+                continue;
+            }
+            if (w == "enum" && t(next(i)) == "bool") {
+                const size_t n = next(i);
+                if (t(next(n)) == "{") blank_tok(n);  // an enumeration without a name
+                else blank_tok(i);                      // enum bool x: the language's bool
+            } else if (w == "typedef") {
+                const size_t end = end_of(i);
+                if (end == npos || t(prev(end)) != "bool") continue;
+                bool braces = false;
+                for (size_t j = i; j < end; ++j) braces = braces || t(j) == "{";
+                if (braces) {
+                    blank_tok(i);
+                    blank_tok(prev(end));
+                } else {
+                    edits_.blank(s_.tok(i).begin, s_.tok(end).end);
+                }
+            } else if ((w == "true" || w == "false") && s_.scope(i) == BraceKind::enumeration && !s_.nested(i) &&
+                       (t(prev(i)) == "{" || t(prev(i)) == ",")) {
+                replace_tok(i, w == "true" ? "quorvex_true_" : "quorvex_false_");
+            }
+        }
+    }
+
+    // --- C++: delete [n] p ---
+    void delete_size() {
+        for (size_t i = 0; i + 2 < s_.size(); ++i) {
+            if (t(i) != "delete" || t(i + 1) != "[" || t(i + 2) == "]") continue;
+            size_t close = i + 2;
+            while (close < s_.size() && t(close) != "]" && t(close) != ";") ++close;
+            if (t(close) != "]") continue;
+            edits_.blank(s_.tok(i + 2).begin, s_.tok(close - 1).end);
+        }
+    }
+
+    // --- C++: implicit int after a storage class or const ---
+    void implicit_int() {
+        for (size_t i = 0; i + 1 < s_.size(); ++i) {
+            const std::string_view w = t(i);
+            if (!one_of(w, {"const", "static", "extern", "register", "volatile"})) continue;
+            const size_t p = prev(i);
+            if (p != npos && !one_of(t(p), {";", "{", "}"})) continue;
+            size_t n = next(i);
+            while (n != npos && one_of(t(n), {"const", "static", "extern", "register", "volatile"})) n = next(n);
+            if (!ident(n) || type_keyword(t(n)) || statement_keyword(t(n))) continue;
+            if (!one_of(t(next(n)), {"=", ";", ",", "["})) continue;
+            insert_before(n, "int ");
+        }
+    }
+
+    // --- C++: declarations that the old for scope and jumps need split ---
+    struct Declaration {
+        size_t spec_begin = 0, spec_end = 0;  // the specifiers
+        std::vector<size_t> stars;            // '*' and '&' of the declarators
+        std::vector<size_t> names;
+        bool initialised = false;
+    };
+    // A declaration of simple variables in [b, e) (e: its ';' or the
+    // for's first ';'), or nothing.
+    std::optional<Declaration> declaration(size_t b, size_t e) const {
+        if (b >= e || directive(b)) return std::nullopt;
+        Declaration d;
+        d.spec_begin = b;
+        size_t j = b;
+        bool named_type = false, keyword_type = false;
+        for (; j < e; ++j) {
+            const std::string_view w = t(j);
+            if (one_of(w, {"const", "static", "extern", "typedef", "auto", "constexpr", "thread_local"})) return std::nullopt;
+            if (one_of(w, {"int", "char", "unsigned", "signed", "short", "long", "float", "double", "bool", "register",
+                           "volatile"})) {
+                keyword_type = true;
+                continue;
+            }
+            if ((w == "struct" || w == "union" || w == "enum") && ident(j + 1)) {
+                ++j;
+                named_type = true;
+                continue;
+            }
+            if (ident(j) && !keyword_type && !named_type && !statement_keyword(w) && !type_keyword(w) &&
+                (ident(j + 1) || t(j + 1) == "*" || t(j + 1) == "&")) {
+                named_type = true;  // a typedef name or a class
+                continue;
+            }
+            break;
+        }
+        if (!keyword_type && !named_type) return std::nullopt;
+        d.spec_end = j;
+        // declarator [= expression] {, declarator [= expression]}
+        while (j < e) {
+            while (j < e && (t(j) == "*" || t(j) == "&" || t(j) == "far" || t(j) == "near" || t(j) == "huge")) {
+                if (t(j) == "*" || t(j) == "&") d.stars.push_back(j);
+                ++j;
+            }
+            if (j >= e || !ident(j) || type_keyword(t(j)) || statement_keyword(t(j))) return std::nullopt;
+            d.names.push_back(j);
+            ++j;
+            if (j < e && t(j) == "=") {
+                d.initialised = true;
+                if (t(j + 1) == "{") return std::nullopt;  // an aggregate's initialiser
+                for (++j; j < e && t(j) != ","; ++j)
+                    if ((t(j) == "(" || t(j) == "[" || t(j) == "{") && s_.match(j) != npos) j = s_.match(j);
+            }
+            if (j < e && t(j) != ",") return std::nullopt;  // an array, a function, a constructor call
+            if (j < e) ++j;
+        }
+        return d;
+    }
+    // "int *p, q;": the declaration without its initialisers.
+    std::string bare(const Declaration& d) const {
+        std::string out;
+        for (size_t j = d.spec_begin; j < d.spec_end; ++j) out += std::string(t(j)) + " ";
+        for (size_t n = 0; n < d.names.size(); ++n) {
+            if (n) out += ", ";
+            for (size_t s : d.stars)
+                if (s < d.names[n] && (n == 0 || s > d.names[n - 1])) out += std::string(t(s));
+            out += std::string(t(d.names[n]));
+        }
+        return out + "; ";
+    }
+    // Blanks the specifiers and declarator stars: the initialisers become assignments.
+    void to_assignments(const Declaration& d) {
+        if (d.spec_end > d.spec_begin) edits_.blank(s_.tok(d.spec_begin).begin, s_.tok(d.spec_end - 1).end);
+        for (size_t s : d.stars) blank_tok(s);
+    }
+    // The last token of the statement starting at i (npos if it cannot be told).
+    size_t statement_end(size_t i, int depth = 0) const {
+        if (depth > 200) return npos;
+        while (i != npos && directive(i)) i = next(i);
+        if (i == npos) return npos;
+        const std::string_view w = t(i);
+        if (w == "{") return s_.match(i);
+        if ((w == "case" || w == "default") || (ident(i) && t(next(i)) == ":" && !statement_keyword(w))) {
+            size_t c = i;
+            while (c < s_.size() && t(c) != ":") ++c;
+            return statement_end(next(c), depth + 1);
+        }
+        if (w == "for" || w == "while" || w == "switch") {
+            const size_t open = next(i);
+            if (t(open) != "(" || s_.match(open) == npos) return npos;
+            return statement_end(next(s_.match(open)), depth + 1);
+        }
+        if (w == "if") {
+            size_t at = i;
+            for (;;) {  // else-if chains in a loop
+                const size_t open = next(at);
+                if (t(open) != "(" || s_.match(open) == npos) return npos;
+                const size_t body = statement_end(next(s_.match(open)), depth + 1);
+                if (body == npos) return npos;
+                const size_t e = next(body);
+                if (t(e) != "else") return body;
+                if (t(next(e)) == "if") {
+                    at = next(e);
+                    continue;
+                }
+                return statement_end(next(e), depth + 1);
+            }
+        }
+        if (w == "do") {
+            const size_t body = statement_end(next(i), depth + 1);
+            if (body == npos) return npos;
+            return end_of(next(body));
+        }
+        return end_of(i);
+    }
+    void for_scope() {
+        std::set<std::pair<size_t, std::string>> hoisted;  // (block, name)
+        for (size_t i = 0; i + 1 < s_.size(); ++i) {
+            if (t(i) != "for" || t(next(i)) != "(" || s_.scope(i) != BraceKind::code) continue;
+            const size_t open = next(i), close = s_.match(open);
+            if (close == npos) continue;
+            size_t semi = open + 1;
+            while (semi < close && t(semi) != ";") {
+                if ((t(semi) == "(" || t(semi) == "[" || t(semi) == "{") && s_.match(semi) != npos) semi = s_.match(semi);
+                ++semi;
+            }
+            if (semi >= close) continue;
+            const auto d = declaration(open + 1, semi);
+            if (!d) continue;
+            const size_t body_end = statement_end(next(close));
+            const size_t block = s_.enclosing(i);
+            if (body_end == npos || block == npos) continue;
+            const size_t block_end = s_.match(block);
+            bool used = false;
+            for (size_t j = body_end + 1; j < block_end && !used; ++j) {
+                if (!ident(j)) continue;
+                const std::string_view before = t(j - 1);
+                if (before == "." || before == "->" || before == "::") continue;
+                for (size_t n : d->names) used = used || t(j) == t(n);
+            }
+            if (!used) continue;
+            bool again = false;
+            for (size_t n : d->names) again = again || hoisted.count({block, std::string(t(n))});
+            if (!again) {
+                const size_t start = s_.statement_start(i);
+                const size_t at = start == i ? i : next(block);
+                insert_before(at == npos ? i : at, bare(*d));
+                for (size_t n : d->names) hoisted.insert({block, std::string(t(n))});
+            }
+            to_assignments(*d);
+        }
+    }
+    void jumped_initialisations() {
+        for (size_t b = 0; b < s_.size(); ++b) {
+            if (t(b) != "{" || s_.kind(b) != BraceKind::code) continue;
+            const size_t close = s_.match(b);
+            const size_t head = prev(b);
+            const bool switch_body = head != npos && t(head) == ")" && s_.match(head) != npos &&
+                                     t(prev(s_.match(head))) == "switch";
+            // The block's statements at its own level, and where its labels are.
+            std::vector<size_t> starts;
+            size_t last_label = npos;
+            int gotos = -1;  // whether the function has a goto: asked once
+            auto has_goto = [&]() {
+                if (gotos < 0) gotos = function_has_goto(b) ? 1 : 0;
+                return gotos == 1;
+            };
+            for (size_t j = next(b); j != npos && j < close;) {
+                const std::string_view w = t(j);
+                const bool label = (switch_body && (w == "case" || w == "default")) ||
+                                   (ident(j) && t(next(j)) == ":" && !statement_keyword(w) && has_goto());
+                if (label) {
+                    last_label = j;
+                    size_t c = j;
+                    while (c < close && t(c) != ":") ++c;
+                    j = next(c);
+                    continue;
+                }
+                starts.push_back(j);
+                const size_t e = statement_end(j);
+                if (e == npos) break;
+                j = next(e);
+            }
+            if (last_label == npos) continue;
+            for (size_t st : starts) {
+                if (st > last_label) break;
+                const size_t e = end_of(st);
+                if (e == npos || e > close) continue;
+                const auto d = declaration(st, e);
+                if (!d || !d->initialised) continue;
+                insert_before(st, bare(*d));
+                to_assignments(*d);
+            }
+        }
+    }
+    bool function_has_goto(size_t brace) const {
+        size_t outer = brace;
+        while (s_.enclosing(outer) != npos && s_.kind(s_.enclosing(outer)) == BraceKind::code) outer = s_.enclosing(outer);
+        const size_t close = s_.match(outer);
+        for (size_t j = outer; j < close; ++j)
+            if (t(j) == "goto") return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+void transform(const DialectInput& in, TuState& tu, Edits& edits, std::vector<std::string>& warnings) {
+    Passes(in, tu, edits, warnings).all();
+}
+
+}  // namespace qcc

@@ -271,6 +271,7 @@ private:
         if (t(first) != "&" || first == last) return 0;
         size_t a = first + 1, z = last;
         while (t(a) == "(" && s_.match(a) == z) ++a, --z;
+        while (t(z) == "]" && s_.match(z) != npos && s_.match(z) > a) z = s_.match(z) - 1;  // &r.marks[i]
         if (!ident(z) || z <= a) return 0;
         const std::string_view op = t(z - 1);
         if (op != "." && op != "->") return 0;

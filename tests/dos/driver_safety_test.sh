@@ -52,12 +52,12 @@ clean "a build"
 
 # A 1 MB line after #include and between void and main, and a large
 # initialiser: built, nothing recursing per character.
-python3 - <<'PY'
-blank = ' ' * (1 << 20)
-with open('LONG.C', 'w') as f:
-    f.write('#include <stdio.h>' + blank + '\nvoid' + blank + 'main(void) { static int a[] = {' + '7,' * 200000
-            + '7}; printf("%d\\n", (int)(sizeof a / sizeof a[0])); }\n')
-PY
+blank=$(head -c 1048576 /dev/zero | tr '\0' ' ')
+{
+  printf '#include <stdio.h>%s\nvoid%smain(void) { static int a[] = {' "$blank" "$blank"
+  for _ in $(seq 2000); do printf '7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,'; done
+  printf '7}; printf("%%d\\n", (int)(sizeof a / sizeof a[0])); }\n'
+} >LONG.C
 "$cc" -o long LONG.C || fail "LONG.C does not build"
 [[ $(QUORVEX_STDOUT=untouched ./long) == 200001 ]] || fail "LONG.C: $(QUORVEX_STDOUT=untouched ./long)"
 clean "LONG.C"
@@ -81,11 +81,11 @@ printf '#!/bin/sh\necho $$ >"%s/compiler.pid"\nexec sleep 30\n' "$work" >slowcc
 chmod +x slowcc
 for sig in TERM INT HUP; do
   rm -f compiler.pid
-  # A background job of a script has SIGINT ignored, which the driver keeps:
-  # the signals are given their default first.
-  QUORVEX_CC_C=$work/slowcc python3 -c 'import os, signal, sys
-for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP): signal.signal(s, signal.SIG_DFL)
-os.execv(sys.argv[1], sys.argv[1:])' "$cc" -c -o slow.o HELLO.C 2>/dev/null &
+  # Job control, so that the background driver's SIGINT is not ignored
+  # (a script's background jobs ignore it, and the driver keeps that).
+  set -m
+  QUORVEX_CC_C=$work/slowcc "$cc" -c -o slow.o HELLO.C 2>/dev/null &
+  set +m
   driver=$!
   for _ in $(seq 100); do [[ -s compiler.pid ]] && break; sleep 0.05; done
   [[ -s compiler.pid ]] || fail "SIG$sig: the compiler did not start"

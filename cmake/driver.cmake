@@ -74,3 +74,23 @@ if(NOT QUORVEX_I386)
     QCC_I386_LIB_DIR="${QUORVEX_I386_LIBDIR}" QCC_I386_LIBS="${QUORVEX_DRIVER_I386_LIBS}")
   install(TARGETS quorvex-cc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+
+# The driver as the DOS compilers (tcc, bcc, cl): links to it in a folder a
+# project's makefile puts first on PATH, dos-bin/ in the build tree and
+# <prefix>/libexec/quorvex/dos-bin/ installed. The driver finds the kit
+# from its own file, so the links may stand anywhere.
+set(QUORVEX_DOS_COMPILERS tcc bcc cl)
+foreach(name ${QUORVEX_DOS_COMPILERS})
+  add_custom_command(TARGET quorvex-cc-build POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/dos-bin
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ../quorvex-cc-build ${PROJECT_BINARY_DIR}/dos-bin/${name}
+    VERBATIM)
+endforeach()
+if(NOT QUORVEX_I386)
+  install(CODE "
+    set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/quorvex/dos-bin\")
+    file(MAKE_DIRECTORY \"\${dir}\")
+    foreach(name ${QUORVEX_DOS_COMPILERS})
+      file(CREATE_LINK ../../../${CMAKE_INSTALL_BINDIR}/quorvex-cc \"\${dir}/\${name}\" SYMBOLIC)
+    endforeach()")
+endif()

@@ -117,7 +117,7 @@ void rewrite_depfile(const fs::path& file, const Copier& copier) {
 
 // The file a compile of source writes (empty: standard output or the private folder).
 std::string compile_output(const Options& o, const Source& src) {
-    const std::string stem = src.path.stem().string();
+    const std::string stem = fs::path(src.given.empty() ? src.path.string() : src.given).stem().string();
     const fs::path dir = o.object_dir.empty() ? fs::path() : fs::path(o.object_dir);
     if (o.preprocess_only) return o.output;
     if (o.assemble_only) return o.output.empty() ? (dir / (stem + ".s")).string() : o.output;

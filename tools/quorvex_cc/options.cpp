@@ -45,7 +45,7 @@ std::optional<Lang> language_of(const fs::path& p) {
 
 void add_input(Options& o, const std::string& name) {
     if (auto lang = language_of(name)) {
-        o.sources.push_back({name, *lang});
+        o.sources.push_back({name, *lang, {}});
     } else if (lower(fs::path(name).extension().string()) == ".prj") {
         const Project p = read_project(name);
         for (const Source& s : p.sources) o.sources.push_back(s);

@@ -19,6 +19,9 @@ enum class Lang { c, cxx };
 struct Source {
     fs::path path;  // as the user named it
     Lang lang;
+    // The name as a DOS command line gave it (GAME.C for the file game.c):
+    // what its object is named after. Empty: path.
+    std::string given;
 };
 
 enum class Model { tiny, small, compact, medium, large, huge };

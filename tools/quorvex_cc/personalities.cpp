@@ -76,11 +76,27 @@ void include_dirs(Options& o, const std::string& list) {
         if (auto f = dos_folder(d)) o.include_dirs.push_back(*f);
 }
 
+void add_named(Options& o, const std::string& name, const std::string& ext, bool cxx_always);
+
 void add_dos_input(Options& o, const std::string& raw, bool cxx_always) {
-    const std::string name = dos_file(raw);
+    const std::string given = dos_file(raw);
+    std::string name = given;
+    // DOS names in any case: GAME.C for game.c.
+    std::error_code ec;
+    if (!fs::exists(name, ec))
+        if (auto found = find_include(".", name)) {
+            name = found->string();
+            if (name.rfind("./", 0) == 0) name = name.substr(2);
+        }
     const std::string ext = lower(fs::path(name).extension().string());
+    const size_t before = o.sources.size();
+    add_named(o, name, ext, cxx_always);
+    for (size_t i = before; i < o.sources.size(); ++i) o.sources[i].given = given;
+}
+
+void add_named(Options& o, const std::string& name, const std::string& ext, bool cxx_always) {
     if (cxx_always && ext == ".c") {
-        o.sources.push_back({name, Lang::cxx});
+        o.sources.push_back({name, Lang::cxx, {}});
         return;
     }
     if (ext == ".lib") {
@@ -101,18 +117,20 @@ void add_dos_input(Options& o, const std::string& raw, bool cxx_always) {
     add_input(o, name);
 }
 
-void finish(Options& o, Personality p, const std::string& object_out, const std::string& out_dir) {
+// The program's name (-e, /Fe) names the link's output alone; with -c the
+// objects are named -o's or /Fo's name, or after their sources.
+void finish(Options& o, Personality p, const std::string& exe, const std::string& object_out, const std::string& out_dir) {
     o.compiler = p == Personality::cl ? Compiler::msc : p == Personality::bcc ? Compiler::borlandc : Compiler::turboc;
     o.keep_objects = true;
-    const std::string first = !o.sources.empty() ? o.sources[0].path.string()
+    const std::string first = !o.sources.empty() ? (o.sources[0].given.empty() ? o.sources[0].path.string() : o.sources[0].given)
                               : !o.link_inputs.empty() ? o.link_inputs[0] : std::string();
     if (first.empty()) fail("no input files");
     o.object_ext = object_ext_for(first);
     o.object_dir = out_dir;
     if (o.compile_only) {
-        if (!object_out.empty()) o.output = object_out;
-    } else if (o.output.empty()) {
-        o.output = fs::path(first).stem().string();
+        o.output = object_out;
+    } else {
+        o.output = exe.empty() ? fs::path(first).stem().string() : exe;
     }
     if (!out_dir.empty() && !o.compile_only && fs::path(o.output).is_relative()) o.output = (fs::path(out_dir) / o.output).string();
     if (o.compile_only && !o.output.empty() && o.sources.size() > 1) fail("an object's name takes one source");
@@ -120,7 +138,7 @@ void finish(Options& o, Personality p, const std::string& object_out, const std:
 
 Options parse_turbo(Personality p, std::vector<std::string> args) {
     Options o;
-    std::string object_out, out_dir;
+    std::string exe, object_out, out_dir;
     bool cxx_always = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string a = args[i];
@@ -156,7 +174,7 @@ Options parse_turbo(Personality p, std::vector<std::string> args) {
         } else if (c == 'D' && !v.empty()) {
             for (const std::string& d : split(v, ';')) o.compile_flags.push_back("-D" + d);
         } else if (c == 'U' && !v.empty()) o.compile_flags.push_back("-U" + v);
-        else if (c == 'e' && !v.empty()) o.output = exe_name(v);
+        else if (c == 'e' && !v.empty()) exe = exe_name(v);
         else if (c == 'o' && !v.empty()) {
             object_out = dos_file(v);
             if (fs::path(object_out).extension().empty()) object_out += ".OBJ";
@@ -174,14 +192,14 @@ Options parse_turbo(Personality p, std::vector<std::string> args) {
             ignored(p, a);
         }
     }
-    finish(o, p, object_out, out_dir);
+    finish(o, p, exe, object_out, out_dir);
     return o;
 }
 
 Options parse_cl(std::vector<std::string> args) {
     Options o;
     o.word_align = true;  // Microsoft C packed records on 2 bytes unless /Zp
-    std::string object_out;
+    std::string exe, object_out;
     auto value = [&](size_t& i, const std::string& a, size_t prefix) -> std::string {
         if (a.size() > prefix) return a.substr(prefix);
         if (i + 1 >= args.size()) fail(a + " needs a value");
@@ -218,10 +236,10 @@ Options parse_cl(std::vector<std::string> args) {
         else if (b.size() == 2 && b[0] == 'A' && std::string("TSCMLH").find(b[1]) != std::string::npos) {
             const Model models[] = {Model::tiny, Model::small, Model::compact, Model::medium, Model::large, Model::huge};
             o.model = models[std::string("TSCMLH").find(b[1])];
-        } else if (b.rfind("Fe", 0) == 0) o.output = exe_name(value(i, b, 2));
+        } else if (b.rfind("Fe", 0) == 0) exe = exe_name(value(i, b, 2));
         else if (b.rfind("Fo", 0) == 0) object_out = dos_file(value(i, b, 2));
-        else if (b.rfind("Tc", 0) == 0) o.sources.push_back({dos_file(value(i, b, 2)), Lang::c});
-        else if (b.rfind("Tp", 0) == 0) o.sources.push_back({dos_file(value(i, b, 2)), Lang::cxx});
+        else if (b.rfind("Tc", 0) == 0) o.sources.push_back({dos_file(value(i, b, 2)), Lang::c, {}});
+        else if (b.rfind("Tp", 0) == 0) o.sources.push_back({dos_file(value(i, b, 2)), Lang::cxx, {}});
         else if (b[0] == 'I') include_dirs(o, value(i, b, 1));
         else if (b[0] == 'D') o.compile_flags.push_back("-D" + value(i, b, 1));
         else if (b[0] == 'U') o.compile_flags.push_back("-U" + value(i, b, 1));
@@ -233,7 +251,7 @@ Options parse_cl(std::vector<std::string> args) {
             ignored(Personality::cl, a);
         }
     }
-    finish(o, Personality::cl, object_out, std::string());
+    finish(o, Personality::cl, exe, object_out, std::string());
     return o;
 }
 

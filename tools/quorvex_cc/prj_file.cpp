@@ -48,10 +48,12 @@ Project read_project(const fs::path& path) {
     ss << in.rdbuf();
     const std::string bytes = ss.str();
     const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    // Text (Turbo C 2.0) or binary (Turbo C++, Borland C++): a text project
+    // Text (Turbo C 2.0) or binary (Turbo C++, Borland C++: a signature
+    // naming a "Project File", NUL bytes among its settings): a text project
     // has only printable bytes, blanks and line ends before its 1Ah.
     const std::string body = bytes.substr(0, bytes.find('\x1a'));
-    const bool text = std::all_of(body.begin(), body.end(), [](char ch) {
+    const bool text = bytes.find('\0') == std::string::npos &&
+                      body.find("Project File") == std::string::npos && std::all_of(body.begin(), body.end(), [](char ch) {
         const unsigned char c = static_cast<unsigned char>(ch);
         return c == '\r' || c == '\n' || c == '\t' || (c >= 0x20 && c < 0x7f);
     });
@@ -71,7 +73,13 @@ Project read_project(const fs::path& path) {
     }
     Project p;
     for (const std::string& name : names) {
-        const std::optional<fs::path> found = find_include(dir, name);
+        std::optional<fs::path> found = find_include(dir, name);
+        if (!found && !text) {
+            // A binary project names its files with the folder they stood in
+            // on DOS (C:\GAMES\SNAKE.C): the file beside the project.
+            const size_t cut = name.find_last_of("\\/:");
+            if (cut != std::string::npos) found = find_include(dir, name.substr(cut + 1));
+        }
         if (!found) {
             // A binary project keeps other names too (its history of opened
             // files): only the ones present are its files.
@@ -82,7 +90,7 @@ Project read_project(const fs::path& path) {
         if (file.rfind("./", 0) == 0) file = file.substr(2);
         if (auto lang = language_of(name)) {
             // Turbo C took a project's .C files as C and .CPP as C++.
-            p.sources.push_back({file, *lang});
+            p.sources.push_back({file, *lang, {}});
         } else {
             p.link_inputs.push_back(file);
         }

@@ -35,6 +35,11 @@ int quorvex_remove(const char *name);
 /* rename with DOS names on one drive: 0, or -1 with errno set (ENOENT,
    EACCES when the new name exists, EXDEV across drives). */
 int quorvex_rename(const char *from, const char *to);
+/* gets, which C11 and C++14 took out and DOS programs call: the C library's
+   own (it still has it), declared where its header leaves it out. */
+#if defined(__GLIBC__) && !__GLIBC_USE(DEPRECATED_GETS)
+char *gets(char *s);
+#endif
 
 #ifdef __cplusplus
 }

@@ -137,6 +137,13 @@ out=$("$cc" -c -o oldcpp_err.o oldcpp_err.cpp 2>&1) && fail "oldcpp_err.cpp buil
 want=$(grep -n 'return undeclared' oldcpp_err.cpp | cut -d: -f1)
 grep -q "^oldcpp_err.cpp:$want:[0-9]*: error: .undeclared." <<<"$out" || fail "oldcpp_err.cpp: $out"
 
+# gets in C++ (C++14 took it out), beside the stream headers, without a warning
+# from the compiler (the linker's about gets itself names the user's file).
+"$cc" -Wall -Werror -o askcpp "$progs/ASKCPP.CPP" 2>askcpp.err || { cat askcpp.err; fail "ASKCPP.CPP does not build"; }
+grep -q "/quorvex-cc\." askcpp.err && fail "ASKCPP.CPP: the private copy is named: $(cat askcpp.err)"
+[[ $(echo Ada | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./askcpp) == "name? hello Ada" ]] ||
+  fail "ASKCPP.CPP: $(echo Ada | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./askcpp)"
+
 # Turbo C's C: a tag first named in a prototype; functions called before
 # their definitions of another type, each with a warning.
 "$cc" -o tags "$progs/TAGS.C" 2>tags.err || { cat tags.err; fail "TAGS.C does not build"; }

@@ -304,5 +304,12 @@ int main(int argc, char** argv) {
     for (const std::string& l : split(libs, ' ')) args.push_back(l);
     args.push_back("-o");
     args.push_back(program);
-    return report(run(args, o.verbose), o.m32);
+    Run r = run(args, o.verbose);
+    // The linker names the private objects: each is its source's.
+    for (size_t i = 0; i < units.size() && i < objects.size(); ++i)
+        for (size_t at = 0; (at = r.diagnostics.find(objects[i], at)) != std::string::npos;) {
+            r.diagnostics.replace(at, objects[i].size(), units[i].src.path.string());
+            at += units[i].src.path.string().size();
+        }
+    return report(r, o.m32);
 }

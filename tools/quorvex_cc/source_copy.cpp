@@ -59,9 +59,15 @@ fs::path Copier::copy(const fs::path& original) {
     if (auto it = copies_.find(key); it != copies_.end()) return it->second;
     const fs::path dir = tmp_ / std::to_string(counter_++);
     fs::create_directories(dir, ec);
-    // The copy's own name is plain (an include name takes no escapes);
-    // the #line directive names the original.
-    const fs::path target = dir / "copy";
+    // The copy is named as the original where that name is plain (an
+    // include name takes no escapes), so that the linker's messages, which
+    // name the compiled file, name the user's; the #line directive names
+    // the original for the compiler's.
+    std::string plain = original.filename().string();
+    if (plain.empty() || plain.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-+") !=
+                             std::string::npos)
+        plain = "copy";
+    const fs::path target = dir / plain;
     copies_[key] = target;
     copy_to_original_[target.string()] = original.string();
     originals_.insert(original);

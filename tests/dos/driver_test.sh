@@ -116,6 +116,14 @@ grep -q "/quorvex-cc\." <<<"$out" && fail "BADHDR.C names the private copy: $out
 out=$("$cc" -c -o cells.o "$progs/CELLS.C" 2>&1) || fail "CELLS.C: $out"
 [[ -z $out ]] || fail "CELLS.C: an int far pointer is warned about although it addresses words now: $out"
 
+# Where 32-bit int still shows, the driver warns once a file: a 16-bit
+# limit in arithmetic, sizeof(int) (a record or file sized with it).
+printf 'int f(int x)\n{\n  return x > 32767 ? 1 : 0;\n}\nint n = sizeof(int) + 32767;\n' >limits.c
+out=$("$cc" -c -o limits.o limits.c 2>&1) || fail "limits.c: $out"
+[[ $(grep -c 'warning: ' <<<"$out") -eq 2 ]] || fail "limits.c: $out"
+grep -q "^limits.c:3: warning: 32767 is a 16-bit int's limit" <<<"$out" || fail "limits.c: $out"
+grep -q "^limits.c:5: warning: sizeof(int) is 4 here, 2 on DOS" <<<"$out" || fail "limits.c: $out"
+
 # Screen cells through int far pointers (declared, a typedef, casts): every
 # cell of the screen is drawn, none left blank between words.
 "$cc" -o farcells "$progs/FARCELLS.C" || fail "FARCELLS.C does not build"

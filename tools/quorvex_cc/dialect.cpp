@@ -35,6 +35,7 @@ public:
         : in_(in), s_(in.structure), tu_(tu), edits_(edits), warnings_(warnings) {}
 
     void all() {
+        int_width_warnings();
         void_main();
         far_int_pointers();
         if (s_.balanced()) records();
@@ -95,6 +96,25 @@ private:
             if (w == "}" || w == ")" || w == "]") return npos;
         }
         return npos;
+    }
+
+    // --- where 32-bit int still shows: warned once a file each ---
+    void int_width_warnings() {
+        bool limit = false, size = false;
+        for (size_t i = 0; i < s_.size() && !(limit && size); ++i) {
+            const std::string_view w = t(i);
+            if (!limit && s_.tok(i).kind == TokKind::number &&
+                one_of(w, {"32767", "32768", "65535", "65536", "32767U", "65535U", "65535u", "32767u"})) {
+                limit = true;
+                warn(i, std::string(w) + " is a 16-bit int's limit: int is 32 bits here, so arithmetic past it does "
+                                         "not wrap as on DOS (see docs/porting.md, 16-bit int)");
+            } else if (!size && w == "sizeof" && t(i + 1) == "(" &&
+                       (t(i + 2) == "int" || t(i + 2) == "unsigned") && t(i + 3) == ")") {
+                size = true;
+                warn(i, "sizeof(" + std::string(t(i + 2)) + ") is 4 here, 2 on DOS: a file or a record sized with "
+                         "it is not the one DOS wrote (see docs/porting.md, 16-bit int)");
+            }
+        }
     }
 
     // --- void main is int main ---

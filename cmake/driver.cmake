@@ -31,23 +31,26 @@ foreach(dir ${QUORVEX_LIB_DIRS})
 endforeach()
 list(JOIN build_includes ":" build_includes)
 
-set(QUORVEX_DRIVER_SOURCES
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/main.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/options.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/personalities.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/prj_file.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/dos_text.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/tokens.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/structure.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/edits.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/includes.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/source_copy.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/dialect.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/output_guard.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/temp_dir.cpp
-  ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/gcc_run.cpp
-)
+# The driver's stages in a library of their own (the tests and the fuzz
+# target take them too); main.cpp holds what the build configures.
+add_library(quorvex_cc_stages STATIC
+  tools/quorvex_cc/options.cpp
+  tools/quorvex_cc/personalities.cpp
+  tools/quorvex_cc/prj_file.cpp
+  tools/quorvex_cc/dos_text.cpp
+  tools/quorvex_cc/tokens.cpp
+  tools/quorvex_cc/structure.cpp
+  tools/quorvex_cc/edits.cpp
+  tools/quorvex_cc/includes.cpp
+  tools/quorvex_cc/source_copy.cpp
+  tools/quorvex_cc/dialect.cpp
+  tools/quorvex_cc/output_guard.cpp
+  tools/quorvex_cc/temp_dir.cpp
+  tools/quorvex_cc/gcc_run.cpp)
+target_include_directories(quorvex_cc_stages PUBLIC ${PROJECT_SOURCE_DIR}/tools/quorvex_cc)
+set(QUORVEX_DRIVER_SOURCES ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/main.cpp)
 add_executable(quorvex-cc-build ${QUORVEX_DRIVER_SOURCES})
+target_link_libraries(quorvex-cc-build PRIVATE quorvex_cc_stages)
 target_compile_definitions(quorvex-cc-build PRIVATE
   QCC_INCLUDE_DIRS="${build_includes}"
   QCC_LINK_FLAGS="${QUORVEX_DRIVER_LINK_FLAGS}")
@@ -67,6 +70,7 @@ add_dependencies(quorvex-cc-build quorvex_dos quorvex)
 
 if(NOT QUORVEX_I386)
   add_executable(quorvex-cc ${QUORVEX_DRIVER_SOURCES})
+  target_link_libraries(quorvex-cc PRIVATE quorvex_cc_stages)
   target_compile_definitions(quorvex-cc PRIVATE
     QCC_INCLUDE_DIRS="${CMAKE_INSTALL_INCLUDEDIR}/quorvex/dos:${CMAKE_INSTALL_INCLUDEDIR}/quorvex:${CMAKE_INSTALL_INCLUDEDIR}"
     QCC_LINK_FLAGS=""

@@ -764,3 +764,16 @@ void transform(const DialectInput& in, TuState& tu, Edits& edits, std::vector<st
 }
 
 }  // namespace qcc
+
+namespace qcc {
+
+std::string dialect_text(const std::string& text, Lang lang, bool word_align, TuState& tu,
+                         std::vector<std::string>& warnings) {
+    const std::vector<Token> toks = tokenize(text);
+    const Structure structure(text, toks);
+    Edits edits;
+    transform({text, toks, structure, lang, word_align, "file"}, tu, edits, warnings);
+    return edits.apply(text);
+}
+
+}  // namespace qcc

@@ -70,3 +70,13 @@ struct DialectInput {
 void transform(const DialectInput& in, TuState& tu, Edits& edits, std::vector<std::string>& warnings);
 
 }  // namespace qcc
+
+namespace qcc {
+
+// text (DOS text already converted) with the passes' changes made, its
+// include lines left as they are: the transforms alone, for the tests and
+// the fuzz target.
+std::string dialect_text(const std::string& text, Lang lang, bool word_align, TuState& tu,
+                         std::vector<std::string>& warnings);
+
+}  // namespace qcc

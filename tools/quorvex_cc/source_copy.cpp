@@ -76,13 +76,27 @@ fs::path Copier::copy(const fs::path& original) {
         problems_.push_back(original.string() + ": cannot be read: " + std::strerror(errno));
         return target;
     }
-    std::stringstream raw;
-    raw << in.rdbuf();
-    if (raw.str().size() >= 0xF0000000u) {
-        problems_.push_back(original.string() + ": too large to compile (4 GiB or more)");
-        return target;
+    std::string text;
+    {
+        std::string raw;
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size >= std::streamoff(0xF0000000u)) {
+            problems_.push_back(original.string() + ": too large to compile (4 GiB or more)");
+            return target;
+        }
+        if (size > 0) {
+            raw.resize(size_t(size));
+            in.read(raw.data(), size);
+            raw.resize(size_t(in.gcount()));
+        } else {
+            std::stringstream s;  // a pipe or a device: read to its end
+            s << in.rdbuf();
+            raw = s.str();
+        }
+        text = dos_text(raw);
     }
-    const std::string text = dos_text(raw.str());
     const std::vector<Token> toks = tokenize(text);
     Edits edits;
     // The include lines first, in order: a header's copy is made (and its

@@ -3,18 +3,18 @@
 namespace qcc {
 
 Structure::Structure(std::string_view text, const std::vector<Token>& toks)
-    : text_(text), toks_(toks), match_(toks.size(), npos), enclosing_(toks.size(), npos),
+    : text_(text), toks_(toks), match_(toks.size(), none), enclosing_(toks.size(), none),
       kinds_(toks.size(), BraceKind::space), nested_(toks.size(), false) {
     std::vector<size_t> open;    // the brackets open now
     std::vector<size_t> braces;  // the braces among them
     for (size_t i = 0; i < toks.size(); ++i) {
-        enclosing_[i] = braces.empty() ? npos : braces.back();
+        enclosing_[i] = braces.empty() ? none : std::uint32_t(braces.back());
         nested_[i] = !open.empty() && (braces.empty() || open.back() != braces.back());
         if (toks[i].kind != TokKind::punct) continue;
         const std::string_view t = this->text(i);
         if (t == "(" || t == "[" || t == "{") {
             if (t == "{") {
-                kinds_[i] = classify(i, enclosing_[i]);
+                kinds_[i] = classify(i, enclosing(i));
                 braces.push_back(i);
             }
             open.push_back(i);
@@ -24,11 +24,11 @@ Structure::Structure(std::string_view text, const std::vector<Token>& toks)
                 balanced_ = false;
                 return;
             }
-            match_[i] = open.back();
-            match_[open.back()] = i;
+            match_[i] = std::uint32_t(open.back());
+            match_[open.back()] = std::uint32_t(i);
             if (want == '{') braces.pop_back();
             open.pop_back();
-            enclosing_[i] = braces.empty() ? npos : braces.back();
+            enclosing_[i] = braces.empty() ? none : std::uint32_t(braces.back());
             nested_[i] = !open.empty() && (braces.empty() || open.back() != braces.back());
         }
     }
@@ -50,10 +50,10 @@ BraceKind Structure::classify(size_t brace, size_t outer) const {
         if (w == "enum") return BraceKind::enumeration;
         if (w == "namespace") return BraceKind::space;
         if (t.kind == TokKind::string && j > 0 && text(j - 1) == "extern") return BraceKind::space;
-        if (w == ")" && match_[j] != npos) {
+        if (w == ")" && match(j) != npos) {
             // __attribute__((...)) in a record's head, or a function's or a
             // statement's head: code.
-            const size_t o = match_[j];
+            const size_t o = match(j);
             if (o > 0 && (text(o - 1) == "__attribute__" || text(o - 1) == "__declspec" || text(o - 1) == "alignas")) {
                 j = o - 1;
                 continue;
@@ -89,7 +89,7 @@ size_t Structure::statement_start(size_t i) const {
 }
 
 size_t Structure::start_at(size_t i) const {
-    const size_t level = enclosing_[i];
+    const size_t level = enclosing(i);
     size_t j = i;
     while (j > 0) {
         const size_t k = j - 1;
@@ -99,12 +99,12 @@ size_t Structure::start_at(size_t i) const {
             continue;
         }
         const std::string_view w = text(k);
-        if ((w == ")" || w == "]") && match_[k] != npos) {
-            j = match_[k];
+        if ((w == ")" || w == "]") && match(k) != npos) {
+            j = match(k);
             continue;
         }
-        if (w == "}" && match_[k] != npos) {
-            const size_t o = match_[k];
+        if (w == "}" && match(k) != npos) {
+            const size_t o = match(k);
             if (kinds_[o] == BraceKind::init || kinds_[o] == BraceKind::record || kinds_[o] == BraceKind::enumeration) {
                 // Part of this declaration (an initialiser, a record defined in it)
                 // unless a ';' or the end of a code block stood there.
@@ -113,9 +113,9 @@ size_t Structure::start_at(size_t i) const {
             }
             return j;
         }
-        if (w == ";" && enclosing_[k] == level) return j;
+        if (w == ";" && enclosing(k) == level) return j;
         if (w == "{" && k == level) return j;
-        if (w == ":" && level != npos && kinds_[level] == BraceKind::code && enclosing_[k] == level && !nested_[k]) {
+        if (w == ":" && level != npos && kinds_[level] == BraceKind::code && enclosing(k) == level && !nested_[k]) {
             // A label (case X:, default:, name:), not the ':' of '?:'.
             size_t q = k;
             bool question = false;
@@ -127,7 +127,7 @@ size_t Structure::start_at(size_t i) const {
                     break;
                 }
                 if (v == ";" || v == "{" || v == "}" || v == "case" || v == "default") break;
-                if ((v == ")" || v == "]") && match_[q] != npos) q = match_[q];
+                if ((v == ")" || v == "]") && match(q) != npos) q = match(q);
             }
             if (!question) return j;
         }

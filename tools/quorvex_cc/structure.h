@@ -8,6 +8,7 @@
 // need one leave it as it is.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,13 +24,13 @@ public:
 
     bool balanced() const { return balanced_; }
     // The bracket matching the one at i (npos when i is none or unmatched).
-    size_t match(size_t i) const { return match_[i]; }
+    size_t match(size_t i) const { return match_[i] == none ? npos : match_[i]; }
     // The brace enclosing token i (npos: file scope).
-    size_t enclosing(size_t i) const { return enclosing_[i]; }
+    size_t enclosing(size_t i) const { return enclosing_[i] == none ? npos : enclosing_[i]; }
     // What the brace at i opens.
     BraceKind kind(size_t brace) const { return kinds_[brace]; }
     // What token i stands in: the kind of its enclosing brace (space at file scope).
-    BraceKind scope(size_t i) const { return enclosing_[i] == npos ? BraceKind::space : kinds_[enclosing_[i]]; }
+    BraceKind scope(size_t i) const { return enclosing_[i] == none ? BraceKind::space : kinds_[enclosing_[i]]; }
     // Whether token i is inside parentheses or brackets within its brace.
     bool nested(size_t i) const { return nested_[i]; }
     // The first token of the statement or declaration holding token i, at
@@ -47,7 +48,10 @@ public:
 private:
     std::string_view text_;
     const std::vector<Token>& toks_;
-    std::vector<size_t> match_, enclosing_;
+    // Token indices in 32 bits (a source is under 4 GiB), none for npos:
+    // the structure of a large source costs 9 bytes a token.
+    static constexpr std::uint32_t none = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> match_, enclosing_;
     std::vector<BraceKind> kinds_;
     std::vector<bool> nested_;
     bool balanced_ = true;

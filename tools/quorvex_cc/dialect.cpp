@@ -667,6 +667,22 @@ private:
         }
         return end_of(i);
     }
+    // Where each identifier stands, so that a use is found without
+    // reading the rest of a block for every loop.
+    std::map<std::string_view, std::vector<size_t>> places_;
+    bool used_in(std::string_view name, size_t from, size_t to) {
+        if (places_.empty())
+            for (size_t j = 0; j < s_.size(); ++j)
+                if (ident(j)) places_[t(j)].push_back(j);
+        const auto it = places_.find(name);
+        if (it == places_.end()) return false;
+        for (auto at = std::lower_bound(it->second.begin(), it->second.end(), from);
+             at != it->second.end() && *at < to; ++at) {
+            const std::string_view before = t(*at - 1);
+            if (before != "." && before != "->" && before != "::") return true;
+        }
+        return false;
+    }
     void for_scope() {
         std::set<std::pair<size_t, std::string>> hoisted;  // (block, name)
         for (size_t i = 0; i + 1 < s_.size(); ++i) {
@@ -686,12 +702,7 @@ private:
             if (body_end == npos || block == npos) continue;
             const size_t block_end = s_.match(block);
             bool used = false;
-            for (size_t j = body_end + 1; j < block_end && !used; ++j) {
-                if (!ident(j)) continue;
-                const std::string_view before = t(j - 1);
-                if (before == "." || before == "->" || before == "::") continue;
-                for (size_t n : d->names) used = used || t(j) == t(n);
-            }
+            for (size_t n : d->names) used = used || used_in(t(n), body_end + 1, block_end);
             if (!used) continue;
             bool again = false;
             for (size_t n : d->names) again = again || hoisted.count({block, std::string(t(n))});
@@ -747,13 +758,15 @@ private:
             }
         }
     }
-    bool function_has_goto(size_t brace) const {
+    std::map<size_t, bool> gotos_;  // by a function's outermost brace
+    bool function_has_goto(size_t brace) {
         size_t outer = brace;
         while (s_.enclosing(outer) != npos && s_.kind(s_.enclosing(outer)) == BraceKind::code) outer = s_.enclosing(outer);
+        if (auto it = gotos_.find(outer); it != gotos_.end()) return it->second;
         const size_t close = s_.match(outer);
-        for (size_t j = outer; j < close; ++j)
-            if (t(j) == "goto") return true;
-        return false;
+        bool any = false;
+        for (size_t j = outer; j < close && !any; ++j) any = t(j) == "goto";
+        return gotos_[outer] = any;
     }
 };
 

@@ -176,7 +176,13 @@ private:
                 else if (t(k) == ")" && s_.match(k) != npos) k = prev(s_.match(k));
                 else k = prev(k);
             }
-            if (k == npos || t(k) == "class") continue;
+            if (k == npos) continue;
+            // A class is a record too (Turbo C++'s records programs wrote
+            // them with write()) unless it has virtual functions: a record
+            // of the time had no hidden fields.
+            bool virtuals = false;
+            for (size_t j = b; j < s_.match(b) && !virtuals; ++j) virtuals = t(j) == "virtual";
+            if (virtuals) continue;
             insert_after(k, in_.word_align ? " __attribute__((packed, aligned(2)))" : " __attribute__((packed))");
             members(b);
         }
@@ -198,7 +204,7 @@ private:
                 if ((w == "(" || w == "[" || w == "{") && s_.match(end) != npos) {
                     if (w != "[") simple = false;
                     end = s_.match(end);
-                    if (w == "{" && t(next(end)) != ";" && !ident(next(end))) break;  // an inline method's body
+                    if (w == "{" && s_.kind(s_.match(end)) == BraceKind::code) break;  // an inline method's body
                     continue;
                 }
                 if (one_of(w, {"*", "&", "operator", "static", "typedef", "friend", "template", "using", "virtual",

@@ -37,6 +37,8 @@ public:
     void all() {
         int_width_warnings();
         void_main();
+        long_float();
+        unknown_escapes();
         far_int_pointers();
         if (s_.balanced()) records();
         if (s_.balanced()) scanf_sizes();
@@ -118,12 +120,74 @@ private:
     }
 
     // --- void main is int main ---
+    // The program's names for main (#define ABC main).
+    std::set<std::string_view> main_names() const {
+        std::set<std::string_view> names = {"main"};
+        for (size_t i = 0; i < s_.size(); ++i) {
+            if (!directive(i)) continue;
+            std::string_view d = t(i).substr(1);
+            auto word = [&]() {
+                while (!d.empty() && (d[0] == ' ' || d[0] == '\t')) d.remove_prefix(1);
+                size_t n = 0;
+                while (n < d.size() && (std::isalnum(static_cast<unsigned char>(d[n])) || d[n] == '_')) ++n;
+                const std::string_view w = d.substr(0, n);
+                d.remove_prefix(n);
+                return w;
+            };
+            if (word() != "define") continue;
+            const std::string_view name = word();
+            if (!d.empty() && d[0] == '(') continue;  // a function-like macro
+            if (word() == "main") {
+                while (!d.empty() && (d[0] == ' ' || d[0] == '\t')) d.remove_prefix(1);
+                if (d.empty()) names.insert(name);
+            }
+        }
+        return names;
+    }
     void void_main() {
+        const std::set<std::string_view> mains = main_names();
         for (size_t i = 0; i + 2 < s_.size(); ++i) {
-            if (t(i) != "void" || t(i + 1) != "main" || t(i + 2) != "(") continue;
+            if (t(i) != "void" || !mains.count(t(i + 1)) || t(i + 2) != "(") continue;
             const size_t p = prev(i);
             if (p != npos && (t(p) == "(" || t(p) == ",")) continue;
             replace_tok(i, "int ");  // "int " keeps the columns
+        }
+    }
+
+    // --- long float is double, as K&R C and Turbo C took it ---
+    void long_float() {
+        for (size_t i = 0; i + 1 < s_.size(); ++i) {
+            if (t(i) != "long" || t(next(i)) != "float") continue;
+            blank_tok(i);
+            replace_tok(next(i), "double");
+        }
+    }
+
+    // --- \u and \U without their digits are the letters, as the DOS
+    // compilers took an escape they did not know (GCC stops at them) ---
+    void unknown_escapes() {
+        for (size_t i = 0; i < s_.size(); ++i) {
+            const TokKind k = s_.tok(i).kind;
+            if (k != TokKind::string && k != TokKind::character) continue;
+            const std::string_view lit = t(i);
+            if (lit.find('\\') == std::string_view::npos) continue;
+            if (lit[0] == 'R' || (lit.size() > 1 && lit[1] == 'R') || (lit.size() > 2 && lit[2] == 'R')) continue;
+            for (size_t c = 0; c + 1 < lit.size(); ++c) {
+                if (lit[c] != '\\') continue;
+                const char e = lit[c + 1];
+                if (e == 'u' || e == 'U') {
+                    const size_t want = e == 'u' ? 4 : 8;
+                    size_t digits = 0;
+                    while (digits < want && c + 2 + digits < lit.size() &&
+                           std::isxdigit(static_cast<unsigned char>(lit[c + 2 + digits])))
+                        ++digits;
+                    if (digits < want) {
+                        const std::uint32_t at = s_.tok(i).begin + std::uint32_t(c);
+                        edits_.replace(at, at + 1, "");
+                    }
+                }
+                ++c;  // the escaped character
+            }
         }
     }
 

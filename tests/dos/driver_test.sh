@@ -137,7 +137,7 @@ done
 # Turbo C++'s C++: the old for scope, enum bool, implicit int, narrowing,
 # jumps past initialisations, delete [n], literals as char *.
 "$cc" -o oldcpp "$progs/OLDCPP.CPP" 2>oldcpp.err || { cat oldcpp.err; fail "OLDCPP.CPP does not build"; }
-[[ $(QUORVEX_STDOUT=untouched ./oldcpp) == $'for: 3\ncount: 1 2 7\nbool: 1 1 4\ncase: 2 20 -1\ngoto: 1 6\nliteral: text 1' ]] ||
+[[ $(QUORVEX_STDOUT=untouched ./oldcpp) == $'for: 3\ncount: 1 2 7\nbool: 1 1 4\ncase: 2 20 -1\ngoto: 1 6\nliteral: text 1\nold style: 42 40002' ]] ||
   fail "OLDCPP.CPP: $(QUORVEX_STDOUT=untouched ./oldcpp)"
 # The copy keeps the lines: an error after the changed lines names its own line.
 sed 's/return 0;/return undeclared;/' "$progs/OLDCPP.CPP" >oldcpp_err.cpp

@@ -49,6 +49,7 @@ public:
             own_bool();
             delete_size();
             if (s_.balanced()) {
+                old_style_definitions();
                 implicit_int();
                 for_scope();
                 jumped_initialisations();
@@ -595,6 +596,97 @@ private:
                 replace_tok(i, w == "true" ? "quorvex_true_" : "quorvex_false_");
             }
         }
+    }
+
+    // --- C++: K&R definitions and untyped parameters (f(a) { }) ---
+    // The names the file declares as types (typedef, struct, class ...).
+    std::set<std::string_view> type_names() const {
+        std::set<std::string_view> out = {"size_t", "FILE", "time_t", "va_list", "wchar_t", "ptrdiff_t"};
+        for (size_t i = 0; i + 1 < s_.size(); ++i) {
+            const std::string_view w = t(i);
+            if ((w == "struct" || w == "union" || w == "class" || w == "enum") && ident(i + 1)) out.insert(t(i + 1));
+            if (w == "typedef") {
+                const size_t e = end_of(i);
+                if (e != npos && ident(prev(e))) out.insert(t(prev(e)));
+            }
+        }
+        return out;
+    }
+    void old_style_definitions() {
+        std::set<std::string_view> types;
+        bool types_known = false;
+        for (size_t b = 0; b < s_.size(); ++b) {
+            if (t(b) != "{" || s_.enclosing(b) != npos || s_.kind(b) != BraceKind::code) continue;
+            // The ')' of the head: before '{', or before the parameters' declarations.
+            size_t close = prev(b);
+            if (close != npos && t(close) == ";") close = head_of(b) == npos ? npos : kr_close(b);
+            if (close == npos || t(close) != ")" || s_.match(close) == npos) continue;
+            const size_t open = s_.match(close);
+            if (!ident(prev(open)) || statement_keyword(t(prev(open)))) continue;
+            // (a, b, c): names alone.
+            std::vector<size_t> params;
+            bool names = true;
+            for (size_t j = open + 1; j < close && names; ++j) {
+                if (ident(j) && (t(j + 1) == "," || j + 1 == close) && (j == open + 1 || t(j - 1) == ",")) params.push_back(j);
+                else if (t(j) != ",") names = false;
+            }
+            if (!names || params.empty() || (params.size() == 1 && t(params[0]) == "void")) continue;
+            const bool declared = close + 1 < b;
+            if (!declared) {
+                if (!types_known) types = type_names(), types_known = true;
+                bool any_type = false;
+                for (size_t p : params) any_type = any_type || types.count(t(p)) || type_keyword(t(p));
+                if (any_type) continue;  // unnamed parameters of those types: C++ as it is
+            }
+            // The declarations between ')' and '{': name -> "type declarator".
+            std::map<std::string_view, std::string> typed;
+            for (size_t st = close + 1; st < b;) {
+                const size_t e = end_of(st);
+                if (e == npos || e > b) break;
+                size_t j = st;
+                std::string spec;
+                while (j < e && (one_of(t(j), {"int", "char", "unsigned", "signed", "short", "long", "float", "double",
+                                               "const", "volatile", "register", "far", "near", "huge"}) ||
+                                 ((t(j) == "struct" || t(j) == "union" || t(j) == "enum") && ident(j + 1)))) {
+                    if (t(j) == "struct" || t(j) == "union" || t(j) == "enum") spec += std::string(t(j++)) + " ";
+                    if (t(j) != "register") spec += std::string(t(j)) + " ";
+                    ++j;
+                }
+                if (spec.empty() && ident(j) && (ident(j + 1) || t(j + 1) == "*")) spec = std::string(t(j++)) + " ";
+                if (spec.empty()) spec = "int ";
+                std::string decl;
+                std::string_view name;
+                for (; j <= e; ++j) {
+                    if (t(j) == "," || j == e) {
+                        if (!name.empty()) typed[name] = spec + decl;
+                        decl.clear();
+                        name = std::string_view();
+                        continue;
+                    }
+                    if (name.empty() && ident(j) && !type_keyword(t(j))) name = t(j);
+                    decl += std::string(t(j));
+                }
+                st = e + 1;
+            }
+            std::string list;
+            for (size_t p : params) {
+                if (!list.empty()) list += ", ";
+                const auto it = typed.find(t(p));
+                list += it != typed.end() ? it->second : "int " + std::string(t(p));
+            }
+            edits_.replace(s_.tok(open + 1).begin, s_.tok(close - 1).end, list);
+            if (declared) edits_.blank(s_.tok(close + 1).begin, s_.tok(prev(b)).end);
+        }
+    }
+    // The head's ')' of a K&R definition whose body opens at brace.
+    size_t kr_close(size_t brace) const {
+        size_t close = prev(brace);
+        while (close != npos && !(t(close) == ")" && t(next(close)) != ";" && s_.match(close) != npos &&
+                                  ident(prev(s_.match(close))))) {
+            if (t(close) == "}" || t(close) == "{") return npos;
+            close = prev(close);
+        }
+        return close;
     }
 
     // --- C++: delete [n] p ---

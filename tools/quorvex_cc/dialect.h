@@ -28,6 +28,9 @@
 //   - an initialised local that a case label or a goto's label jumps past is
 //     declared and then assigned;
 //   - implicit int after const, static, register, extern (const x = 5;);
+//   - a definition in the old style (f(a, b) int a; char *b; { }, and f(a)
+//     { } with untyped parameters, int) gets its parameters' types in
+//     its list, the declarations blanked;
 //   - delete [n] p is delete [] p.
 #pragma once
 

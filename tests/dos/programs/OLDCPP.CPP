@@ -1,6 +1,7 @@
 // Turbo C++ 3.0's C++: the old for scope, the program's own bool, implicit
 // int, narrowing in braced initialisers, a case label past an initialised
-// local, a goto past one, delete [n] p, and string literals as char *.
+// local, a goto past one, delete [n] p, string literals as char *, and
+// definitions in the old style.
 #include <stdio.h>
 #include <string.h>
 
@@ -35,6 +36,15 @@ done:
     return n;
 }
 
+twice(x) { return 2 * x; }
+
+long sum(a, b)
+int a;
+long b;
+{
+    return a + b;
+}
+
 main()
 {
     char k[][2] = {{'h', 144}, {'k', 200}};
@@ -54,5 +64,6 @@ main()
     char *s = "text";
     if (limit < 0) strcat("*", s);  /* Turbo C++ took a literal as char * */
     printf("literal: %s %d\n", s, TRUE);
+    printf("old style: %d %ld\n", twice(21), sum(2, 40000L));
     return 0;
 }

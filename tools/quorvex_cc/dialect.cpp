@@ -152,6 +152,13 @@ private:
             const size_t p = prev(i);
             if (p != npos && (t(p) == "(" || t(p) == ",")) continue;
             replace_tok(i, "int ");  // "int " keeps the columns
+            // return; in it ends the program with status 0, as falling off
+            // its end does.
+            const size_t open = i + 2, close = s_.balanced() ? s_.match(open) : npos;
+            const size_t body = close == npos ? npos : next(close);
+            if (body == npos || t(body) != "{" || s_.match(body) == npos) continue;
+            for (size_t j = body; j < s_.match(body); ++j)
+                if (t(j) == "return" && t(next(j)) == ";") insert_after(j, " 0");
         }
     }
 

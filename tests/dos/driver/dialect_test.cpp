@@ -68,6 +68,8 @@ const Case cases[] = {
     {"DeleteWithACount", Lang::cxx, "void f(int *p) { delete [10] p; }\n", "void f(int *p) { delete [  ] p; }\n"},
     {"VoidMainInBoth", Lang::c, "void main(void) { }\nvoid f(void (*main)(void));\n",
      "int  main(void) { }\nvoid f(void (*main)(void));\n"},
+    {"ReturnInVoidMainIsStatusZero", Lang::cxx, "void main() { if (x) return; }\nvoid f() { return; }\n",
+     "int  main() { if (x) return 0; }\nvoid f() { return; }\n"},
     {"VoidMainThroughAMacro", Lang::cxx, "#define ABC main\nvoid ABC() { }\n", "#define ABC main\nint  ABC() { }\n"},
     {"LongFloatIsDouble", Lang::c, "long float x = 5.9;\n", "     double x = 5.9;\n"},
     {"UnknownEscapesUAreLetters", Lang::c, "char *s = \"\\p \\u -- \\u00e9 \\\\u\";\n",

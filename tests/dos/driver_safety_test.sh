@@ -30,6 +30,7 @@ refused() {
   if out=$("$cc" "${@:3}" 2>&1); then fail "$* built"; fi
   grep -q "the output $1 is the program's file .*$2" <<<"$out" || fail "$*: $out"
   [[ $(sha256sum HELLO.C defs.h) == "$sums" ]] || fail "$*: the user's file changed"
+  [[ ! -e HELLO.PRJ || $(cat HELLO.PRJ) == $'HELLO.C\r' ]] || fail "$*: the project file changed"
   clean "$*"
 }
 refused HELLO.C HELLO.C -o HELLO.C HELLO.C
@@ -42,6 +43,8 @@ refused LINK.C HELLO.C -o LINK.C HELLO.C           # a symbolic link to the sour
 refused HARD.C HELLO.C -o HARD.C HELLO.C           # a hard link to it
 refused here/HELLO.C HELLO.C -o here/HELLO.C HELLO.C  # through a linked folder
 refused HELLO.C LINK.C -o HELLO.C LINK.C          # the source named through a link
+printf 'HELLO.C\r\n' >HELLO.PRJ
+refused HELLO.PRJ HELLO.PRJ -o HELLO.PRJ HELLO.PRJ  # the project file
 # The refusal comes before anything runs: no compiler is started.
 out=$(QUORVEX_CC_C=/nonexistent/gcc "$cc" -o HELLO.C HELLO.C 2>&1) && fail "built with no compiler"
 grep -q "cannot run" <<<"$out" && fail "a compiler was started before the refusal: $out"

@@ -198,6 +198,7 @@ int main(int argc, char** argv) {
         std::vector<fs::path> inputs(copier.originals().begin(), copier.originals().end());
         for (const std::string& l : o.link_inputs)
             if (l.rfind("-l", 0) != 0) inputs.push_back(l);
+        inputs.insert(inputs.end(), o.projects.begin(), o.projects.end());
         std::vector<std::string> outputs;
         for (const Unit& u : units)
             if (!u.out.empty()) outputs.push_back(u.out);

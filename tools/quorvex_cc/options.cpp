@@ -48,6 +48,7 @@ void add_input(Options& o, const std::string& name) {
         o.sources.push_back({name, *lang, {}});
     } else if (lower(fs::path(name).extension().string()) == ".prj") {
         const Project p = read_project(name);
+        o.projects.push_back(name);
         for (const Source& s : p.sources) o.sources.push_back(s);
         for (const std::string& l : p.link_inputs) o.link_inputs.push_back(l);
         if (o.output.empty()) o.output = p.program;

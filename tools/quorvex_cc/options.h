@@ -37,6 +37,7 @@ struct Options {
     std::optional<fs::path> dep_file;        // -MF FILE: rewritten to name the originals
     std::vector<std::string> passthrough;    // a command with no input: GCC's to answer
     std::string output;
+    std::vector<fs::path> projects;  // the .PRJ files read: the user's files too
     // Objects of -c without -o: named after the source with this extension
     // (".o"; a DOS compiler's personality names them .OBJ).
     std::string object_ext = ".o";

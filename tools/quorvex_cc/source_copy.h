@@ -4,6 +4,13 @@
 // system header is named in its real case), and the dialect's passes
 // change the copy (dialect.h). A #line directive at the top of each copy
 // names the original, so that every diagnostic names the user's file.
+//
+// The stages of a copy, in copy(): the bytes as DOS text (dos_text.h) ->
+// tokens (tokens.h) -> the include lines resolved (the program's headers
+// copied first) -> the structure (structure.h) -> the dialect's passes
+// (dialect.h), each adding edits -> the edits made (edits.h). A new pass
+// over the tokens adds its edits beside the others, keeping every line
+// where it was.
 #pragma once
 
 #include <map>

@@ -65,6 +65,14 @@ blank=$(head -c 1048576 /dev/zero | tr '\0' ' ')
 [[ $(QUORVEX_STDOUT=untouched ./long) == 200001 ]] || fail "LONG.C: $(QUORVEX_STDOUT=untouched ./long)"
 clean "LONG.C"
 
+# A 50 MB source: the driver reads and copies it in one pass (the compiler
+# is a stand-in that takes the copy, GCC's time on it being GCC's).
+{ printf 'int big[] = {\n'; yes '12345678, 12345678, 12345678, 12345678, 12345678,' | head -n 1000000; printf '0};\n'; } >BIG.C
+[[ $(stat -c %s BIG.C) -gt 50000000 ]] || fail "BIG.C is not 50 MB"
+QUORVEX_CC_C=true timeout 120 "$cc" -c -o big.o BIG.C || fail "BIG.C: the driver failed on a 50 MB source"
+rm -f BIG.C
+clean "BIG.C"
+
 # CR-only and mixed line ends, with includes in another case: built, and a
 # diagnostic names the line the DOS editor shows.
 printf '#include "Defs.H"\r#include <STDIO.H>\rint main(void)\r{\r  printf("%%d\\n", V + 1);\r  return 0;\r}\r' >CRONLY.C

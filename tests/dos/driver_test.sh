@@ -155,9 +155,9 @@ grep -q "/quorvex-cc\." askcpp.err && fail "ASKCPP.CPP: the private copy is name
 # Turbo C's C: a tag first named in a prototype; functions called before
 # their definitions of another type, each with a warning.
 "$cc" -o tags "$progs/TAGS.C" 2>tags.err || { cat tags.err; fail "TAGS.C does not build"; }
-[[ $(QUORVEX_STDOUT=untouched ./tags) == $'snake: sid 5\nhalf: 3.5 1.50' ]] || fail "TAGS.C: $(QUORVEX_STDOUT=untouched ./tags)"
-grep -q "TAGS.C:19: warning: 'half' is called before it is declared" tags.err || fail "TAGS.C: $(cat tags.err)"
-grep -q "TAGS.C:19: warning: 'scaled' is called before it is declared" tags.err || fail "TAGS.C: $(cat tags.err)"
+[[ $(QUORVEX_STDOUT=untouched ./tags) == $'snake: sid 5 7\nhalf: 3.5 1.50' ]] || fail "TAGS.C: $(QUORVEX_STDOUT=untouched ./tags)"
+grep -q "TAGS.C:21: warning: 'half' is called before it is declared" tags.err || fail "TAGS.C: $(cat tags.err)"
+grep -q "TAGS.C:21: warning: 'scaled' is called before it is declared" tags.err || fail "TAGS.C: $(cat tags.err)"
 
 # Records as Turbo C laid them: the bytes it wrote (int 2, long 4, byte
 # offsets; -a: even offsets), the file it wrote on DOS read back, and

@@ -474,7 +474,8 @@ private:
                 tu_.tags.insert(tag);
                 continue;
             }
-            if (t(next(n)) == "{" || tu_.tags.count(tag) || w == "enum") continue;
+            // (enum X; is GCC's extension in C, which it takes quietly.)
+            if (t(next(n)) == "{" || tu_.tags.count(tag)) continue;
             insert_before(s_.statement_start(i), std::string(w) + " " + tag + "; ");
             tu_.tags.insert(tag);
         }

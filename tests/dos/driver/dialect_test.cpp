@@ -95,6 +95,8 @@ const Case cases[] = {
      "struct __attribute__((packed)) r { int b; };\nvoid f(struct r s) { printf(\"%ld\", (long)(s.b)); }\n"},
     {"TagFirstNamedInAPrototype", Lang::c, "#include <x.h>\nvoid play(struct Snake *s);\nstruct Snake { int n; };\n",
      "#include <x.h>\nstruct Snake; void play(struct Snake *s);\nstruct __attribute__((packed)) Snake { short n; };\n"},
+    {"EnumTagFirstNamedInAPrototype", Lang::c, "int paint(enum color c);\nenum color { RED };\n",
+     "enum color; int paint(enum color c);\nenum color { RED };\n"},
     {"TagKnownBeforeIsNotDeclaredAgain", Lang::c, "struct S;\nvoid f(struct S *s);\n", "struct S;\nvoid f(struct S *s);\n"},
     {"LateDefinitionOfAnotherType", Lang::c, "int main() { return (int)area(2); }\ndouble area(int r) { return r * 3.0; }\n",
      "double area(int r); int main() { return (int)area(2); }\ndouble area(int r) { return r * 3.0; }\n"},

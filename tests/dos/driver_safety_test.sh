@@ -67,7 +67,7 @@ clean "LONG.C"
 
 # A 50 MB source: the driver reads and copies it in one pass (the compiler
 # is a stand-in that takes the copy, GCC's time on it being GCC's).
-{ printf 'int big[] = {\n'; yes '12345678, 12345678, 12345678, 12345678, 12345678,' | head -n 1000000; printf '0};\n'; } >BIG.C
+awk 'BEGIN { print "int big[] = {"; for (i = 0; i < 1000000; i++) print "12345678, 12345678, 12345678, 12345678, 12345678,"; print "0};" }' >BIG.C
 [[ $(stat -c %s BIG.C) -gt 50000000 ]] || fail "BIG.C is not 50 MB"
 QUORVEX_CC_C=true timeout 120 "$cc" -c -o big.o BIG.C || fail "BIG.C: the driver failed on a 50 MB source"
 rm -f BIG.C

@@ -82,6 +82,11 @@ private:
     }
     void replace_tok(size_t i, std::string text) { edits_.replace(s_.tok(i).begin, s_.tok(i).end, std::move(text)); }
     void blank_tok(size_t i) { edits_.blank(s_.tok(i).begin, s_.tok(i).end); }
+    // Blanks the tokens first..last; a preprocessor line among them stays.
+    void blank_tokens(size_t first, size_t last) {
+        for (size_t j = first; j <= last && j < s_.size(); ++j)
+            if (!directive(j)) blank_tok(j);
+    }
     void insert_before(size_t i, std::string text) { edits_.insert(s_.tok(i).begin, std::move(text)); }
     void warn(size_t i, const std::string& what) {
         warnings_.push_back(in_.file + ":" + std::to_string(s_.tok(i).line) + ": warning: " + what + " [quorvex-cc]");
@@ -597,7 +602,7 @@ private:
                     blank_tok(i);
                     blank_tok(prev(end));
                 } else {
-                    edits_.blank(s_.tok(i).begin, s_.tok(end).end);
+                    blank_tokens(i, end);
                 }
             } else if ((w == "true" || w == "false") && s_.scope(i) == BraceKind::enumeration && !s_.nested(i) &&
                        (t(prev(i)) == "{" || t(prev(i)) == ",")) {
@@ -639,40 +644,46 @@ private:
                 else if (t(j) != ",") names = false;
             }
             if (!names || params.empty() || (params.size() == 1 && t(params[0]) == "void")) continue;
-            const bool declared = close + 1 < b;
+            const bool declared = next(close) != b;
             if (!declared) {
                 if (!types_known) types = type_names(), types_known = true;
                 bool any_type = false;
                 for (size_t p : params) any_type = any_type || types.count(t(p)) || type_keyword(t(p));
                 if (any_type) continue;  // unnamed parameters of those types: C++ as it is
             }
-            // The declarations between ')' and '{': name -> "type declarator".
+            // The declarations between ')' and '{' (their tokens, without the
+            // preprocessor lines among them): name -> "type declarator".
+            std::vector<size_t> region;
+            for (size_t j = next(close); j != npos && j < b; j = next(j)) region.push_back(j);
             std::map<std::string_view, std::string> typed;
-            for (size_t st = close + 1; st < b;) {
-                const size_t e = end_of(st);
-                if (e == npos || e > b) break;
+            auto at = [&](size_t k) { return k < region.size() ? t(region[k]) : std::string_view(); };
+            auto ident_at = [&](size_t k) { return k < region.size() && ident(region[k]); };
+            for (size_t st = 0; st < region.size();) {
+                size_t e = st;
+                while (e < region.size() && at(e) != ";") ++e;
+                if (e >= region.size()) break;
                 size_t j = st;
                 std::string spec;
-                while (j < e && (one_of(t(j), {"int", "char", "unsigned", "signed", "short", "long", "float", "double",
-                                               "const", "volatile", "register", "far", "near", "huge"}) ||
-                                 ((t(j) == "struct" || t(j) == "union" || t(j) == "enum") && ident(j + 1)))) {
-                    if (t(j) == "struct" || t(j) == "union" || t(j) == "enum") spec += std::string(t(j++)) + " ";
-                    if (t(j) != "register") spec += std::string(t(j)) + " ";
+                while (j < e && (one_of(at(j), {"int", "char", "unsigned", "signed", "short", "long", "float", "double",
+                                                "const", "volatile", "register", "far", "near", "huge"}) ||
+                                 ((at(j) == "struct" || at(j) == "union" || at(j) == "enum") && ident_at(j + 1)))) {
+                    if (at(j) == "struct" || at(j) == "union" || at(j) == "enum") spec += std::string(at(j++)) + " ";
+                    if (at(j) != "register") spec += std::string(at(j)) + " ";
                     ++j;
                 }
-                if (spec.empty() && ident(j) && (ident(j + 1) || t(j + 1) == "*")) spec = std::string(t(j++)) + " ";
+                if (spec.empty() && ident_at(j) && (ident_at(j + 1) || at(j + 1) == "*")) spec = std::string(at(j++)) + " ";
                 if (spec.empty()) spec = "int ";
                 std::string decl;
                 std::string_view name;
                 for (; j <= e; ++j) {
-                    if (t(j) == "," || j == e) {
+                    if (at(j) == "," || j == e) {
                         if (!name.empty()) typed[name] = spec + decl;
                         decl.clear();
                         name = std::string_view();
                         continue;
                     }
-                    if (name.empty() && ident(j) && !type_keyword(t(j))) name = t(j);
-                    decl += std::string(t(j));
+                    if (name.empty() && ident_at(j) && !type_keyword(at(j))) name = at(j);
+                    decl += std::string(at(j));
                 }
                 st = e + 1;
             }
@@ -683,7 +694,10 @@ private:
                 list += it != typed.end() ? it->second : "int " + std::string(t(p));
             }
             edits_.replace(s_.tok(open + 1).begin, s_.tok(close - 1).end, list);
-            if (declared) edits_.blank(s_.tok(close + 1).begin, s_.tok(prev(b)).end);
+            // The declarations go, token by token: a preprocessor line among
+            // them stays.
+            if (declared)
+                for (size_t j = next(close); j != npos && j < b; j = next(j)) blank_tok(j);
         }
     }
     // The head's ')' of a K&R definition whose body opens at brace.
@@ -704,7 +718,7 @@ private:
             size_t close = i + 2;
             while (close < s_.size() && t(close) != "]" && t(close) != ";") ++close;
             if (t(close) != "]") continue;
-            edits_.blank(s_.tok(i + 2).begin, s_.tok(close - 1).end);
+            blank_tokens(i + 2, close - 1);
         }
     }
 
@@ -794,7 +808,7 @@ private:
     }
     // Blanks the specifiers and declarator stars: the initialisers become assignments.
     void to_assignments(const Declaration& d) {
-        if (d.spec_end > d.spec_begin) edits_.blank(s_.tok(d.spec_begin).begin, s_.tok(d.spec_end - 1).end);
+        if (d.spec_end > d.spec_begin) blank_tokens(d.spec_begin, d.spec_end - 1);
         for (size_t s : d.stars) blank_tok(s);
     }
     // The last token of the statement starting at i (npos if it cannot be told).

@@ -15,7 +15,7 @@ std::string Edits::apply(std::string_view text) const {
     size_t at = 0;
     for (size_t k : order) {
         const Edit& e = list_[k];
-        if (e.begin < at) continue;  // overlaps a change already made
+        if (e.begin < at || e.end < e.begin) continue;  // overlaps a change already made, or is none
         out.append(text.substr(at, e.begin - at));
         if (e.blank) {
             for (size_t i = e.begin; i < e.end; ++i) out.push_back(text[i] == '\n' ? '\n' : ' ');

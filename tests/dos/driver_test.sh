@@ -171,6 +171,14 @@ cp "$progs/RECORDS.C" records_cpp.cpp
 # roll 0102h, "ADA" in 10, 'A', 100000, 90 80 70; then 4000000000 and -2.
 tc_bytes='02 01 41 44 41 00 00 00 00 00 00 00 41 a0 86 01 00 5a 00 50 00 46 00 00 28 6b ee fe ff'
 tc_word='02 01 41 44 41 00 00 00 00 00 00 00 41 00 a0 86 01 00 5a 00 50 00 46 00 00 28 6b ee fe ff'
+# --records=host: the host's layout, and a wrong value named.
+"$cc" --records=host -o rec_host "$progs/RECORDS.C" 2>/dev/null || fail "RECORDS.C --records=host does not build"
+host_sizes="40 16"  # int 4, long 8 at 8-byte offsets
+[[ $target == i386 ]] && host_sizes="32 8"
+[[ $(echo | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./rec_host | head -1) == "sizes: $host_sizes" ]] ||
+  fail "--records=host: $(echo | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./rec_host | head -1)"
+out=$("$cc" --records=tiny -c -o rec.o "$progs/RECORDS.C" 2>&1) && fail "--records=tiny taken"
+grep -q -- "--records=tiny: dos" <<<"$out" || fail "--records=tiny: $out"
 for variant in "c:$progs/RECORDS.C:" "cpp:records_cpp.cpp:" "a:$progs/RECORDS.C:-a"; do
   IFS=: read -r name file flag <<<"$variant"
   "$cc" $flag -o "rec_$name" "$file" 2>rec.err || { cat rec.err; fail "RECORDS ($name) does not build"; }

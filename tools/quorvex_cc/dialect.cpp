@@ -40,7 +40,7 @@ public:
         long_float();
         unknown_escapes();
         far_int_pointers();
-        if (s_.balanced()) records();
+        if (s_.balanced() && in_.dos_records) records();
         if (s_.balanced()) scanf_sizes();
         if (in_.lang == Lang::c) {
             if (s_.balanced()) parameter_tags();

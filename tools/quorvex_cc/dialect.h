@@ -67,6 +67,7 @@ struct DialectInput {
     Lang lang;
     bool word_align;
     std::string file;  // the user's file, for warnings
+    bool dos_records = true;  // records as Turbo C laid them out
 };
 
 // Adds the edits of every pass; warnings (whole lines) are appended.

@@ -89,6 +89,11 @@ Options parse_gcc_options(int argc, char** argv) {
             o.word_align = true;  // Turbo C's word alignment of records
         } else if (a == "-a-") {
             o.word_align = false;
+        } else if (a.rfind("--records=", 0) == 0) {
+            const std::string r = a.substr(10);
+            if (r == "dos") o.dos_records = true;
+            else if (r == "host") o.dos_records = false;
+            else fail("--records=" + r + ": dos (Turbo C's layout, the default) or host");
         } else if (a.rfind("--compiler=", 0) == 0) {
             const std::string c = a.substr(11);
             if (c == "turboc" || c == "tc") o.compiler = Compiler::turboc;

@@ -50,6 +50,10 @@ struct Options {
     // Turbo C's -a: a record's fields of two bytes or more on even offsets
     // (byte alignment otherwise, Turbo C's default).
     bool word_align = false;
+    // Records laid out as Turbo C laid them (dialect.h); --records=host
+    // keeps the host's layout for a program that hands its fields' addresses
+    // around as int pointers.
+    bool dos_records = true;
     Model model = Model::small;
     Compiler compiler = Compiler::turboc;
 };

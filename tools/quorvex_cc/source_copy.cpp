@@ -108,7 +108,7 @@ fs::path Copier::copy(const fs::path& original) {
     }
     const Structure structure(text, toks);
     std::vector<std::string> warnings;
-    transform({text, toks, structure, lang_, opts_.word_align, original.string()}, tu_, edits, warnings);
+    transform({text, toks, structure, lang_, opts_.word_align, original.string(), opts_.dos_records}, tu_, edits, warnings);
     for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
     std::ofstream out(target, std::ios::binary);
     out << "#line 1 " << quoted(original) << "\n" << edits.apply(text);

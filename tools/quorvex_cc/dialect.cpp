@@ -867,6 +867,28 @@ private:
         }
         return false;
     }
+    // Whether name is declared in block before token at (at the block's own
+    // level), or is a parameter of the function whose body block is.
+    bool declared_before(std::string_view name, size_t block, size_t at) {
+        used_in(name, 0, 0);  // the index of names, made once
+        const auto it = places_.find(name);
+        if (it == places_.end()) return false;
+        const size_t close = prev(block);
+        const bool body = s_.enclosing(block) == npos && close != npos && t(close) == ")" && s_.match(close) != npos;
+        const size_t from = body ? s_.match(close) : block;
+        for (auto p = std::lower_bound(it->second.begin(), it->second.end(), from);
+             p != it->second.end() && *p < at; ++p) {
+            if (body && *p < block) return true;  // a parameter's name
+            if (s_.enclosing(*p) != block || s_.nested(*p)) continue;
+            const size_t st = s_.statement_start(*p);
+            const size_t e = end_of(st);
+            if (e == npos) continue;
+            if (const auto d = declaration(st, e))
+                if (std::find(d->names.begin(), d->names.end(), *p) != d->names.end()) return true;
+            // An initialised one too: int i = 0; (declaration() takes those).
+        }
+        return false;
+    }
     void for_scope() {
         std::set<std::pair<size_t, std::string>> hoisted;  // (block, name)
         for (size_t i = 0; i + 1 < s_.size(); ++i) {
@@ -888,6 +910,11 @@ private:
             bool used = false;
             for (size_t n : d->names) used = used || used_in(t(n), body_end + 1, block_end);
             if (!used) continue;
+            // A name the block (or the function's parameters) declared before
+            // the loop is that one's: a program for both scope rules.
+            bool before = false;
+            for (size_t n : d->names) before = before || declared_before(t(n), block, i);
+            if (before) continue;
             bool again = false;
             for (size_t n : d->names) again = again || hoisted.count({block, std::string(t(n))});
             if (!again) {

@@ -607,6 +607,18 @@ private:
             } else if ((w == "true" || w == "false") && s_.scope(i) == BraceKind::enumeration && !s_.nested(i) &&
                        (t(prev(i)) == "{" || t(prev(i)) == ",")) {
                 replace_tok(i, w == "true" ? "quorvex_true_" : "quorvex_false_");
+                // enum boolean {false, true}: a boolean takes its enumerators
+                // (the language's bool does not convert to it); an
+                // enumeration that is the program's bool gives way to the
+                // language's.
+                const size_t brace = s_.enclosing(i);
+                const size_t tag = prev(brace);
+                const size_t after = next(s_.match(brace));
+                const bool is_bool = (tag != npos && t(tag) == "bool") ||
+                                     (after != npos && t(after) == "bool" && t(next(after)) == ";");
+                if (!is_bool) tu_.own_truth = true;
+            } else if ((w == "true" || w == "false") && tu_.own_truth) {
+                replace_tok(i, w == "true" ? "quorvex_true_" : "quorvex_false_");
             }
         }
     }

@@ -58,6 +58,9 @@ struct TuState {
     // pointer to one addresses.
     std::map<std::string, std::string> int_typedefs;
     std::set<std::string> declared_functions;  // named with '(' in a file-scope declaration
+    // C++: the program's own enumeration (not named bool) has true and false
+    // (enum boolean {false, true}): from there on they are its enumerators.
+    bool own_truth = false;
 };
 
 struct DialectInput {

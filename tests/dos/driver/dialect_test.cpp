@@ -53,6 +53,8 @@ const Case cases[] = {
      "void f() { for (int i = 0; i < 2; i++) ; s.i = 1; }\n"},
     {"EnumBoolGivesWay", Lang::cxx, "enum bool { false, true };\nbool b = true;\n",
      "enum      { quorvex_false_, quorvex_true_ };\nbool b = true;\n"},
+    {"EnumBooleanKeepsItsTruth", Lang::cxx, "enum boolean { false, true };\nboolean b = true;\n",
+     "enum boolean { quorvex_false_, quorvex_true_ };\nboolean b = quorvex_true_;\n"},
     {"TypedefBoolGoes", Lang::cxx, "typedef int bool;\nbool b;\n", "                 \nbool b;\n"},
     {"TypedefEnumBoolKeepsOtherNames", Lang::cxx, "typedef enum { FALSE, TRUE } bool;\n",
      "        enum { FALSE, TRUE }     ;\n"},

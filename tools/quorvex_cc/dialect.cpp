@@ -675,21 +675,21 @@ private:
                 while (e < region.size() && at(e) != ";") ++e;
                 if (e >= region.size()) break;
                 size_t j = st;
-                std::string spec;
+                std::string specifiers;
                 while (j < e && (one_of(at(j), {"int", "char", "unsigned", "signed", "short", "long", "float", "double",
                                                 "const", "volatile", "register", "far", "near", "huge"}) ||
                                  ((at(j) == "struct" || at(j) == "union" || at(j) == "enum") && ident_at(j + 1)))) {
-                    if (at(j) == "struct" || at(j) == "union" || at(j) == "enum") spec += std::string(at(j++)) + " ";
-                    if (at(j) != "register") spec += std::string(at(j)) + " ";
+                    if (at(j) == "struct" || at(j) == "union" || at(j) == "enum") specifiers += std::string(at(j++)) + " ";
+                    if (at(j) != "register") specifiers += std::string(at(j)) + " ";
                     ++j;
                 }
-                if (spec.empty() && ident_at(j) && (ident_at(j + 1) || at(j + 1) == "*")) spec = std::string(at(j++)) + " ";
-                if (spec.empty()) spec = "int ";
+                if (specifiers.empty() && ident_at(j) && (ident_at(j + 1) || at(j + 1) == "*")) specifiers = std::string(at(j++)) + " ";
+                if (specifiers.empty()) specifiers = "int ";
                 std::string decl;
                 std::string_view name;
                 for (; j <= e; ++j) {
                     if (at(j) == "," || j == e) {
-                        if (!name.empty()) typed[name] = spec + decl;
+                        if (!name.empty()) typed[name] = specifiers + decl;
                         decl.clear();
                         name = std::string_view();
                         continue;
@@ -751,7 +751,7 @@ private:
 
     // --- C++: declarations that the old for scope and jumps need split ---
     struct Declaration {
-        size_t spec_begin = 0, spec_end = 0;  // the specifiers
+        size_t type_begin = 0, type_end = 0;  // the specifiers
         std::vector<size_t> stars;            // '*' and '&' of the declarators
         std::vector<size_t> names;
         bool initialised = false;
@@ -761,7 +761,7 @@ private:
     std::optional<Declaration> declaration(size_t b, size_t e) const {
         if (b >= e || directive(b)) return std::nullopt;
         Declaration d;
-        d.spec_begin = b;
+        d.type_begin = b;
         size_t j = b;
         bool named_type = false, keyword_type = false;
         for (; j < e; ++j) {
@@ -785,7 +785,7 @@ private:
             break;
         }
         if (!keyword_type && !named_type) return std::nullopt;
-        d.spec_end = j;
+        d.type_end = j;
         // declarator [= expression] {, declarator [= expression]}
         while (j < e) {
             while (j < e && (t(j) == "*" || t(j) == "&" || t(j) == "far" || t(j) == "near" || t(j) == "huge")) {
@@ -809,7 +809,7 @@ private:
     // "int *p, q;": the declaration without its initialisers.
     std::string bare(const Declaration& d) const {
         std::string out;
-        for (size_t j = d.spec_begin; j < d.spec_end; ++j) out += std::string(t(j)) + " ";
+        for (size_t j = d.type_begin; j < d.type_end; ++j) out += std::string(t(j)) + " ";
         for (size_t n = 0; n < d.names.size(); ++n) {
             if (n) out += ", ";
             for (size_t s : d.stars)
@@ -820,7 +820,7 @@ private:
     }
     // Blanks the specifiers and declarator stars: the initialisers become assignments.
     void to_assignments(const Declaration& d) {
-        if (d.spec_end > d.spec_begin) blank_tokens(d.spec_begin, d.spec_end - 1);
+        if (d.type_end > d.type_begin) blank_tokens(d.type_begin, d.type_end - 1);
         for (size_t s : d.stars) blank_tok(s);
     }
     // The last token of the statement starting at i (npos if it cannot be told).

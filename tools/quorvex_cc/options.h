@@ -1,6 +1,6 @@
 // What the driver was asked to do: the sources, the outputs and the flags,
 // taken from GCC's option syntax (quorvex-cc) or from a DOS compiler's
-// (tcc, bcc, cl: personalities.h), and the small helpers every part uses.
+// (tcc, bcc, cl: personalities.h), and the small helpers every stage uses.
 #pragma once
 
 #include <filesystem>

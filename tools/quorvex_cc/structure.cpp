@@ -106,7 +106,7 @@ size_t Structure::start_at(size_t i) const {
         if (w == "}" && match(k) != npos) {
             const size_t o = match(k);
             if (kinds_[o] == BraceKind::init || kinds_[o] == BraceKind::record || kinds_[o] == BraceKind::enumeration) {
-                // Part of this declaration (an initialiser, a record defined in it)
+                // Within this declaration (an initialiser, a record defined in it)
                 // unless a ';' or the end of a code block stood there.
                 j = o;
                 continue;

@@ -1,4 +1,4 @@
-# quorvex-cc, the compiler driver of the DOS porting kit (tools/quorvex_cc.cpp),
+# quorvex-cc, the compiler driver of the DOS porting kit (tools/quorvex_cc/),
 # in two builds from the same source: the installed one finds the kit from
 # its own place (bin/../include, bin/../lib), and quorvex-cc-build, for the
 # tests, uses this build tree's headers and libraries.
@@ -33,7 +33,29 @@ foreach(dir ${QUORVEX_LIB_DIRS})
 endforeach()
 list(JOIN build_includes ":" build_includes)
 
-add_executable(quorvex-cc-build tools/quorvex_cc.cpp tools/inline_asm.cpp tools/asm8086.cpp tools/interrupt_frames.cpp)
+# The driver's stages in a library of their own (the tests and the fuzz
+# target take them too); main.cpp holds what the build configures.
+add_library(quorvex_cc_stages STATIC
+  tools/quorvex_cc/options.cpp
+  tools/quorvex_cc/personalities.cpp
+  tools/quorvex_cc/prj_file.cpp
+  tools/quorvex_cc/dos_text.cpp
+  tools/quorvex_cc/tokens.cpp
+  tools/quorvex_cc/structure.cpp
+  tools/quorvex_cc/edits.cpp
+  tools/quorvex_cc/includes.cpp
+  tools/quorvex_cc/source_copy.cpp
+  tools/quorvex_cc/dialect.cpp
+  tools/quorvex_cc/output_guard.cpp
+  tools/quorvex_cc/temp_dir.cpp
+  tools/quorvex_cc/gcc_run.cpp
+  tools/inline_asm.cpp
+  tools/asm8086.cpp
+  tools/interrupt_frames.cpp)
+target_include_directories(quorvex_cc_stages PUBLIC ${PROJECT_SOURCE_DIR}/tools/quorvex_cc ${PROJECT_SOURCE_DIR}/tools)
+set(QUORVEX_DRIVER_SOURCES ${PROJECT_SOURCE_DIR}/tools/quorvex_cc/main.cpp)
+add_executable(quorvex-cc-build ${QUORVEX_DRIVER_SOURCES})
+target_link_libraries(quorvex-cc-build PRIVATE quorvex_cc_stages)
 target_compile_definitions(quorvex-cc-build PRIVATE
   QCC_INCLUDE_DIRS="${build_includes}"
   QCC_LINK_FLAGS="${QUORVEX_DRIVER_LINK_FLAGS}")
@@ -60,11 +82,32 @@ if(QUORVEX_I386_KIT)
 endif()
 
 if(NOT QUORVEX_I386)
-  add_executable(quorvex-cc tools/quorvex_cc.cpp tools/inline_asm.cpp tools/asm8086.cpp tools/interrupt_frames.cpp)
+  add_executable(quorvex-cc ${QUORVEX_DRIVER_SOURCES})
+  target_link_libraries(quorvex-cc PRIVATE quorvex_cc_stages)
   target_compile_definitions(quorvex-cc PRIVATE
     QCC_INCLUDE_DIRS="${CMAKE_INSTALL_INCLUDEDIR}/quorvex/dos:${CMAKE_INSTALL_INCLUDEDIR}/quorvex:${CMAKE_INSTALL_INCLUDEDIR}"
     QCC_LINK_FLAGS=""
     QCC_LIB_DIR="${CMAKE_INSTALL_LIBDIR}" QCC_LIBS="${QUORVEX_DRIVER_LIBS}"
     QCC_I386_LIB_DIR="${QUORVEX_I386_LIBDIR}" QCC_I386_LIBS="${QUORVEX_DRIVER_I386_LIBS}")
   install(TARGETS quorvex-cc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# The driver as the DOS compilers (tcc, bcc, cl): links to it in a folder a
+# project's makefile puts first on PATH, dos-bin/ in the build tree and
+# <prefix>/libexec/quorvex/dos-bin/ installed. The driver finds the kit
+# from its own file, so the links may stand anywhere.
+set(QUORVEX_DOS_COMPILERS tcc bcc cl)
+foreach(name ${QUORVEX_DOS_COMPILERS})
+  add_custom_command(TARGET quorvex-cc-build POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/dos-bin
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ../quorvex-cc-build ${PROJECT_BINARY_DIR}/dos-bin/${name}
+    VERBATIM)
+endforeach()
+if(NOT QUORVEX_I386)
+  install(CODE "
+    set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/quorvex/dos-bin\")
+    file(MAKE_DIRECTORY \"\${dir}\")
+    foreach(name ${QUORVEX_DOS_COMPILERS})
+      file(CREATE_LINK ../../../${CMAKE_INSTALL_BINDIR}/quorvex-cc \"\${dir}/\${name}\" SYMBOLIC)
+    endforeach()")
 endif()

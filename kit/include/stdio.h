@@ -96,6 +96,11 @@ int flushall(void);
 /* Closes every open stream but stdin, stdout, stderr, stdprn and stdaux
    (Turbo C's fcloseall): the number closed, or EOF when one could not be. */
 int fcloseall(void);
+/* gets, which C11 and C++14 took out and DOS programs call: the C library's
+   own (it still has it), declared where its header leaves it out. */
+#if defined(__GLIBC__) && !__GLIBC_USE(DEPRECATED_GETS)
+char *gets(char *s);
+#endif
 
 #ifdef __cplusplus
 }

@@ -127,7 +127,83 @@ grep -q "In file included from $progs/BADHDR.C:2" <<<"$out" || fail "BADHDR.C: $
 grep -q "^$progs/bad.h:2:14: error" <<<"$out" || fail "BADHDR.C: $out"
 grep -q "/quorvex-cc\." <<<"$out" && fail "BADHDR.C names the private copy: $out"
 out=$("$cc" -c -o cells.o "$progs/CELLS.C" 2>&1) || fail "CELLS.C: $out"
-grep -q "CELLS.C:3: warning: an int far pointer" <<<"$out" || fail "CELLS.C: $out"
+[[ -z $out ]] || fail "CELLS.C: an int far pointer is warned about although it addresses words now: $out"
+
+# Where 32-bit int still shows, the driver warns once a file: a 16-bit
+# limit in arithmetic, sizeof(int) (a record or file sized with it).
+printf 'int f(int x)\n{\n  return x > 32767 ? 1 : 0;\n}\nint n = sizeof(int) + 32767;\n' >limits.c
+out=$("$cc" -c -o limits.o limits.c 2>&1) || fail "limits.c: $out"
+[[ $(grep -c 'warning: ' <<<"$out") -eq 2 ]] || fail "limits.c: $out"
+grep -q "^limits.c:3: warning: 32767 is a 16-bit int's limit" <<<"$out" || fail "limits.c: $out"
+grep -q "^limits.c:5: warning: sizeof(int) is 4 here, 2 on DOS" <<<"$out" || fail "limits.c: $out"
+
+# Screen cells through int far pointers (declared, a typedef, casts): every
+# cell of the screen is drawn, none left blank between words.
+"$cc" -o farcells "$progs/FARCELLS.C" || fail "FARCELLS.C does not build"
+run farcells.txt ./farcells
+letters=ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ
+for r in $(seq 0 24); do
+  want=${letters:$((r % 26)):80}
+  [[ $(sed -n "$((r + 1))p" farcells.txt) == "$want" ]] || fail "FARCELLS.C row $r: $(sed -n "$((r + 1))p" farcells.txt)"
+done
+
+# Turbo C++'s C++: the old for scope, enum bool, implicit int, narrowing,
+# jumps past initialisations, delete [n], literals as char *.
+"$cc" -o oldcpp "$progs/OLDCPP.CPP" 2>oldcpp.err || { cat oldcpp.err; fail "OLDCPP.CPP does not build"; }
+[[ $(QUORVEX_STDOUT=untouched ./oldcpp) == $'for: 3\ncount: 1 2 7\nbool: 1 1 4\ncase: 2 20 -1\ngoto: 1 6\nliteral: text 1\nold style: 42 40002' ]] ||
+  fail "OLDCPP.CPP: $(QUORVEX_STDOUT=untouched ./oldcpp)"
+# The copy keeps the lines: an error after the changed lines names its own line.
+sed 's/return 0;/return undeclared;/' "$progs/OLDCPP.CPP" >oldcpp_err.cpp
+out=$("$cc" -c -o oldcpp_err.o oldcpp_err.cpp 2>&1) && fail "oldcpp_err.cpp built"
+want=$(grep -n 'return undeclared' oldcpp_err.cpp | cut -d: -f1)
+grep -q "^oldcpp_err.cpp:$want:[0-9]*: error: .undeclared." <<<"$out" || fail "oldcpp_err.cpp: $out"
+
+# gets in C++ (C++14 took it out), beside the stream headers, without a warning
+# from the compiler (the linker's about gets itself names the user's file).
+"$cc" -Wall -Werror -o askcpp "$progs/ASKCPP.CPP" 2>askcpp.err || { cat askcpp.err; fail "ASKCPP.CPP does not build"; }
+grep -q "/quorvex-cc\." askcpp.err && fail "ASKCPP.CPP: the private copy is named: $(cat askcpp.err)"
+[[ $(echo Ada | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./askcpp) == "name? hello Ada" ]] ||
+  fail "ASKCPP.CPP: $(echo Ada | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./askcpp)"
+
+# Turbo C's C: a tag first named in a prototype; functions called before
+# their definitions of another type, each with a warning.
+"$cc" -o tags "$progs/TAGS.C" 2>tags.err || { cat tags.err; fail "TAGS.C does not build"; }
+[[ $(QUORVEX_STDOUT=untouched ./tags) == $'snake: sid 5 7\nhalf: 3.5 1.50' ]] || fail "TAGS.C: $(QUORVEX_STDOUT=untouched ./tags)"
+grep -q "TAGS.C:21: warning: 'half' is called before it is declared" tags.err || fail "TAGS.C: $(cat tags.err)"
+grep -q "TAGS.C:21: warning: 'scaled' is called before it is declared" tags.err || fail "TAGS.C: $(cat tags.err)"
+
+# Records as Turbo C laid them: the bytes it wrote (int 2, long 4, byte
+# offsets; -a: even offsets), the file it wrote on DOS read back, and
+# scanf into narrowed fields leaving their neighbours alone. In C and C++.
+# OLD.DAT as the program wrote it on DOS: two records; PAD is -a's byte after grade.
+dos_records() {
+  printf '\x03\x00BOB\0\0\0\0\0\0\0B'"$1"'\x10\x27\x00\x00\x01\x00\x02\x00\x03\x00' >OLD.DAT
+  printf '\xff\xffEVE\0\0\0\0\0\0\0C'"$1"'\xff\xff\xff\xff\x64\x00\xc8\x00\x2c\x01' >>OLD.DAT
+}
+cp "$progs/RECORDS.C" records_cpp.cpp
+# roll 0102h, "ADA" in 10, 'A', 100000, 90 80 70; then 4000000000 and -2.
+tc_bytes='02 01 41 44 41 00 00 00 00 00 00 00 41 a0 86 01 00 5a 00 50 00 46 00 00 28 6b ee fe ff'
+tc_word='02 01 41 44 41 00 00 00 00 00 00 00 41 00 a0 86 01 00 5a 00 50 00 46 00 00 28 6b ee fe ff'
+# --records=host: the host's layout, and a wrong value named.
+"$cc" --records=host -o rec_host "$progs/RECORDS.C" 2>/dev/null || fail "RECORDS.C --records=host does not build"
+host_sizes="40 16"  # int 4, long 8 at 8-byte offsets
+[[ $target == i386 ]] && host_sizes="32 8"
+[[ $(echo | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./rec_host | head -1) == "sizes: $host_sizes" ]] ||
+  fail "--records=host: $(echo | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./rec_host | head -1)"
+out=$("$cc" --records=tiny -c -o rec.o "$progs/RECORDS.C" 2>&1) && fail "--records=tiny taken"
+grep -q -- "--records=tiny: dos" <<<"$out" || fail "--records=tiny: $out"
+for variant in "c:$progs/RECORDS.C:" "cpp:records_cpp.cpp:" "a:$progs/RECORDS.C:-a"; do
+  IFS=: read -r name file flag <<<"$variant"
+  "$cc" $flag -o "rec_$name" "$file" 2>rec.err || { cat rec.err; fail "RECORDS ($name) does not build"; }
+  size=23 want_bytes=$tc_bytes pad=
+  [[ $name == a ]] && size=24 want_bytes=$tc_word pad='\x00'
+  dos_records "$pad"
+  got=$(echo "7 123456 88 3000000000" | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched "./rec_$name")
+  [[ $got == "sizes: $size 6"$'\nold: 2\n3 BOB B 10000 1 2 3\n-1 EVE C -1 100 200 300\nscanned: 7 A 123456 90 88 70 3000000000 -2' ]] ||
+    fail "RECORDS ($name): $got"
+  [[ $(od -An -tx1 -v STUDENTS.DAT | tr -s ' \n' ' ' | sed 's/^ //; s/ $//') == "$want_bytes" ]] ||
+    fail "RECORDS ($name) wrote: $(od -An -tx1 -v STUDENTS.DAT)"
+done
 
 # As CC and CXX of CMake: its compiler checks pass, a program builds, and
 # the dependency file names the user's header.

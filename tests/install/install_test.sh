@@ -74,8 +74,14 @@ fi
 # The installed driver finds the kit from its own place.
 cp "$here/consumer/dos_program.c" "$work/DOSPROG.C"
 "$work/prefix/bin/quorvex-cc" -o "$work/dos_cc" "$work/DOSPROG.C"
+# And as tcc, bcc and cl from libexec/quorvex/dos-bin, as a makefile finds them on PATH.
+for name in tcc bcc cl; do
+  [ -L "$work/prefix/libexec/quorvex/dos-bin/$name" ] || { echo "no $name in libexec/quorvex/dos-bin" >&2; exit 1; }
+done
+(cd "$work" && PATH="$work/prefix/libexec/quorvex/dos-bin:$PATH" tcc -ml -edos_tcc DOSPROG.C)
+[ -f "$work/DOSPROG.OBJ" ] || { echo "tcc kept no DOSPROG.OBJ" >&2; exit 1; }
 printf 'type k\n' >"$work/dos_script"
-programs=("$work/cmake/dos_program" "$work/dos_pc" "$work/c_cmake/dos_program" "$work/dos_cc")
+programs=("$work/cmake/dos_program" "$work/dos_pc" "$work/c_cmake/dos_program" "$work/dos_cc" "$work/dos_tcc")
 # And for i386 where the build made the i386 kit (it is installed beside the rest).
 if [ -d "$build/i386" ]; then
   "$work/prefix/bin/quorvex-cc" -m32 -o "$work/dos_cc32" "$work/DOSPROG.C"

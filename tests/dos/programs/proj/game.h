@@ -1,0 +1,2 @@
+int score(int a, int b);
+#define BONUS 100

@@ -13,7 +13,8 @@
 //   - and in the trap hands every byte the instruction changed, and the
 //     byte it stored to, to the graphics controller as a CPU write, then
 //     closes the page again.
-// An instruction that only stores (mov, stos, movs, the vector moves) runs
+// A byte store (mov byte [mem]) writes the byte at the fault: it runs once.
+// Any other instruction that only stores (mov, stos, movs, the vector moves) runs
 // twice from the same registers, over bytes of 00h and then of FFh: a
 // byte it wrote is one that either run changed, whatever it stored (a
 // memset of 0 over a plane that reads 0 included). String instructions
@@ -121,7 +122,8 @@ constexpr int reg_ip = REG_EIP, reg_flags = REG_EFL, reg_error = REG_ERR;
 // setcc, the SSE and AVX moves to memory): it reads nothing there first,
 // so it leaves the latches alone. Any other instruction that writes reads
 // first (add, or, and, xor, inc, not, xchg, shifts ...).
-bool pure_store(const uint8_t* ip) {
+bool pure_store(const uint8_t* ip, bool& one_byte) {
+    one_byte = false;
     for (int i = 0; i < 14; ++i, ++ip) {
         const uint8_t b = *ip;
         const bool prefix = b == 0x26 || b == 0x2E || b == 0x36 || b == 0x3E || b == 0x64 || b == 0x65 ||
@@ -132,6 +134,7 @@ bool pure_store(const uint8_t* ip) {
         if (!prefix) break;
     }
     const uint8_t op = ip[0];
+    one_byte = op == 0x88 || op == 0xC6;  // mov byte [mem], reg / imm: the byte at the fault only
     switch (op) {
     case 0x88: case 0x89: case 0xC6: case 0xC7: case 0xA2: case 0xA3:
     case 0xA4: case 0xA5: case 0xAA: case 0xAB:
@@ -160,11 +163,13 @@ void on_segv(int sig, siginfo_t* info, void* context) {
     const bool write = uc->uc_mcontext.gregs[reg_error] & 2;
     const auto* ip = reinterpret_cast<const uint8_t*>(uc->uc_mcontext.gregs[reg_ip]);
     const uint32_t offset = offset_of(*r, a);
-    const bool store = write && pure_store(ip);
+    bool one_byte = false;
+    const bool store = write && pure_store(ip, one_byte);
     if (!store) vga_cpu_read(offset);  // the instruction reads: the latches load
     if (opened_count == 0) {
-        // The instruction's first fault: the registers it starts from.
-        store_runs = store;
+        // The instruction's first fault: the registers it starts from. A
+        // byte store writes the byte at the fault and nothing else: one run.
+        store_runs = store && !one_byte;
         store_run = 1;
         std::memcpy(store_registers, uc->uc_mcontext.gregs, sizeof store_registers);
     } else if (!store) {
@@ -174,6 +179,10 @@ void on_segv(int sig, siginfo_t* info, void* context) {
     o.page = a & ~(page_size - 1);
     o.first = a - reach < o.page || a < reach ? o.page : a - reach;
     o.end = a + reach > o.page + page_size ? o.page + page_size : a + reach;
+    if (store && one_byte) {
+        o.first = a;
+        o.end = a + 1;
+    }
     o.stored = write ? a : 0;
     mprotect(reinterpret_cast<void*>(o.page), page_size, PROT_READ | PROT_WRITE);
     auto* bytes = reinterpret_cast<uint8_t*>(o.first);

@@ -2,7 +2,8 @@
 // the window host showing it (goal: within 16 ms, one frame of the 60 Hz
 // pacing), and the pieces of that path measured alone: the VGA's picture
 // of mode 13h and of mode 12h (four planes to colour indices), and the
-// renderer's pixels for the window.
+// renderer's pixels for the window; the pixel and span calls; a program's byte
+// stores into the planar window.
 //
 // Mode13hToWindow needs a display (DISPLAY set, SDL2 in the build): each
 // iteration writes a new full frame through a far pointer at A000h, then
@@ -112,6 +113,24 @@ void FillSpan(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(FillSpan)->Arg(0x13)->Arg(0x12);
+
+// A program's own byte stores into mode 12h's A000h window (each one a
+// fault, two runs of the instruction and a trap), against mode 13h's plain
+// bytes.
+void WindowByteStore(benchmark::State& state) {
+    pc_boot_headless();
+    const uint8_t mode = uint8_t(state.range(0));
+    set_mode(mode);
+    volatile uint8_t* screen = pcmem::base() + 0xA0000;
+    uint32_t i = 0;
+    for (auto _ : state) {
+        screen[i] = uint8_t(i);
+        if (++i == 38400) i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    set_mode(0x03);
+}
+BENCHMARK(WindowByteStore)->Arg(0x12)->Arg(0x13);
 
 void Mode13hToWindow(benchmark::State& state) {
     if (!window_host_supported() || !std::getenv("DISPLAY")) {

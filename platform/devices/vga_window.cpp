@@ -13,10 +13,14 @@
 //   - and in the trap hands every byte the instruction changed, and the
 //     byte it stored to, to the graphics controller as a CPU write, then
 //     closes the page again.
-// A vector store that writes several bytes is seen only where a byte
-// changed (and at its first byte): a store of what a read gives back
-// elsewhere in it is not seen. String instructions trap after each step,
-// so `rep movsb` and `rep stosb` are exact.
+// A byte store (mov byte [mem]) writes the byte at the fault: it runs once.
+// Any other instruction that only stores (mov, stos, movs, the vector moves) runs
+// twice from the same registers, over bytes of 00h and then of FFh: a
+// byte it wrote is one that either run changed, whatever it stored (a
+// memset of 0 over a plane that reads 0 included). String instructions
+// trap after each step, so `rep movsb` and `rep stosb` are exact. An
+// instruction that reads first runs once over the read values: where it
+// writes the value it read, only the byte at the fault is seen written.
 #include <csignal>
 #include <cstring>
 #include <sys/mman.h>
@@ -49,12 +53,17 @@ bool open = false;
 // The pages opened for the instruction now running (it may cross into a second).
 struct Opened {
     uintptr_t page = 0;
-    uintptr_t first = 0, end = 0;  // the bytes given read values
+    uintptr_t first = 0, end = 0;  // the bytes given read values (or 00h, FFh for a store)
     uintptr_t stored = 0;          // the address of a store, 0 for a load
-    uint8_t before[page_size];
+    uint8_t before[2 * reach];
+    uint8_t first_run[2 * reach];  // a store's bytes after its run over 00h
 };
 thread_local Opened opened[2];
 thread_local int opened_count = 0;
+// A store runs twice: the registers it started from, and which run this is.
+thread_local bool store_runs = false;
+thread_local int store_run = 0;
+thread_local gregset_t store_registers;
 
 struct sigaction previous_segv, previous_trap;
 bool installed = false;
@@ -113,7 +122,8 @@ constexpr int reg_ip = REG_EIP, reg_flags = REG_EFL, reg_error = REG_ERR;
 // setcc, the SSE and AVX moves to memory): it reads nothing there first,
 // so it leaves the latches alone. Any other instruction that writes reads
 // first (add, or, and, xor, inc, not, xchg, shifts ...).
-bool pure_store(const uint8_t* ip) {
+bool pure_store(const uint8_t* ip, bool& one_byte) {
+    one_byte = false;
     for (int i = 0; i < 14; ++i, ++ip) {
         const uint8_t b = *ip;
         const bool prefix = b == 0x26 || b == 0x2E || b == 0x36 || b == 0x3E || b == 0x64 || b == 0x65 ||
@@ -124,6 +134,7 @@ bool pure_store(const uint8_t* ip) {
         if (!prefix) break;
     }
     const uint8_t op = ip[0];
+    one_byte = op == 0x88 || op == 0xC6;  // mov byte [mem], reg / imm: the byte at the fault only
     switch (op) {
     case 0x88: case 0x89: case 0xC6: case 0xC7: case 0xA2: case 0xA3:
     case 0xA4: case 0xA5: case 0xAA: case 0xAB:
@@ -152,18 +163,43 @@ void on_segv(int sig, siginfo_t* info, void* context) {
     const bool write = uc->uc_mcontext.gregs[reg_error] & 2;
     const auto* ip = reinterpret_cast<const uint8_t*>(uc->uc_mcontext.gregs[reg_ip]);
     const uint32_t offset = offset_of(*r, a);
-    if (!write || !pure_store(ip)) vga_cpu_read(offset);  // the instruction reads: the latches load
+    bool one_byte = false;
+    const bool store = write && pure_store(ip, one_byte);
+    if (!store) vga_cpu_read(offset);  // the instruction reads: the latches load
+    if (opened_count == 0) {
+        // The instruction's first fault: the registers it starts from. A
+        // byte store writes the byte at the fault and nothing else: one run.
+        store_runs = store && !one_byte;
+        store_run = 1;
+        std::memcpy(store_registers, uc->uc_mcontext.gregs, sizeof store_registers);
+    } else if (!store) {
+        store_runs = false;  // it reads window bytes too: one run over the read values
+    }
     Opened& o = opened[opened_count++];
     o.page = a & ~(page_size - 1);
     o.first = a - reach < o.page || a < reach ? o.page : a - reach;
     o.end = a + reach > o.page + page_size ? o.page + page_size : a + reach;
+    if (store && one_byte) {
+        o.first = a;
+        o.end = a + 1;
+    }
     o.stored = write ? a : 0;
     mprotect(reinterpret_cast<void*>(o.page), page_size, PROT_READ | PROT_WRITE);
     auto* bytes = reinterpret_cast<uint8_t*>(o.first);
     for (uintptr_t p = o.first; p < o.end; ++p) {
-        const uint8_t v = vga_cpu_peek(offset_of(*r, p));
+        const uint8_t v = store_runs ? 0x00 : vga_cpu_peek(offset_of(*r, p));
         pcmem::store_byte(bytes + (p - o.first), v);
         o.before[p - o.first] = v;
+    }
+    if (!store_runs && opened_count == 2) {
+        // The first page was given 00h for a store that reads here too: read values there as well.
+        Opened& f = opened[0];
+        const Range* fr = range_of(f.page);
+        for (uintptr_t p = f.first; fr && p < f.end; ++p) {
+            const uint8_t v = vga_cpu_peek(offset_of(*fr, p));
+            pcmem::store_byte(reinterpret_cast<uint8_t*>(p), v);
+            f.before[p - f.first] = v;
+        }
     }
     uc->uc_mcontext.gregs[reg_flags] |= trap_flag;
 }
@@ -176,19 +212,40 @@ void on_trap(int sig, siginfo_t* info, void* context) {
         return;
     }
     auto* uc = static_cast<ucontext_t*>(context);
-    uc->uc_mcontext.gregs[reg_flags] &= ~greg_t(trap_flag);
     (void)info;
+    if (store_runs && store_run == 1) {
+        // The store's first run is over: its bytes kept, the run again over FFh.
+        for (int i = 0; i < opened_count; ++i) {
+            Opened& o = opened[i];
+            for (uintptr_t p = o.first; p < o.end; ++p) {
+                o.first_run[p - o.first] = pcmem::load_byte(reinterpret_cast<const uint8_t*>(p));
+                pcmem::store_byte(reinterpret_cast<uint8_t*>(p), 0xFF);
+            }
+        }
+        store_run = 2;
+        std::memcpy(uc->uc_mcontext.gregs, store_registers, sizeof store_registers);
+        uc->uc_mcontext.gregs[reg_flags] |= trap_flag;
+        return;
+    }
+    uc->uc_mcontext.gregs[reg_flags] &= ~greg_t(trap_flag);
     for (int i = 0; i < opened_count; ++i) {
         Opened& o = opened[i];
         const Range* r = range_of(o.page);
         if (!r) continue;
         for (uintptr_t p = o.first; p < o.end; ++p) {
             const uint8_t now = pcmem::load_byte(reinterpret_cast<const uint8_t*>(p));
-            if (now != o.before[p - o.first] || p == o.stored) vga_cpu_write(offset_of(*r, p), now);
+            if (store_runs) {
+                // Written when either run changed it: over 00h or over FFh.
+                const uint8_t first = o.first_run[p - o.first];
+                if (first != 0x00 || now != 0xFF) vga_cpu_write(offset_of(*r, p), now != 0xFF ? now : first);
+            } else if (now != o.before[p - o.first] || p == o.stored) {
+                vga_cpu_write(offset_of(*r, p), now);
+            }
         }
         mprotect(reinterpret_cast<void*>(o.page), page_size, PROT_NONE);
     }
     opened_count = 0;
+    store_runs = false;
 }
 
 }  // namespace

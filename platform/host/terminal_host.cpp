@@ -42,6 +42,7 @@
 #include "terminal_signals.h"
 #include "terminal_graphics.h"
 #include "terminal_kitty.h"
+#include "vga_text_renderer.h"
 #include "terminal_sixel.h"
 #include "terminal_size_notice.h"
 
@@ -206,6 +207,14 @@ private:
     void draw(int64_t taken_us);
     // A graphics mode's frame into out_ (draw_mutex_ held).
     void draw_graphics();
+    // Where the picture lies: from 0-based terminal row `top`, over cols x rows cells.
+    void place_picture(int top, int cols, int rows) {
+        picture_top_.store(top);
+        picture_cols_.store(cols);
+        picture_rows_.store(rows);
+    }
+    // A mouse event's point in the picture, while a graphics mode is shown.
+    void picture_point(InputEvent& e) const;
     void write_out(const std::string& bytes);
     // Draws image_ when it is due: the frame interval has passed since
     // the last frame, or force.
@@ -295,6 +304,9 @@ private:
     bool sixel_seen_ = false;         // sixel_ as the last frame knew it (draw_mutex_ held)
     std::atomic<bool> kitty_graphics_{false};  // the terminal answered kitty's graphics query
     bool kitty_seen_ = false;                  // kitty_graphics_ as the last frame knew it
+    // The picture last drawn (its renderer size in pixels, 0 in a text mode)
+    // and the terminal cells it covers, for the mouse (the reader's thread reads them).
+    std::atomic<int> picture_w_{0}, picture_h_{0}, picture_top_{0}, picture_cols_{0}, picture_rows_{0};
     std::atomic<bool> kitty_answered_{false};  // reader thread -> program thread
     std::atomic<bool> keys_held_{false};       // reader thread -> program thread
     TerminalModes modes_;                       // filled by the reader thread
@@ -590,7 +602,10 @@ void TerminalHost::queue_events(const std::vector<InputEvent>& events) {
         std::lock_guard<std::mutex> lock(mutex_);
         const bool wide = shown_wide_.load();
         for (InputEvent e : events) {
-            if (e.kind == InputEvent::Kind::mouse) e.col = int16_t(pc_column_of(e.col, wide));
+            if (e.kind == InputEvent::Kind::mouse) {
+                picture_point(e);
+                e.col = int16_t(pc_column_of(e.col, wide));
+            }
             // Moves with the same buttons that the program has not taken yet
             // collapse into the latest one; every button change is kept, and
             // shift changes in a row collapse into the last.
@@ -664,6 +679,7 @@ void TerminalHost::draw(int64_t taken_us) {
     if (image_.graphics) {
         draw_graphics();
     } else {
+        picture_w_.store(0);  // the mouse counts cells again
         if (image_shown_) {  // the image goes; the invalidated cells come back whole
             if (kitty_graphics_.load()) out_ += kitty_graphics_clear;
             out_ += "\x1b[0m\x1b[2J";
@@ -691,7 +707,21 @@ void TerminalHost::draw(int64_t taken_us) {
     largest_frame_ = std::max<uint64_t>(largest_frame_, out_.size());
 }
 
+// In a graphics mode the terminal cell the mouse is on stands for the
+// picture's pixel at its middle, as the frame last drawn placed the picture.
+void TerminalHost::picture_point(InputEvent& e) const {
+    const int w = picture_w_.load(), h = picture_h_.load();
+    const int top = picture_top_.load(), cols = picture_cols_.load(), rows = picture_rows_.load();
+    if (w <= 0 || h <= 0 || cols <= 0 || rows <= 0) return;
+    e.picture_x = int16_t(std::clamp((e.col * 2 + 1) * w / (2 * cols), 0, w - 1));
+    e.picture_y = int16_t(std::clamp(((e.row - top) * 2 + 1) * h / (2 * rows), 0, h - 1));
+}
+
 void TerminalHost::draw_graphics() {
+    VideoFrame frame;
+    frame.graphics = &image_.pixels;
+    picture_w_.store(vga_picture_width(frame));
+    picture_h_.store(vga_picture_height(frame));
     winsize ws{};
     const bool pixels_known = ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
     if (kitty_graphics_.load()) {
@@ -699,6 +729,7 @@ void TerminalHost::draw_graphics() {
         if (!image_shown_) out_ += "\x1b[0m\x1b[2J";
         render_graphics_kitty(image_.pixels, term_cols_, std::max(1, term_rows_ - 1), out_);
         image_shown_ = true;
+        place_picture(0, term_cols_, std::max(1, term_rows_ - 1));
     } else if (sixel_.load() && pixels_known) {
         // Sixels over the screen in the terminal's own pixels, the last
         // text row left free (an image that reached it would scroll).
@@ -706,8 +737,17 @@ void TerminalHost::draw_graphics() {
         if (!image_shown_) out_ += "\x1b[0m\x1b[2J";
         render_graphics_sixel(image_.pixels, ws.ws_xpixel, ws.ws_ypixel - cell_h, out_);
         image_shown_ = true;
+        // The image keeps the picture's shape from the top left: the cells it covers.
+        const int cell_w = ws.ws_xpixel / std::max<int>(1, ws.ws_col);
+        const int pw = picture_w_.load(), ph = picture_h_.load();
+        const int avail_w = ws.ws_xpixel, avail_h = ws.ws_ypixel - cell_h;
+        const bool by_width = int64_t(avail_w) * ph <= int64_t(avail_h) * pw;
+        const int shown_w = by_width ? avail_w : int(int64_t(avail_h) * pw / std::max(1, ph));
+        const int shown_h = by_width ? int(int64_t(avail_w) * ph / std::max(1, pw)) : avail_h;
+        place_picture(0, std::max(1, shown_w / std::max(1, cell_w)), std::max(1, shown_h / std::max(1, cell_h)));
     } else {
         render_graphics_cells(image_.pixels, term_cols_, term_rows_, caps_, out_);
+        place_picture(1, term_cols_, std::max(1, term_rows_ - 1));
     }
     renderer_.invalidate();  // a text mode after it is drawn whole
 }

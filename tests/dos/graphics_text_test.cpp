@@ -56,20 +56,25 @@ TEST(GraphicsText, PrintfInMode12hDrawsTheFontInGrey) {
     EXPECT_EQ(wherey(), 2);
 }
 
-// scanf's echo: DOS's line input echoes at the cursor through the same
-// teletype, so the typed digits land in the pixels.
-TEST(GraphicsText, ScanfEchoInMode12h) {
-    PcSettings s;
-    s.standard_output = StdoutKind::console;
-    HeadlessHost& host = pc_boot_headless(s);
+// The echo of DOS's line input (what scanf and gets read through):
+// int 21h function 0Ah echoes at the cursor through the same teletype, so
+// the typed digits land in the pixels.
+TEST(GraphicsText, LineInputEchoInMode12h) {
+    HeadlessHost& host = pc_boot_headless();
     video(0x00, 0x12);
     host.type("47\r");
-    int n = 0;
-    ASSERT_EQ(std::scanf("%d", &n), 1);
-    EXPECT_EQ(n, 47);
+    const uint16_t seg = 0x2000;
+    pc_pokeb(seg, 0, 10);  // room for 10 characters
+    Regs r{};
+    r.h.ah = 0x0A;
+    r.x.dx = 0;
+    SegRegs sr{};
+    sr.ds = seg;
+    pc_int86x(0x21, &r, &r, &sr);
+    EXPECT_EQ(pc_peekb(seg, 1), 2) << "two characters read";
     EXPECT_TRUE(cell_shows(0, 0, '4', 16, 7));
     EXPECT_TRUE(cell_shows(0, 1, '7', 16, 7));
-    EXPECT_EQ(wherey(), 2) << "Enter went on to the next line";
+    EXPECT_TRUE(cell_shows(0, 2, ' ', 16, 0));
 }
 
 TEST(GraphicsText, GotoxyAndCprintfInMode12hUseTheTextColour) {

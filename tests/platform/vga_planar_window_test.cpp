@@ -162,4 +162,21 @@ TEST_F(PlanarWindow, MemsetAndMemcpyThroughTheWindow) {
     for (uint8_t b : row) EXPECT_EQ(b, 0xFF);
 }
 
+// A store of what a read would give back still reaches every plane: a
+// memset of 0 over pixels whose plane 0 (the one read) is already 0, and
+// of FFh over pixels whose plane 0 is all ones.
+TEST_F(PlanarWindow, StoresOfTheValueReadBackStillWrite) {
+    vga_fill_span(0, 639, 20, 2);  // plane 1 only
+    vga_fill_span(0, 639, 21, 1);  // plane 0 only
+    seq(2, 0x0F);
+    std::memset(const_cast<uint8_t*>(window) + 80 * 20, 0x00, 80);
+    std::memset(const_cast<uint8_t*>(window) + 80 * 21, 0xFF, 80);
+    for (int x = 0; x < 640; ++x) {
+        ASSERT_EQ(vga_read_pixel(x, 20), 0) << x;
+        ASSERT_EQ(vga_read_pixel(x, 21), 15) << x;
+    }
+    window[80 * 22 + 3] = 0x00;  // a byte store of 0 over 0
+    EXPECT_EQ(vga_read_pixel(24, 22), 0);
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 // fills the left half of the screen with colour 4 (red) and the right half
 // with colour 1 (blue), `graphics_modes 12` does the same in mode 12h
 // through the map mask. It waits for a key, goes back to text mode 3 and
-// prints "back in text".
+// prints "back in text" and where the mouse was then ("mouse X Y", the
+// driver's position in the graphics mode).
 #include <cstdio>
 #include <cstring>
 
@@ -38,8 +39,13 @@ int main(int argc, char** argv) {
             for (uint16_t x = 0; x < 320; ++x) pc_pokeb(0xA000, uint16_t(y * 320 + x), x < 160 ? 4 : 1);
     }
     Regs r{};
+    pc_int86(0x33, &r, &r);  // the mouse driver's reset: the mode's ranges
+    r = Regs{};
     pc_int86(0x16, &r, &r);  // wait for a key
+    r = Regs{};
+    r.x.ax = 0x03;
+    pc_int86(0x33, &r, &r);
     set_mode(0x03);
-    std::printf("back in text\n");
+    std::printf("back in text\nmouse %u %u\n", unsigned(r.x.cx), unsigned(r.x.dx));
     return 0;
 }

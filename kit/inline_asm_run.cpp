@@ -12,6 +12,7 @@
 #include "cpu8086.h"
 #include "cpu_regs.h"
 #include "far_views.h"
+#include "interrupt_controller.h"
 #include "machine.h"
 #include "pc_report.h"
 
@@ -180,7 +181,13 @@ extern "C" int quorvex_asm_run(const char* block, unsigned entry, const char* fi
     { PcEntry in_step(false); }
     CpuBlock cpu_block{code, code_size, bindings, count};
     quorvex_cpu.ip = entry == 0 || entry > entries ? 0 : word_at(entry_at + 2 * (entry - 1));
+    // One interrupt flag: the block's CLI and STI are disable() and enable(),
+    // which hold the hardware interrupts back.
+    const bool enabled_before = cpu_interrupts_enabled();
+    quorvex_cpu.flags = uint16_t(enabled_before ? quorvex_cpu.flags | CPU_FLAG_IF : quorvex_cpu.flags & ~CPU_FLAG_IF);
     const CpuResult r = cpu_run_block(quorvex_cpu, cpu_block);
+    const bool enabled_after = (quorvex_cpu.flags & CPU_FLAG_IF) != 0;
+    if (enabled_after != enabled_before) cpu_set_interrupts(enabled_after);
     { PcEntry in_step(false); }
 
     for (unsigned i = 0; i < count; ++i) {

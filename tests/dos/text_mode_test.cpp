@@ -29,7 +29,7 @@ struct TextDrive {
         fs::remove_all(root);
         fs::create_directories(root);
         PcSettings s;
-        s.drives['D'] = DriveSetting{root.string(), false};
+        s.drives['D'] = DriveSetting{root.string(), false, {}};
         pc_boot_headless(s);
     }
     ~TextDrive() { fs::remove_all(root); }

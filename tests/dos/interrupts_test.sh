@@ -88,14 +88,16 @@ if ldd ./TICKS_C 2>/dev/null | grep -q libtsan; then
 else
   expect "1Ch ticks, computing" "$(run TICKS_C "")" "$ticks_done"
   # Keys reach a 09h handler while the program computes.
-  expect "09h while computing" "$(run KBDHOOK_C $'key a\nkey b\n' busy)" "makes 2 breaks 2 last 30
+  expect "09h while computing" "$(run KBDHOOK_C $'wait 50\nkey a\nkey b\n' busy)" "makes 2 breaks 2 last 30
 buffer empty"
 fi
 
-# a is scan code 1Eh, b 30h: two makes, two breaks.
-expect "09h chained" "$(run KBDHOOK_C $'key a\nkey b\n' chain)" "makes 2 breaks 2 last 30
+# a is scan code 1Eh, b 30h: two makes, two breaks. The keys come once the
+# program has hooked 09h (the PC boots before main: a key typed before the
+# hook goes to the BIOS, as on the PC).
+expect "09h chained" "$(run KBDHOOK_C $'wait 50\nkey a\nkey b\n' chain)" "makes 2 breaks 2 last 30
 buffer ab"
-expect "09h not chained" "$(run KBDHOOK_C $'key a\nkey b\n')" "makes 2 breaks 2 last 30
+expect "09h not chained" "$(run KBDHOOK_C $'wait 50\nkey a\nkey b\n')" "makes 2 breaks 2 last 30
 buffer empty"
 
 # down, a wait, up: the program polls through the wait with the button held.

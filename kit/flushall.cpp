@@ -59,6 +59,11 @@ QUORVEX_DOS_WEAK int fcloseall(void) {
     bool failed = false;
     for (FILE* f : open_streams()) {
         if (f == stdin || f == stdout || f == stderr || f == printer || f == serial) continue;
+        // A stream on a standard handle is one of the standard streams too:
+        // the C library's own stdin stays in the list when the console's
+        // stream stands in for it.
+        const int fd = fileno(f);
+        if (fd >= 0 && fd <= 2) continue;
         if (std::fclose(f) == 0) ++closed;
         else failed = true;
     }

@@ -66,10 +66,7 @@ row names.txt 12 'found: C:\RTNAMES 1 11'
 row names.txt 13 'calls: 2 5003 1 64 512 c:\data\list.txt c:|\data\|list|.txt'
 row names.txt 14 "Password: "
 row names.txt 15 "pass: [secret1]"
-# fcloseall's count is left out: since the text-mode streams came it
-# counts one stream more than the program opened (an open fault); the rest
-# of the row is checked.
-[[ $(sed -n 16p names.txt) =~ ^tail:\ [0-9]+\ 2\ argv\ 1 ]] || fail "names.txt row 16: $(sed -n 16p names.txt)"
+row names.txt 16 "tail: 2 2 argv 1"
 # No label set: FA_LABEL finds nothing; a label DOS refuses is refused by name.
 run nolabel.txt env QUORVEX_SCRIPT=names.script ./rtnames >/dev/null
 row nolabel.txt 5 "label: -1 - -1"

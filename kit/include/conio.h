@@ -19,7 +19,7 @@ QUORVEX_DOS_BEGIN
    only, the bright ones (the intensity bit). */
 #ifndef __COLORS
 #define __COLORS /* the same enum stands in graphics.h, as in Turbo C */
-enum COLORS {
+enum COLORS { /* the text attribute's colours 0-15, BLACK to WHITE */
     BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
     DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
 };

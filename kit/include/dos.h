@@ -104,13 +104,13 @@ void segread(struct SREGS *segp);
    unsigned short). */
 #ifndef QUORVEX_CPU_REGS_DEFINED
 #define QUORVEX_CPU_REGS_DEFINED
-typedef struct CpuRegs {
+typedef struct CpuRegs { /* the PC's register file: the 8086's registers */
     unsigned short ax, bx, cx, dx; /* the general registers */
     unsigned short si, di, bp, sp; /* the index registers, the base pointer, the stack pointer */
     unsigned short cs, ds, es, ss; /* the segment registers */
     unsigned short ip;             /* the instruction pointer */
     unsigned short flags;          /* the flag word */
-} CpuRegs;
+} CpuRegs; /* the PC's register file, struct CpuRegs */
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -195,12 +195,15 @@ struct quorvex_frame_var {
     void *at;      /* the parameter */
     unsigned size; /* its size in bytes */
 };
-struct quorvex_frame_binding {
+struct quorvex_frame_binding { /* what quorvex_frame_bind gives back, for quorvex_frame_unbind (internal) */
     int bound; /* 1 while tied to a frame */
 };
-struct quorvex_frame_binding quorvex_frame_bind(int order, struct quorvex_frame_var *vars, unsigned count);
-void quorvex_frame_unbind(struct quorvex_frame_binding *binding);
+struct quorvex_frame_binding quorvex_frame_bind(int order, struct quorvex_frame_var *vars, unsigned count); /* ties the count parameters in vars to the current interrupt frame's registers (order 0 Turbo C's, 1 Microsoft C's), each loaded with its register's value; outside an interrupt function none (internal) */
+void quorvex_frame_unbind(struct quorvex_frame_binding *binding); /* puts what the parameters hold back into their registers and unties them (internal) */
 #define QUORVEX_FRAME_VAR(v) {(void *)&(v), (unsigned)sizeof(v)} /* one parameter of the frame (internal) */
+/* Ties the parameters given (each a QUORVEX_FRAME_VAR) to the registers of
+   the interrupt frame, laid out as order says, untied again when the function returns
+   (internal). */
 #define QUORVEX_INTERRUPT_FRAME(order, ...)                                                        \
     struct quorvex_frame_var quorvex_frame_vars[] = {__VA_ARGS__};                                  \
     struct quorvex_frame_binding quorvex_frame_bound __attribute__((cleanup(quorvex_frame_unbind), unused)) = \

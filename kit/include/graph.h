@@ -50,32 +50,32 @@ struct videoconfig {
 
 /* Adapters and monitors of struct videoconfig. */
 #define _MDPA 0x0001
-#define _CGA 0x0002
-#define _EGA 0x0004
-#define _MCGA 0x0008
-#define _VGA 0x0010
-#define _HGC 0x0020
-#define _OCGA 0x0042
-#define _OEGA 0x0044
-#define _OVGA 0x0048
-#define _MONO 0x0001
-#define _COLOR 0x0002
-#define _ENHCOLOR 0x0004
-#define _ANALOGMONO 0x0008
-#define _ANALOGCOLOR 0x0010
-#define _ANALOG 0x0018
+#define _CGA 0x0002 /* an adapter of _getvideoconfig: CGA */
+#define _EGA 0x0004 /* an adapter of _getvideoconfig: EGA */
+#define _MCGA 0x0008 /* an adapter of _getvideoconfig: MCGA */
+#define _VGA 0x0010 /* an adapter of _getvideoconfig: VGA (this PC's) */
+#define _HGC 0x0020 /* an adapter of _getvideoconfig: Hercules */
+#define _OCGA 0x0042 /* an adapter of _getvideoconfig: Olivetti CGA */
+#define _OEGA 0x0044 /* an adapter of _getvideoconfig: Olivetti EGA */
+#define _OVGA 0x0048 /* an adapter of _getvideoconfig: Olivetti VGA */
+#define _MONO 0x0001 /* a monitor of _getvideoconfig: monochrome */
+#define _COLOR 0x0002 /* a monitor of _getvideoconfig: colour */
+#define _ENHCOLOR 0x0004 /* a monitor of _getvideoconfig: enhanced colour */
+#define _ANALOGMONO 0x0008 /* a monitor of _getvideoconfig: analog monochrome */
+#define _ANALOGCOLOR 0x0010 /* a monitor of _getvideoconfig: analog colour (this PC's) */
+#define _ANALOG 0x0018 /* a monitor of _getvideoconfig: analog, monochrome or colour */
 
 /* A point in pixels, and a text position (rows and columns from 1). */
 struct xycoord {
-    short xcoord, ycoord;
+    short xcoord, ycoord; /* the point's x and y in pixels */
 };
-struct rccoord {
-    short row, col;
+struct rccoord { /* a text position */
+    short row, col; /* the row and the column, from 1 */
 };
 
 /* Shapes: the outline, or the inside filled. */
 #define _GBORDER 2
-#define _GFILLINTERIOR 3
+#define _GFILLINTERIOR 3 /* the shape filled in the fill colour and mask */
 
 /* _clearscreen's areas. */
 #define _GCLEARSCREEN 0 /* the whole screen */
@@ -84,37 +84,37 @@ struct rccoord {
 
 /* _displaycursor, _wrapon, _scrolltextwindow, _settextrows. */
 #define _GCURSOROFF 0
-#define _GCURSORON 1
-#define _GWRAPOFF 0
-#define _GWRAPON 1
-#define _GSCROLLUP 1
-#define _GSCROLLDOWN (-1)
-#define _MAXTEXTROWS (-1)
+#define _GCURSORON 1 /* _displaycursor: the cursor shown */
+#define _GWRAPOFF 0 /* _wrapon: text cut off at the window's edge */
+#define _GWRAPON 1 /* _wrapon: text wrapped to the next line */
+#define _GSCROLLUP 1 /* _scrolltextwindow: up one line */
+#define _GSCROLLDOWN (-1) /* _scrolltextwindow: down one line */
+#define _MAXTEXTROWS (-1) /* _settextrows: the most rows the mode has */
 
 /* _putimage's and _setwritemode's actions. */
 #define _GPSET 3 /* the image's colours */
 #define _GPRESET 2 /* the image's colours inverted */
-#define _GAND 1
-#define _GOR 0
-#define _GXOR 4
+#define _GAND 1 /* the image ANDed with the screen */
+#define _GOR 0 /* the image ORed with the screen */
+#define _GXOR 4 /* the image XORed with the screen */
 
 /* Colours for _remappalette and _setbkcolor: 0x00BBGGRR, 6 bits each. */
 #define _BLACK 0x000000L
-#define _BLUE 0x2a0000L
-#define _GREEN 0x002a00L
-#define _CYAN 0x2a2a00L
-#define _RED 0x00002aL
-#define _MAGENTA 0x2a002aL
-#define _BROWN 0x00152aL
-#define _WHITE 0x2a2a2aL
-#define _GRAY 0x151515L
-#define _LIGHTBLUE 0x3F1515L
-#define _LIGHTGREEN 0x153f15L
-#define _LIGHTCYAN 0x3f3f15L
-#define _LIGHTRED 0x15153fL
-#define _LIGHTMAGENTA 0x3f153fL
-#define _YELLOW 0x153f3fL
-#define _BRIGHTWHITE 0x3f3f3fL
+#define _BLUE 0x2a0000L /* a colour of _remappalette and _setbkcolor: blue */
+#define _GREEN 0x002a00L /* a colour of _remappalette and _setbkcolor: green */
+#define _CYAN 0x2a2a00L /* a colour of _remappalette and _setbkcolor: cyan */
+#define _RED 0x00002aL /* a colour of _remappalette and _setbkcolor: red */
+#define _MAGENTA 0x2a002aL /* a colour of _remappalette and _setbkcolor: magenta */
+#define _BROWN 0x00152aL /* a colour of _remappalette and _setbkcolor: brown */
+#define _WHITE 0x2a2a2aL /* a colour of _remappalette and _setbkcolor: white (light grey) */
+#define _GRAY 0x151515L /* a colour of _remappalette and _setbkcolor: grey (dark grey) */
+#define _LIGHTBLUE 0x3F1515L /* a colour of _remappalette and _setbkcolor: light blue */
+#define _LIGHTGREEN 0x153f15L /* a colour of _remappalette and _setbkcolor: light green */
+#define _LIGHTCYAN 0x3f3f15L /* a colour of _remappalette and _setbkcolor: light cyan */
+#define _LIGHTRED 0x15153fL /* a colour of _remappalette and _setbkcolor: light red */
+#define _LIGHTMAGENTA 0x3f153fL /* a colour of _remappalette and _setbkcolor: light magenta */
+#define _YELLOW 0x153f3fL /* a colour of _remappalette and _setbkcolor: yellow */
+#define _BRIGHTWHITE 0x3f3f3fL /* a colour of _remappalette and _setbkcolor: bright white */
 
 /* What _getfontinfo reports of the font _setfont chose. */
 struct _fontinfo {

@@ -65,7 +65,7 @@ enum graphics_modes {
 };
 
 #ifndef __COLORS
-#define __COLORS
+#define __COLORS /* set once enum COLORS is declared (conio.h's is the same enum) */
 /* The 16 colours of the EGA / VGA default palette (conio.h's COLORS too). */
 enum COLORS {
     BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
@@ -130,47 +130,47 @@ enum text_just { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2, BOTTOM_TEXT = 0
 
 /* A palette: its size and each entry's colour (setpalette's values). */
 struct palettetype {
-    unsigned char size;
-    signed char colors[MAXCOLORS + 1];
+    unsigned char size; /* the number of entries in colors */
+    signed char colors[MAXCOLORS + 1]; /* each entry's colour, a setpalette value */
 };
 
 /* What getlinesettings reports. */
 struct linesettingstype {
-    int linestyle;
-    unsigned upattern;
-    int thickness;
+    int linestyle; /* the line style, one of line_styles */
+    unsigned upattern; /* the 16-bit pattern of USERBIT_LINE */
+    int thickness; /* the thickness, one of line_widths */
 };
 
 /* What gettextsettings reports. */
 struct textsettingstype {
-    int font;
-    int direction;
-    int charsize;
-    int horiz;
-    int vert;
+    int font; /* the font, one of font_names */
+    int direction; /* HORIZ_DIR or VERT_DIR */
+    int charsize; /* the character size (USER_CHAR_SIZE: setusercharsize's) */
+    int horiz; /* the horizontal justification: LEFT_TEXT, CENTER_TEXT or RIGHT_TEXT */
+    int vert; /* the vertical justification: BOTTOM_TEXT, CENTER_TEXT or TOP_TEXT */
 };
 
 /* What getfillsettings reports. */
 struct fillsettingstype {
-    int pattern;
-    int color;
+    int pattern; /* the fill pattern, one of fill_patterns */
+    int color; /* the fill colour */
 };
 
 /* A point of drawpoly's and fillpoly's arrays. */
 struct pointtype {
-    int x, y;
+    int x, y; /* the point's x and y in pixels */
 };
 
 /* What getviewsettings reports: the viewport in screen coordinates. */
 struct viewporttype {
-    int left, top, right, bottom;
-    int clip;
+    int left, top, right, bottom; /* the left, top, right and bottom edges of the viewport in screen pixels */
+    int clip; /* nonzero while clipping to the viewport is on */
 };
 
 /* What getarccoords reports of the last arc: its centre and end points. */
 struct arccoordstype {
-    int x, y;
-    int xstart, ystart, xend, yend;
+    int x, y; /* the centre of the arc */
+    int xstart, ystart, xend, yend; /* the arc's starting point (xstart, ystart) and ending point (xend, yend) */
 };
 
 /* Starting and ending: initgraph finds the driver (DETECT) or takes the one

@@ -6,7 +6,7 @@
    CR LF (LF alone with QUORVEX_TEXT_FILES=lf), CR LF is read as "\n" and 1Ah
    ends the file; "b" passes bytes. Each stream takes one of DOS's handles
    (QUORVEX_FILES, 20 by default, five of them the standard devices). C and C++
-   alike (in C++ through asm labels, so std::remove of <algorithm> is left
+   alike (in C++ through asm labels, so std::remove of `algorithm` is left
    alone). */
 #ifndef QUORVEX_DOS_STDIO_H
 #define QUORVEX_DOS_STDIO_H
@@ -43,8 +43,8 @@ extern void setbuf(FILE *__restrict stream, char *__restrict buf) __asm__("quorv
 #endif
 
 /* In C++ fopen, freopen, remove and rename take DOS names through asm
-   labels: <cstdio> takes back every macro of these names, and std::remove
-   of <algorithm> is another function, which a label leaves as it is. */
+   labels: `cstdio` takes back every macro of these names, and std::remove
+   of `algorithm` is another function, which a label leaves as it is. */
 #if defined(__cplusplus) && !defined(QUORVEX_DOS_HOST_NAMES)
 extern "C" FILE *fopen(const char *__restrict name, const char *__restrict mode) __asm__("quorvex_fopen");
 extern "C" FILE *freopen(const char *__restrict name, const char *__restrict mode,

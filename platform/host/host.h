@@ -36,7 +36,7 @@ struct InputEvent {
     int16_t row = 0;      // mouse: 0-based text row
     // mouse: the pixel of the screen's picture (vga_text_renderer) the mouse
     // is on, where the host shows that picture (the window); else -1.
-    int16_t picture_x = -1, picture_y = -1;
+    int16_t picture_x = -1, picture_y = -1;  // mouse: picture_y the row of that pixel, else -1
     uint8_t buttons = 0;  // mouse: bit 0 left, bit 1 right, bit 2 middle
 };
 
@@ -74,13 +74,16 @@ struct TextGeometry {
 // the colour the DAC gives each index.
 struct GraphicsFrame {
     uint8_t mode = 0x13;           // the BIOS mode number
+    // The mode's pixels across (width) and down (height).
     int width = 0, height = 0;     // pixels of the mode (320 x 200 in mode 13h)
     std::vector<uint8_t> index;    // width x height colour indices, row by row
     uint32_t rgb[256] = {};        // 0xRRGGBB of each index (the DAC's 6 bits scaled to 8)
     // Pixels the display shows each pixel as: 2 x 2 in the 320-wide modes
     // (the VGA doubles them to 640 x 400), 1 x 1 in the others.
     int scale_x() const { return width <= 320 ? 2 : 1; }
+    // Display pixels down for each pixel: 2 in the 200-line modes, else 1.
     int scale_y() const { return height <= 200 ? 2 : 1; }
+    // The same mode, size, pixels and colours.
     bool operator==(const GraphicsFrame& o) const {
         if (mode != o.mode || width != o.width || height != o.height || index != o.index) return false;
         for (int i = 0; i < 256; ++i)

@@ -67,8 +67,11 @@ clean "LONG.C"
 
 # A 50 MB source: the driver reads and copies it in one pass (the compiler
 # is a stand-in that takes the copy, GCC's time on it being GCC's).
-awk 'BEGIN { print "int big[] = {"; for (i = 0; i < 1000000; i++) print "12345678, 12345678, 12345678, 12345678, 12345678,"; print "0};" }' >BIG.C
-[[ $(stat -c %s BIG.C) -gt 50000000 ]] || fail "BIG.C is not 50 MB"
+# Under ThreadSanitizer, whose driver runs many times slower, 10 MB do.
+lines=1000000 least=50000000
+if ldd "$cc" 2>/dev/null | grep -q libtsan; then lines=200000 least=10000000; fi
+awk -v lines=$lines 'BEGIN { print "int big[] = {"; for (i = 0; i < lines; i++) print "12345678, 12345678, 12345678, 12345678, 12345678,"; print "0};" }' >BIG.C
+[[ $(stat -c %s BIG.C) -gt $least ]] || fail "BIG.C is not $least bytes"
 QUORVEX_CC_C=true timeout 120 "$cc" -c -o big.o BIG.C || fail "BIG.C: the driver failed on a 50 MB source"
 rm -f BIG.C
 clean "BIG.C"

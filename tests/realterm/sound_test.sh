@@ -18,6 +18,12 @@ tone_lengths="$build/tests/tone_lengths"
 [ -x "$tones" ] || skip "this build has no sound (SDL2 was missing)"
 need tmux
 
+# Lengths within 10 ms; under ThreadSanitizer, whose program thread runs
+# many times slower between the speaker's changes, within 25 ms (the
+# frequencies and their order are checked as ever).
+within=10
+if ldd "$tones" 2>/dev/null | grep -q libtsan; then within=25; fi
+
 # Checks the tones measured in the samples file $1 (48000 a second).
 check_tones() {
     local samples=$1 what=$2 measured
@@ -25,7 +31,7 @@ check_tones() {
     measured=$("$tone_lengths" "$samples" 48000)
     echo "$what: as measured from the samples"
     sed 's/^/    /' <<< "$measured"
-    awk -v what="$what" '
+    awk -v what="$what" -v within="$within" '
         function near(got, want, within) { return got >= want - within && got <= want + within }
         $1 == "tone" { hz[++n] = $2; ms[n] = $3; last = "tone" }
         $1 == "silence" { if (n == 1 && !gap) gap = $2; last = "silence" }
@@ -35,9 +41,9 @@ check_tones() {
             if (n != 4) { print what ": " n " tones, want 4"; exit 1 }
             for (i = 1; i <= 4; ++i) {
                 if (!near(hz[i], want_hz[i], want_hz[i] / 100)) { print what ": tone " i " at " hz[i] " Hz, want " want_hz[i] " within 1 %"; exit 1 }
-                if (!near(ms[i], want_ms[i], 10)) { print what ": tone " i " lasts " ms[i] " ms, want " want_ms[i] " within 10"; exit 1 }
+                if (!near(ms[i], want_ms[i], within)) { print what ": tone " i " lasts " ms[i] " ms, want " want_ms[i] " within " within; exit 1 }
             }
-            if (!near(gap, 300, 10)) { print what ": the silence after the first tone lasts " gap " ms, want 300 within 10"; exit 1 }
+            if (!near(gap, 300, within)) { print what ": the silence after the first tone lasts " gap " ms, want 300 within " within; exit 1 }
             if (last != "silence") { print what ": no silence after nosound"; exit 1 }
         }' <<< "$measured" || fail "$what: the tones are not the program's"
 }

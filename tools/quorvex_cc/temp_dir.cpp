@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,28 +24,41 @@ volatile sig_atomic_t child_pid = 0;
 bool keep = false;
 
 // Removes the entries of the folder open as fd, then closes it. Only
-// calls that a signal handler may make; the folder is at most a few
-// levels deep (the driver makes it), so the depth is bounded.
+// calls that a signal handler may make: the entries are read with the
+// getdents64 system call into a buffer on the stack (fdopendir and readdir
+// allocate). The folder is at most a few levels deep (the driver makes it),
+// so the depth is bounded; the folder is read again from its start until a
+// reading removes nothing, as a reading may skip what a removal moved.
 void remove_contents(int fd, int depth) {
     if (depth > 8) {
         close(fd);
         return;
     }
-    DIR* d = fdopendir(fd);  // not listed as async-signal-safe, but only reads the descriptor
-    if (!d) {
-        close(fd);
-        return;
-    }
-    while (dirent* e = readdir(d)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        if (unlinkat(dirfd(d), e->d_name, 0) == 0) continue;
-        const int sub = openat(dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub >= 0) {
-            remove_contents(sub, depth + 1);
-            unlinkat(dirfd(d), e->d_name, AT_REMOVEDIR);
+    for (int pass = 0; pass < 64; ++pass) {
+        bool removed = false;
+        lseek(fd, 0, SEEK_SET);
+        alignas(8) char buf[4096];
+        for (;;) {
+            const long n = syscall(SYS_getdents64, fd, buf, sizeof buf);
+            if (n <= 0) break;
+            for (long at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const dirent64*>(buf + at);
+                at += e->d_reclen;
+                if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+                if (unlinkat(fd, e->d_name, 0) == 0) {
+                    removed = true;
+                    continue;
+                }
+                const int sub = openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub >= 0) {
+                    remove_contents(sub, depth + 1);
+                    if (unlinkat(fd, e->d_name, AT_REMOVEDIR) == 0) removed = true;
+                }
+            }
         }
+        if (!removed) break;
     }
-    closedir(d);
+    close(fd);
 }
 
 void remove_temp() {

@@ -95,8 +95,7 @@ QUORVEX_DOS_WEAK int fnsplit(const char* path, char* drive, char* dir, char* nam
     return flags;
 }
 
-QUORVEX_DOS_WEAK void fnmerge(char* path, const char* drive, const char* dir, const char* name, const char* ext) {
-    if (!path) return;
+std::string dos_path_merge(const char* drive, const char* dir, const char* name, const char* ext) {
     std::string p;
     if (drive && *drive) {
         p += drive[0];
@@ -111,7 +110,12 @@ QUORVEX_DOS_WEAK void fnmerge(char* path, const char* drive, const char* dir, co
         if (ext[0] != '.') p += '.';
         p += ext;
     }
-    copy_out(path, p, MAXPATH);
+    return p;
+}
+
+QUORVEX_DOS_WEAK void fnmerge(char* path, const char* drive, const char* dir, const char* name, const char* ext) {
+    if (!path) return;
+    copy_out(path, dos_path_merge(drive, dir, name, ext), MAXPATH);
 }
 
 QUORVEX_DOS_WEAK int getdisk(void) {

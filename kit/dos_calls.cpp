@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "dos_names.h"
 #include "pc.h"
 #include "weak.h"
 
@@ -107,21 +108,7 @@ QUORVEX_DOS_WEAK void _splitpath(const char* path, char* drive, char* dir, char*
 
 QUORVEX_DOS_WEAK void _makepath(char* path, const char* drive, const char* dir, const char* fname, const char* ext) {
     if (!path) return;
-    std::string p;
-    if (drive && *drive) {
-        p += drive[0];
-        p += ':';
-    }
-    if (dir && *dir) {
-        p += dir;
-        if (p.back() != '\\' && p.back() != '/') p += '\\';
-    }
-    if (fname) p += fname;
-    if (ext && *ext) {
-        if (*ext != '.') p += '.';
-        p += ext;
-    }
-    std::strcpy(path, p.substr(0, _MAX_PATH - 1).c_str());
+    std::strcpy(path, dos_path_merge(drive, dir, fname, ext).substr(0, _MAX_PATH - 1).c_str());
 }
 
 QUORVEX_DOS_WEAK void _searchenv(const char* name, const char* env_var, char* pathname) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cerrno>
+#include <string>
 
 #include "dos_file_names.h"
 
@@ -31,3 +32,8 @@ inline int dos_result(uint16_t error) {
     errno = errno_of_dos(error);
     return -1;
 }
+
+// A DOS path put together from its parts, as fnmerge and _makepath build it:
+// "D:" from the drive's first letter, the folder with a backslash after it,
+// the name, and the extension with its dot. Each part may be null or empty.
+std::string dos_path_merge(const char* drive, const char* dir, const char* name, const char* ext);

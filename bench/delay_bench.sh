@@ -38,8 +38,8 @@ in_terminal() {
 value() { awk -v n="$1" '$1 == n { print $2 }' "$2"; }
 
 echo "delay(ms) on the terminal host: error in ms (shortest / median / longest)"
-for spec in "1 500" "5 200" "100 20"; do
-    set -- $spec
+for run in "1 500" "5 200" "100 20"; do
+    set -- $run
     in_terminal "$work/d$1" delay "$1" "$2"
     printf '  delay(%3s) x %3s: %8.3f / %8.3f / %8.3f\n' "$1" "$2" "$(value delay_error_min_ms "$work/d$1")" \
         "$(value delay_error_median_ms "$work/d$1")" "$(value delay_error_max_ms "$work/d$1")"

@@ -14,8 +14,8 @@
 /* In C++ the names of the file functions are bound to the kit's entries
    by asm labels, not macros: open, read, write, close and lseek are also
    names of the C++ library's members (istream::read, fstream::open), which
-   a label leaves alone. The declarations are the C library's own, exception
-   specifications included (__THROW), so that its headers may come before or
+   a label leaves alone. The declarations are the C library's own, its
+   no-throw marks included (__THROW), so that its headers may come before or
    after; with _FORTIFY_SOURCE the names its inline wrappers call are
    bound too. (The kit's own files, with QUORVEX_DOS_HOST_NAMES, keep the
    host's names.) */

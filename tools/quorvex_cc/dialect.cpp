@@ -648,6 +648,9 @@ private:
             if (close == npos || t(close) != ")" || s_.match(close) == npos) continue;
             const size_t open = s_.match(close);
             if (!ident(prev(open)) || statement_keyword(t(prev(open)))) continue;
+            // A constructor's member initializer (A::A(int n) : base(n) { }):
+            // its parentheses hold arguments, not a K&R head.
+            if (const size_t before = prev(prev(open)); before != npos && (t(before) == ":" || t(before) == ",")) continue;
             // (a, b, c): names alone.
             std::vector<size_t> params;
             bool names = true;

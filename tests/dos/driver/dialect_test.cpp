@@ -72,6 +72,8 @@ const Case cases[] = {
      "double g(double n, char *s)\n        \n         \n{ return n; }\n"},
     {"KAndRDeclarationsAroundAPreprocessorLine", Lang::cxx, "float s(n)\n#define Q 1\nint n;\n{ return n; }\nint t(m)\n#if 1\n#endif\n{ }\n",
      "float s(int n)\n#define Q 1\n      \n{ return n; }\nint t(int m)\n#if 1\n#endif\n{ }\n"},
+    {"MemberInitializersAreArguments", Lang::cxx, "A::A(int n, int d) : base(n, d), m(d) { }\n",
+     "A::A(int n, int d) : base(n, d), m(d) { }\n"},
     {"UnnamedParameterOfATypeStays", Lang::cxx, "typedef int WORD;\nvoid h(WORD) { }\n", "typedef int WORD;\nvoid h(WORD) { }\n"},
     {"DeleteWithACount", Lang::cxx, "void f(int *p) { delete [10] p; }\n", "void f(int *p) { delete [  ] p; }\n"},
     {"VoidMainInBoth", Lang::c, "void main(void) { }\nvoid f(void (*main)(void));\n",

@@ -4,6 +4,8 @@
 // reads keys and follows the mouse until the script runs out.
 #include <cstdint>
 #include <cstdlib>
+#include <ftw.h>
+#include <unistd.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -56,15 +58,31 @@ void run_program(bool poll) {
     }
 }
 
+char scratch[] = "/tmp/quorvex-fuzz-script-XXXXXX";
+
+int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+
+void remove_scratch() { nftw(scratch, remove_entry, 16, FTW_DEPTH | FTW_PHYS); }
+
 }  // namespace
+
+// The dump, png and tones steps write the files they name: the run works in
+// a scratch folder of its own, removed at the end, so that the names a
+// fuzzed script gives land nowhere else.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (!mkdtemp(scratch) || chdir(scratch) != 0) std::abort();
+    std::atexit(remove_scratch);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const bool poll = data[0] & 1;
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    // A dump step writes a file of the name it is given: not one for
-    // arbitrary text.
-    if (text.find("dump") != text.npos) return 0;
+    // A file step may name a folder or a path outside the scratch folder:
+    // only plain names are taken.
+    for (char c : text)
+        if (c == '/') return 0;
 
     HeadlessHost& host = pc_boot_headless();
     host.set_stop_handler([](int status, const std::string&) { throw RunEnded{status}; });

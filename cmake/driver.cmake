@@ -10,9 +10,9 @@ endif()
 if(QUORVEX_WINDOW)
   string(APPEND QUORVEX_DRIVER_LIBS " -ldl")  # SDL2 is loaded when a window opens
 endif()
-string(APPEND QUORVEX_DRIVER_LIBS " -lstdc++ -lm -pthread")
+string(APPEND QUORVEX_DRIVER_LIBS " ${QUORVEX_CXX_RUNTIME_LINE} -lm -pthread")
 # The i386 libraries never have pictures (Debian's multilib has no libpng).
-set(QUORVEX_DRIVER_I386_LIBS "${QUORVEX_KIT_LINK_LINE} -lquorvex_dos -lquorvex -lstdc++ -lm -pthread")
+set(QUORVEX_DRIVER_I386_LIBS "${QUORVEX_KIT_LINK_LINE} -lquorvex_dos -lquorvex ${QUORVEX_CXX_RUNTIME_LINE} -lm -pthread")
 set(QUORVEX_I386_BUILD_DIR "" CACHE PATH
   "An i386 build tree (-DQUORVEX_I386=ON) whose libraries quorvex-cc-build -m32 links")
 # lib32, as Debian's biarch packages have it on amd64.

@@ -17,6 +17,8 @@ std::mutex snapshot_lock;
 
 }  // namespace
 
+void pcmem::plain_copy(void* to, const void* from, size_t n) { std::memcpy(to, from, n); }
+
 uint8_t* pcmem::boot_for_access() {
     // During a boot the machine exists before its memory is published.
     return machine().memory.data();

@@ -2,10 +2,14 @@
 // Not part of the installed interface.
 //
 // Linear addresses wrap at 1 MiB; writes to the BIOS ROM (F0000h and up) are
-// ignored. Every access is a relaxed atomic one (on x86 the same plain move
-// an ordinary access compiles to), so a host may copy video memory from a
-// thread of its own with snapshot() while the program writes it: the copy
-// can mix older and newer bytes (a torn frame), but it is never a data race.
+// ignored. A host may copy video memory from a thread of its own with
+// snapshot() while the program writes it: the copy can mix older and newer
+// bytes (a torn frame). Single bytes and words are relaxed atomic accesses
+// (on x86 the same plain move an ordinary access compiles to). Runs of
+// bytes are one memcpy each, as the program's own stores through a far
+// pointer are plain ones too: on x86 a reader beside them sees each byte
+// either old or new, never anything else. Under ThreadSanitizer, which
+// counts that as a race, runs go as relaxed atomic words instead.
 //
 // The memory of the running machine is reached through one pointer, so the
 // access inlines to a mask and a move; only before the first boot does it
@@ -19,6 +23,18 @@
 #include "pc.h"
 
 namespace pcmem {
+
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool atomic_runs = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr bool atomic_runs = true;
+#else
+inline constexpr bool atomic_runs = false;
+#endif
+#else
+inline constexpr bool atomic_runs = false;
+#endif
 
 inline constexpr uint32_t size = 0x100000;       // 1 MiB
 inline constexpr uint32_t address_mask = size - 1;
@@ -39,6 +55,10 @@ inline uint8_t* base() {
     if (b != nullptr) [[likely]] return b;
     return boot_for_access();
 }
+
+// memcpy, always the C library's: inlined, GCC makes a run of a size it
+// knows to be small a string instruction, slower than the call.
+void plain_copy(void* to, const void* from, size_t n);
 
 // --- Relaxed atomic moves on host addresses inside the memory. ---
 
@@ -65,6 +85,11 @@ inline void store_one(uint8_t* p, const uint8_t* src) {
 // words, then 4, 2 and 1 for the rest. The run must not pass the end of the
 // memory.
 [[gnu::always_inline]] inline void load_run(const uint8_t* p, uint8_t* dst, size_t n) {
+    if constexpr (!atomic_runs) {
+        if (n >= 8) return plain_copy(dst, p, n);
+        for (; n != 0; --n) store_byte(dst++, load_byte(p++));
+        return;
+    }
     if (n < 8) {
         for (; n != 0; --n) *dst++ = load_byte(p++);
         return;
@@ -81,6 +106,11 @@ inline void store_one(uint8_t* p, const uint8_t* src) {
 // n bytes from the host buffer src into PC memory at p, in pieces as
 // load_run takes them. The run must not pass the end of the memory.
 [[gnu::always_inline]] inline void store_run(uint8_t* p, const uint8_t* src, size_t n) {
+    if constexpr (!atomic_runs) {
+        if (n >= 8) return plain_copy(p, src, n);
+        for (; n != 0; --n) store_byte(p++, load_byte(src++));
+        return;
+    }
     if (n < 8) {
         for (; n != 0; --n) store_byte(p++, *src++);
         return;
@@ -113,6 +143,11 @@ inline void move_half(uint8_t* to, const uint8_t* from) {
 // lie differently against an 8-byte boundary. A source word may take in a
 // few bytes beyond the run; they are only read.
 [[gnu::always_inline]] inline void move_run(uint8_t* to, const uint8_t* from, size_t n) {
+    if constexpr (!atomic_runs) {
+        if (n >= 8) return plain_copy(to, from, n);
+        for (; n != 0; --n) store_byte(to++, load_byte(from++));
+        return;
+    }
     if (n < 16) {
         for (; n != 0; --n) store_byte(to++, load_byte(from++));
         return;
@@ -180,7 +215,12 @@ inline void write_byte(FarPtr p, uint8_t value) { write_byte(pc_linear(p), value
 // A word is two bytes, at seg:off and seg:off+1: as on an 8086 the offset of
 // the high byte wraps within the segment (seg:FFFFh is followed by seg:0000h)
 // and each linear address wraps at 1 MiB.
+// At an even address neither wrap can come between the two bytes, so the
+// word is one aligned load (the host is little-endian, as the 8086 was).
 inline uint16_t read_word(FarPtr p) {
+    const uint32_t linear = pc_linear(p) & address_mask;
+    if ((linear & 1) == 0) [[likely]]
+        return __atomic_load_n(reinterpret_cast<const uint16_t*>(base() + linear), __ATOMIC_RELAXED);
     const uint8_t lo = read_byte(p);
     const uint8_t hi = read_byte(FarPtr{p.seg, uint16_t(p.off + 1)});
     return uint16_t(lo | (hi << 8));
@@ -188,6 +228,11 @@ inline uint16_t read_word(FarPtr p) {
 
 // Writes a word as read_word reads it; each byte in the ROM is left alone.
 inline void write_word(FarPtr p, uint16_t value) {
+    const uint32_t linear = pc_linear(p) & address_mask;
+    if ((linear & 1) == 0 && linear < rom_start) [[likely]] {
+        __atomic_store_n(reinterpret_cast<uint16_t*>(base() + linear), value, __ATOMIC_RELAXED);
+        return;
+    }
     write_byte(p, uint8_t(value));
     write_byte(FarPtr{p.seg, uint16_t(p.off + 1)}, uint8_t(value >> 8));
 }
@@ -265,6 +310,25 @@ inline void copy(uint32_t to, uint32_t from, size_t n) {
         return;
     }
     copy_through_buffer(to, from, n);
+}
+
+// `rows` runs of n bytes: run k from `from` + k * from_stride to `to` + k *
+// to_stride, each as copy() moves it, one after the other. When all of them
+// lie apart, below the ROM and short of the end, they go straight across.
+inline void copy_rows(uint32_t to, uint32_t to_stride, uint32_t from, uint32_t from_stride, size_t n,
+                      uint32_t rows) {
+    if (rows == 0) return;
+    to &= address_mask;
+    from &= address_mask;
+    const uint64_t to_end = uint64_t(to) + uint64_t(rows - 1) * to_stride + n;
+    const uint64_t from_end = uint64_t(from) + uint64_t(rows - 1) * from_stride + n;
+    if (to_end <= rom_start && from_end <= size && (to_end <= from || from_end <= to)) [[likely]] {
+        uint8_t* const mem = base();
+        if (to_stride == n && from_stride == n) return move_run(mem + to, mem + from, n * rows);  // one run
+        for (uint32_t k = 0; k < rows; ++k, to += to_stride, from += from_stride) move_run(mem + to, mem + from, n);
+        return;
+    }
+    for (uint32_t k = 0; k < rows; ++k) copy(to + k * to_stride, from + k * from_stride, n);
 }
 
 // Writes n copies of the byte from `linear` on; nothing in the ROM.

@@ -256,11 +256,21 @@ uint8_t input_status(Machine& m) {
 
 }  // namespace
 
-const VgaModeTable* vga_graphics_mode(uint8_t mode) {
-    for (const VgaModeTable& t : mode_table)
-        if (t.mode == (mode & 0x7F)) return &t;
-    return nullptr;
-}
+namespace {
+
+// Each of the 128 mode numbers to its table, or null for a text mode: the
+// mouse driver and the BIOS ask at every call.
+struct ModeIndex {
+    const VgaModeTable* of[128] = {};
+    constexpr ModeIndex() {
+        for (const VgaModeTable& t : mode_table) of[t.mode & 0x7F] = &t;
+    }
+};
+constexpr ModeIndex mode_index;
+
+}  // namespace
+
+const VgaModeTable* vga_graphics_mode(uint8_t mode) { return mode_index.of[mode & 0x7F]; }
 
 bool vga_in_graphics() { return current_table() != nullptr; }
 

@@ -4,12 +4,14 @@
 #include "menu.h"
 #include "keyboard.h"
 #include "screen.h"
+#include "screen/internal/cursor_position.h"
 #include "window.h"
 
 int16_t menu_list_list(int16_t fg, int16_t bg, int16_t sel_bg, int16_t width,
                        const char* const* items) {
-    const int16_t first_col = cur_col();
-    const int16_t first_row = cur_row();
+    const CursorPosition first = cur_position();
+    const int16_t first_col = first.col;
+    const int16_t first_row = first.row;
     int count = 0;
     while (items[count] != nullptr) {
         win_println(items[count]);

@@ -3,6 +3,7 @@
 // cells counted linearly (80 cells to a row). Characters are never touched.
 #include "mouse.h"
 #include "screen.h"
+#include "screen/internal/cursor_position.h"
 #include "screen/internal/video_memory.h"
 #include "window.h"
 
@@ -35,9 +36,8 @@ void paint_cells(int32_t first, int32_t count, Change change, uint8_t value) {
 
 // Linear cell of the hardware cursor.
 int32_t cursor_cell() {
-    const int32_t col = cur_col();
-    const int32_t row = cur_row();
-    return video::cell_index(col, row);
+    const CursorPosition cursor = cur_position();
+    return video::cell_index(cursor.col, cursor.row);
 }
 
 // Places the cursor on the start cell of a span: inside the top window when
@@ -54,11 +54,10 @@ int32_t screen_cells() { return int32_t(scr_cols) * int32_t(scr_rows); }
 // A span whose attribute nibble is changed; the cursor is put back.
 void paint_span_nibble(int16_t col, int16_t row, int16_t count, int16_t relative, Change change,
                        uint8_t value) {
-    const int16_t saved_col = cur_col();
-    const int16_t saved_row = cur_row();
+    const CursorPosition saved = cur_position();
     goto_span_start(col, row, relative);
     paint_cells(cursor_cell(), count, change, value);
-    cur_goto(saved_col, saved_row);
+    cur_goto(saved.col, saved.row);
 }
 
 }  // namespace
@@ -67,13 +66,12 @@ void scr_fill_colors(int16_t fg, int16_t bg) {
     if constexpr (!earlier_release) {
         if (mouse_present) mou_show(0);
     }
-    const int16_t saved_col = cur_col();
-    const int16_t saved_row = cur_row();
+    const CursorPosition saved = cur_position();
     cur_goto(1, 1);
     const int32_t first = cursor_cell();
     const uint8_t attribute = attribute_rule(fg, bg);  // reduces only the argument
     paint_cells(first, screen_cells(), Change::whole, attribute);
-    cur_goto(saved_col, saved_row);
+    cur_goto(saved.col, saved.row);
     if constexpr (!earlier_release) {
         if (mouse_present) mou_show(1);
     }
@@ -89,15 +87,14 @@ void scr_paint_bar(int16_t col, int16_t row, int16_t count, int16_t relative, in
     const int16_t saved_bg = text_bg;
     text_fg = fg;
     text_bg = bg;
-    const int16_t saved_col = cur_col();
-    const int16_t saved_row = cur_row();
+    const CursorPosition saved = cur_position();
     goto_span_start(col, row, relative);
     const int32_t first = cursor_cell();
     const uint8_t attribute = attribute_rule(text_fg, text_bg);
     paint_cells(first, count, Change::whole, attribute);
     text_fg = saved_fg;
     text_bg = saved_bg;
-    cur_goto(saved_col, saved_row);
+    cur_goto(saved.col, saved.row);
     if constexpr (!earlier_release) {
         if (mouse_present) mou_show(1);
     }

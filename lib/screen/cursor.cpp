@@ -1,5 +1,6 @@
 // The hardware cursor through the video BIOS, page 0. Positions are 1-based.
 #include "screen.h"
+#include "screen/internal/cursor_position.h"
 
 namespace {
 constexpr int video_bios = 0x10;
@@ -19,6 +20,11 @@ int16_t cur_row() {
 int16_t cur_col() {
     read_cursor();
     return int16_t(regs.h.dl + 1);
+}
+
+CursorPosition cur_position() {
+    read_cursor();
+    return CursorPosition{int16_t(regs.h.dl + 1), int16_t(regs.h.dh + 1)};
 }
 
 void cur_goto(int16_t col, int16_t row) {

@@ -3,6 +3,7 @@
 
 #include "mouse.h"
 #include "screen.h"
+#include "screen/internal/cursor_position.h"
 #include "screen/internal/video_memory.h"
 
 void scr_puts(const char* text) {
@@ -10,9 +11,8 @@ void scr_puts(const char* text) {
         if (mouse_present) mou_show(0);
     }
     const size_t length = std::strlen(text);
-    const int32_t x = cur_col();
-    const int32_t y = cur_row();
-    const int32_t first = video::cell_offset(x, y);
+    const CursorPosition cursor = cur_position();
+    const int32_t first = video::cell_offset(cursor.col, cursor.row);
     const uint8_t attribute = attribute_rule(text_fg, text_bg);
 
     // Consecutive cells, on past column 80 into the next row; the write
@@ -25,8 +25,7 @@ void scr_puts(const char* text) {
 }
 
 void scr_putline(const char* text) {
-    const int16_t x = cur_col();
-    const int16_t y = cur_row();
+    const CursorPosition cursor = cur_position();
     scr_puts(text);
-    cur_goto(x, int16_t(y + 1));
+    cur_goto(cursor.col, int16_t(cursor.row + 1));
 }

@@ -12,6 +12,7 @@
 
 #include "mouse.h"
 #include "screen.h"
+#include "screen/internal/cursor_position.h"
 #include "screen/internal/video_memory.h"
 #include "window.h"
 
@@ -89,6 +90,20 @@ void copy_area(const WindowRecord& area, FarPtr buffer, Copy direction) {
     uint8_t run[run_cells * 2];
     const int32_t width = int32_t(area.area_right) - area.area_left + 1;
     uint32_t at = pc_linear(buffer);
+    if (width > 0 && area.area_top <= area.area_bottom) {
+        // Every row on view (the rows lie between the first cell and the
+        // last): all of them at once.
+        const int32_t first = video::cell_offset(area.area_left, area.area_top);
+        const int32_t last = video::cell_offset(area.area_right, area.area_bottom);
+        const int32_t rows = int32_t(area.area_bottom) - area.area_top + 1;
+        if (first >= 0 && video::in_window(last + 1) && width <= 80) {
+            if (direction == Copy::save)
+                video::save_rows(first, at, 2 * width, rows);
+            else
+                video::restore_rows(first, at, 2 * width, rows);
+            return;
+        }
+    }
     for (int32_t row = area.area_top; row <= area.area_bottom && width > 0; ++row) {
         const int32_t first = video::cell_offset(area.area_left, row);
         const video::CellRun shown = video::visible_cells(first, width);
@@ -238,10 +253,10 @@ void clear_interior() {
         video::fill_cells(video::cell_offset(win_left, row), int32_t(win_right) - win_left, 0x20, attribute);
 }
 
-// Sets the attribute byte of the cell (col, row) to light grey on black.
-void shade(int32_t col, int32_t row) {
-    const int32_t offset = video::cell_offset(col, row) + 1;
-    if (video::in_window(offset)) video::poke(offset, 0x07);
+// Sets the attribute byte of `count` cells from (col, row) on, `step` cells
+// apart, to light grey on black.
+void shade(int32_t col, int32_t row, int32_t count, int32_t step) {
+    video::poke_every(video::cell_offset(col, row) + 1, count, 2 * step, 0x07);
 }
 
 }  // namespace
@@ -303,8 +318,9 @@ int16_t win_open(const char* title, int16_t x1, int16_t y1, int16_t x2, int16_t 
     const FarPtr buffer = bytes <= 0xFFFFFFFFull ? pc_alloc(uint32_t(bytes)) : FarPtr{0, 0};
     if (buffer == FarPtr{0, 0}) return refuse(5, "Window Memory Error : Not enough free Memory");
 
-    area.prev_col = cur_col();
-    area.prev_row = cur_row();
+    const CursorPosition cursor = cur_position();
+    area.prev_col = cursor.col;
+    area.prev_row = cursor.row;
     area.prev_fg = text_fg;
     area.prev_bg = text_bg;
     area.prev_left = win_left;
@@ -345,8 +361,8 @@ int16_t win_open(const char* title, int16_t x1, int16_t y1, int16_t x2, int16_t 
             clear_interior();
 
         if (uint8_t(shadow) == 1 && room_for_shadow) {
-            for (int32_t col = int32_t(x1) + 1; col <= x2; ++col) shade(col, int32_t(y2) + 1);
-            for (int32_t row = int32_t(y1) + 1; row <= y2; ++row) shade(x2, row);
+            shade(int32_t(x1) + 1, int32_t(y2) + 1, int32_t(x2) - x1, 1);  // the row beneath
+            shade(x2, int32_t(y1) + 1, int32_t(y2) - y1, 80);             // the column beside
         }
         cur_goto(win_left, win_top);
     }

@@ -7,6 +7,7 @@
 #include "keyboard.h"
 #include "release.h"
 #include "screen.h"
+#include "screen/internal/cursor_position.h"
 #include "window.h"
 #include "window/internal/window_cell.h"
 
@@ -41,8 +42,9 @@ void win_puts(const char* text) {
     // (every row would be skipped), so there is nothing to do.
     if (win_right - win_left < 1) return;
 
-    int x = clamp_to(cur_col(), win_left, win_right);
-    int y = clamp_to(cur_row(), win_top, win_bottom);
+    const CursorPosition cursor = cur_position();
+    int x = clamp_to(cursor.col, win_left, win_right);
+    int y = clamp_to(cursor.row, win_top, win_bottom);
     size_t remaining = std::strlen(text);
     std::string piece;
 

@@ -94,6 +94,37 @@ inline void restore_span(int32_t offset, uint32_t from, int32_t n) {
     last_cell = FarPtr{video_seg, uint16_t(offset + n - 1)};
 }
 
+// save_span of `rows` runs of n bytes, the first at offset and each next one
+// a screen row (160 bytes) further, into PC memory from `to` on, side by
+// side: as the rows one after the other would. All must lie inside the window.
+inline void save_rows(int32_t offset, uint32_t to, int32_t n, int32_t rows) {
+    if (n <= 0 || rows <= 0) return;
+    pcmem::copy_rows(to, uint32_t(n), pc_linear(FarPtr{video_seg, uint16_t(offset)}), 160, size_t(n), uint32_t(rows));
+    last_cell = FarPtr{video_seg, uint16_t(offset + (rows - 1) * 160 + n - 1)};
+}
+
+// restore_span of rows as save_rows took them.
+inline void restore_rows(int32_t offset, uint32_t from, int32_t n, int32_t rows) {
+    if (n <= 0 || rows <= 0) return;
+    pcmem::copy_rows(pc_linear(FarPtr{video_seg, uint16_t(offset)}), 160, from, uint32_t(n), size_t(n), uint32_t(rows));
+    last_cell = FarPtr{video_seg, uint16_t(offset + (rows - 1) * 160 + n - 1)};
+}
+
+// Writes the byte into the offsets offset + k * stride (stride 1 or more),
+// k = 0..count-1, that lie inside the window, in that order, as pokes would.
+inline void poke_every(int32_t offset, int32_t count, int32_t stride, uint8_t value) {
+    if (count <= 0) return;
+    const int32_t last = offset + (count - 1) * stride;
+    if (window_apart() && offset >= 0 && in_window(last)) {
+        uint8_t* p = pcmem::base() + pc_linear(FarPtr{video_seg, uint16_t(offset)});
+        for (int32_t k = 0; k < count; ++k, p += stride) pcmem::store_byte(p, value);
+        last_cell = FarPtr{video_seg, uint16_t(last)};
+        return;
+    }
+    for (int32_t k = 0; k < count; ++k)
+        if (in_window(offset + k * stride)) poke(offset + k * stride, value);
+}
+
 // The cells k = lo..hi-1 of a run of count cells whose character byte lies
 // at first + 2k: those with both bytes inside the window (lo == hi: none).
 struct CellRun {

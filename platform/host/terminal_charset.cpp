@@ -72,6 +72,14 @@ TerminalCharset charset_from_locale() {
         }
     }
     if (!name) return TerminalCharset::ascii;  // the C locale
+    // The codeset the name gives, "de_DE.UTF-8@euro" -> "UTF-8".
+    std::string_view named = name;
+    const size_t dot = named.find('.');
+    named = dot == std::string_view::npos ? std::string_view() : named.substr(dot + 1);
+    named = named.substr(0, named.find('@'));
+    // A name that says UTF-8 is UTF-8, installed or not: no need to load it
+    // (some 40 microseconds of every start).
+    if (charset_of_codeset(named) == TerminalCharset::utf8) return TerminalCharset::utf8;
     // The locale's own codeset, when the locale is installed; a locale of
     // its own, so the program's stays as it is.
     if (locale_t loc = newlocale(LC_CTYPE_MASK, name, locale_t(0))) {
@@ -79,13 +87,8 @@ TerminalCharset charset_from_locale() {
         freelocale(loc);
         return charset_of_codeset(codeset);
     }
-    // Not installed here (a session from elsewhere): the name's codeset,
-    // "de_DE.UTF-8@euro" -> "UTF-8".
-    std::string_view n = name;
-    const size_t dot = n.find('.');
-    if (dot == std::string_view::npos) return TerminalCharset::ascii;
-    n = n.substr(dot + 1);
-    return charset_of_codeset(n.substr(0, n.find('@')));
+    // Not installed here (a session from elsewhere): the name's codeset.
+    return named.empty() ? TerminalCharset::ascii : charset_of_codeset(named);
 }
 
 NarrowGlyph cp437_narrow_glyph(uint8_t b, TerminalCharset charset) {

@@ -133,7 +133,6 @@ bool keyboard_buffer_take(uint16_t& key) {
 }
 
 static void bios_keyboard(Regs& r, SegRegs&) {
-    Machine& m = machine();
     uint16_t key = 0;
     switch (r.h.ah) {
     case 0x00:  // wait for a key: AH scan code, AL character (00h for extended keys)
@@ -164,7 +163,7 @@ static void bios_keyboard(Regs& r, SegRegs&) {
         } else {
             r.x.ax = 0;
             r.x.flags |= PC_FLAG_ZERO;
-            m.host->idle(standard ? "a key (int 16h function 01h)" : "a key (int 16h function 11h)");
+            host_idle(standard ? "a key (int 16h function 01h)" : "a key (int 16h function 11h)");
         }
         break;
     }

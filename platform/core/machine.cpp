@@ -123,6 +123,12 @@ PcEntry::~PcEntry() {
     --entries_held;
 }
 
+void host_idle(const char* what) {
+    Machine& m = machine();
+    m.host->idle(what);
+    if (m.timer_tick) m.timer_tick->program_polled();
+}
+
 void host_wait_for_input(const char* what, int64_t deadline_ms) {
     Machine& m = machine();
     if (!m.host->waits_in_real_time()) {
@@ -319,7 +325,7 @@ void mouse_input_point() {
         console_output_pump_locked(m);
         m.host->present(current_frame(), false);
     } else {
-        m.host->idle("the mouse (int 33h)");
+        host_idle("the mouse (int 33h)");
     }
 }
 

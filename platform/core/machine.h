@@ -202,6 +202,12 @@ bool pc_entered_on_this_thread();
 // Only the holds of PcEntry are let go (and taken again after).
 void host_wait_for_input(const char* what, int64_t deadline_ms);
 
+// A poll of the program that found nothing: host->idle (which may rest),
+// then the timer's count brought up to date, as the timer's own thread
+// would (that thread sleeps while the program polls). Caller holds the PC
+// lock; `what` names the poll.
+void host_idle(const char* what);
+
 // A line of the console as DOS reads handle 0: typed with echo at the
 // cursor, Backspace takes back a character (a control character shows as ^
 // and its letter, two cells), at most `room` characters (more ring the

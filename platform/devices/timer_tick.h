@@ -4,10 +4,14 @@
 // benchmark of the time timing its loop by the tick count, a wait for the
 // next tick) sees the count move as on the PC. Only a host on the real
 // clock has it: the headless host's clock moves when the program waits.
+//
+// A program that polls (an idle main loop) brings the count up to date at
+// its polls (program_polled), and the timer's own thread sleeps meanwhile:
+// each of its ticks is due a tick period after the latest poll, so it
+// wakes only for a program that has stopped polling for that long.
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
+#include <cstdint>
 #include <thread>
 
 struct Machine;
@@ -21,12 +25,17 @@ public:
     TimerTick(const TimerTick&) = delete;
     TimerTick& operator=(const TimerTick&) = delete;
 
+    // The program's thread polled and found nothing (PC lock held): the
+    // count as the interrupt would have it now, and the thread's next tick
+    // a tick period later. Cheap when called again within a few ms.
+    void program_polled();
+
 private:
     void run();
 
     Machine& machine_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stop_ = false;
+    int timer_fd_ = -1;  // a timerfd of the tick period; -1: the thread ticks on its own clock
+    int stop_fd_ = -1;   // an eventfd that ends the thread
+    int64_t polled_us_ = 0;  // the latest poll that moved the thread's tick (program's thread)
     std::thread thread_;
 };

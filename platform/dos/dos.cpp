@@ -55,7 +55,7 @@ void console_io(Regs& r) {
         return;
     }
     r.h.al = 0;
-    m.host->idle("console input (int 21h function 06h)");
+    host_idle("console input (int 21h function 06h)");
 }
 
 // Waits for the next console character (functions 01h, 07h, 08h, 0Ah). A
@@ -237,7 +237,7 @@ void console_function(Regs& r, SegRegs& s) {
     case 0x0B:  // input status: AL = FFh when a character waits, else 00h
         interrupt_point(false);
         r.h.al = console_ready(m) ? 0xFF : 0x00;
-        if (!r.h.al) m.host->idle("console status (int 21h function 0Bh)");
+        if (!r.h.al) host_idle("console status (int 21h function 0Bh)");
         break;
     case 0x0C: {  // empty the input, then run input function AL (01h, 06h, 07h, 08h, 0Ah)
         interrupt_point(false);

@@ -64,6 +64,11 @@ constexpr int64_t resting_look_us = 200000;
 // video memory without calling the PC: a look at once would draw the
 // screen half made, and the rest a frame interval later.
 constexpr int64_t first_look_us = 20000;
+// For this long after the first frame every change is drawn at once, as an
+// answer to input is: a program's first screen is often drawn on past its
+// first interrupt point (a status line after the first poll), and the rest
+// of it should not wait for the frame interval.
+constexpr int64_t startup_us = 50000;
 // An answer to input is held back while more input waits for the program,
 // for at most this long after that input came.
 constexpr int64_t typeahead_hold_us = 8000;
@@ -189,6 +194,11 @@ private:
     void reader_loop();
     void queue_events(const std::vector<InputEvent>& events);
     bool queue_empty();
+    // Within startup_us of the first frame (any thread).
+    bool starting(int64_t now) const {
+        const int64_t first = first_frame_us_.load(std::memory_order_relaxed);
+        return first != 0 && now - first < startup_us;
+    }
     // The render thread: looks at video memory on its own clock and draws
     // what changed (frame pacing and the typeahead hold in here).
     // Copies the screen from video memory (draw_mutex_ held); when it differs
@@ -335,6 +345,7 @@ private:
     std::atomic<bool> program_resting_{false};  // the program's thread is in rest()
     std::atomic<int64_t> last_input_us_{0};     // when input last arrived
     std::atomic<int64_t> last_delivery_us_{0};  // when the program last took an event
+    std::atomic<int64_t> first_frame_us_{0};    // when the first frame was written (0: not yet)
     int64_t latency_max_us_ = 0;
     int64_t latency_sum_us_ = 0;
     int64_t latency_count_ = 0;
@@ -702,7 +713,10 @@ void TerminalHost::draw(int64_t taken_us) {
         latency_sum_us_ += now - since;
         ++latency_count_;
     }
-    if (frames_++ == 0) first_frame_ = out_.size();
+    if (frames_++ == 0) {
+        first_frame_ = out_.size();
+        first_frame_us_.store(now, std::memory_order_relaxed);
+    }
     frame_bytes_ += out_.size();
     largest_frame_ = std::max<uint64_t>(largest_frame_, out_.size());
 }
@@ -800,7 +814,8 @@ void TerminalHost::render_loop() {
             // change is drawn at once when the last frame is older than
             // the frame interval, else when it has passed.
             const int64_t input_since = input_waiting_since_us_.load();
-            const bool answer = input_since != 0 || now - last_delivery_us_.load() < frame_interval_us;
+            const bool answer = input_since != 0 || now - last_delivery_us_.load() < frame_interval_us ||
+                                starting(now);
             int64_t due = next_frame_us_;
             if (answer) due = input_since != 0 && !queue_empty() ? input_since + typeahead_hold_us : now;
             if (now >= due) {
@@ -934,8 +949,9 @@ void TerminalHost::idle(const char*) {
     if (idle_streak_ == 0) idle_streak_start_us_ = now;
     if (!queue_empty()) return;
     if (++idle_streak_ < idle_polls_before_rest && now - idle_streak_start_us_ < idle_spin_us) return;
+    // The rest's own processor time (a few microseconds in the kernel) counts
+    // towards the next gap: far below idle_busy_gap_us, and a clock call saved.
     rest(now - idle_streak_start_us_ < idle_long_after_us ? idle_rest_us : idle_long_rest_us);
-    last_idle_us_ = thread_cpu_us();
 }
 
 int64_t TerminalHost::clock_ms() {
@@ -977,7 +993,8 @@ void TerminalHost::present(const VideoFrame& frame, bool flush) {
         // An answer to input, with no more input waiting, is drawn here
         // and now: handing it to the render thread would add its wake-up.
         const int64_t now = monotonic_us();
-        if ((input_waiting_since_us_.load() != 0 || now - last_delivery_us_.load() < frame_interval_us) &&
+        if ((input_waiting_since_us_.load() != 0 || now - last_delivery_us_.load() < frame_interval_us ||
+             starting(now)) &&
             queue_empty()) {
             std::lock_guard<std::mutex> lock(draw_mutex_);
             image_ = presented_;

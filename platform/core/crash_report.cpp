@@ -6,6 +6,9 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <pthread.h>
+#include <sys/auxv.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +42,24 @@ void say(const char* text) {
     }
 }
 
+// The main thread's stack, when this is the main thread: it ends just above
+// the program's file name, which the kernel puts at the top of the stack,
+// and reaches down as far as the stack limit lets it grow. Leaves low and
+// high alone on any other thread, or when what it finds does not hold the
+// stack in use.
+void main_stack_bounds(uintptr_t& low, uintptr_t& high) {
+    if (syscall(SYS_gettid) != getpid()) return;
+    const auto* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    rlimit limit{};
+    if (!name || getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t top = (uintptr_t(name) + std::strlen(name) + 1 + page - 1) & ~(page - 1);
+    const uintptr_t here = uintptr_t(__builtin_frame_address(0));
+    if (here >= top || top - here >= limit.rlim_cur) return;
+    low = top - limit.rlim_cur;
+    high = top;
+}
+
 }  // namespace
 
 void crash_stack_prepare() {
@@ -55,9 +76,11 @@ void crash_stack_prepare() {
             sigaltstack(&mine, nullptr);
         }
     }
-    // The stack's bounds, found once a thread (for the main thread they come
-    // from reading /proc/self/maps).
+    // The stack's bounds, found once a thread. The main thread's from the
+    // auxiliary vector and the stack limit (the C library's way reads
+    // /proc/self/maps, a tenth of a millisecond of every start).
     static thread_local uintptr_t low = 0, high = 0;
+    if (low == 0) main_stack_bounds(low, high);
     pthread_attr_t attr;
     if (low == 0 && pthread_getattr_np(pthread_self(), &attr) == 0) {
         void* addr = nullptr;

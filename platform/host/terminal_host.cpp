@@ -64,10 +64,11 @@ constexpr int64_t resting_look_us = 200000;
 // video memory without calling the PC: a look at once would draw the
 // screen half made, and the rest a frame interval later.
 constexpr int64_t first_look_us = 20000;
-// For this long after the first frame every change is drawn at once, as an
-// answer to input is: a program's first screen is often drawn on past its
-// first interrupt point (a status line after the first poll), and the rest
-// of it should not wait for the frame interval.
+// For this long after the first frame the render thread draws every change
+// it is told of at once, as it does an answer to input: a program's first
+// screen is often drawn on past its first interrupt point (a status line
+// after the first poll), and the rest of it should not wait for the frame
+// interval. (The thread takes the changes as they come, not one a poll.)
 constexpr int64_t startup_us = 50000;
 // An answer to input is held back while more input waits for the program,
 // for at most this long after that input came.
@@ -993,8 +994,7 @@ void TerminalHost::present(const VideoFrame& frame, bool flush) {
         // An answer to input, with no more input waiting, is drawn here
         // and now: handing it to the render thread would add its wake-up.
         const int64_t now = monotonic_us();
-        if ((input_waiting_since_us_.load() != 0 || now - last_delivery_us_.load() < frame_interval_us ||
-             starting(now)) &&
+        if ((input_waiting_since_us_.load() != 0 || now - last_delivery_us_.load() < frame_interval_us) &&
             queue_empty()) {
             std::lock_guard<std::mutex> lock(draw_mutex_);
             image_ = presented_;

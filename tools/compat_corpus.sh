@@ -48,9 +48,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The keys a short run types: answers a menu or a question would take, then
-# the ways out programs of the time offered.
+# the ways out programs of the time offered. The screen is also taken before
+# the first key (into the program's folder, beside its copy): a program that
+# ends with a clear screen, or after closegraph, still showed what it drew.
 cat >"$work/keys.script" <<'KEYS'
 wait 300
+dump ../first.txt
 type 1
 key Enter
 wait 300
@@ -126,7 +129,9 @@ one() {
       QUORVEX_SCREEN_DUMP="$dir/screen.txt" QUORVEX_TRANSCRIPT=0 QUORVEX_DRIVE_C="$dir/run" \
       timeout 30 "$dir/prog" </dev/null >"$dir/run.out" 2>"$dir/run.err") || status=$?
     local shown=0
-    [[ -s $dir/screen.txt ]] && grep -q '[^ ]' "$dir/screen.txt" && shown=1
+    for shot in "$dir/screen.txt" "$dir/first.txt"; do
+      [[ -s $shot ]] && grep -q '[^ ]' "$shot" && shown=1
+    done
     case $status in
     0 | 4)
       if [[ $shown == 1 ]]; then runs=yes; else runs=no; cause="ran with a blank screen"; fi ;;

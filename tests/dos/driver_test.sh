@@ -192,11 +192,11 @@ host_sizes="40 16"  # int 4, long 8 at 8-byte offsets
   fail "--records=host: $(echo | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./rec_host | head -1)"
 out=$("$cc" --records=tiny -c -o rec.o "$progs/RECORDS.C" 2>&1) && fail "--records=tiny taken"
 grep -q -- "--records=tiny: dos" <<<"$out" || fail "--records=tiny: $out"
-for variant in "c:$progs/RECORDS.C:" "cpp:records_cpp.cpp:" "a:$progs/RECORDS.C:-a"; do
+for variant in "c:$progs/RECORDS.C:" "cpp:records_cpp.cpp:" "a:$progs/RECORDS.C:-a" "acpp:records_cpp.cpp:-a"; do
   IFS=: read -r name file flag <<<"$variant"
   "$cc" $flag -o "rec_$name" "$file" 2>rec.err || { cat rec.err; fail "RECORDS ($name) does not build"; }
   size=23 want_bytes=$tc_bytes pad=
-  [[ $name == a ]] && size=24 want_bytes=$tc_word pad='\x00'
+  [[ $name == a* ]] && size=24 want_bytes=$tc_word pad='\x00'
   dos_records "$pad"
   got=$(echo "7 123456 88 3000000000" | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched "./rec_$name")
   [[ $got == "sizes: $size 6"$'\nold: 2\n3 BOB B 10000 1 2 3\n-1 EVE C -1 100 200 300\nscanned: 7 A 123456 90 88 70 3000000000 -2' ]] ||
@@ -204,6 +204,16 @@ for variant in "c:$progs/RECORDS.C:" "cpp:records_cpp.cpp:" "a:$progs/RECORDS.C:
   [[ $(od -An -tx1 -v STUDENTS.DAT | tr -s ' \n' ' ' | sed 's/^ //; s/ $//') == "$want_bytes" ]] ||
     fail "RECORDS ($name) wrote: $(od -An -tx1 -v STUDENTS.DAT)"
 done
+
+# Turbo C++'s records take cin >> into their fields, as any other variable.
+cat >cinrec.cpp <<'CPP'
+#include <iostream.h>
+struct student { int roll; char name[10]; long fees; };
+int main() { student s; cin >> s.roll >> s.fees; cout << sizeof(student) << " " << s.roll << " " << s.fees << endl; return 0; }
+CPP
+"$cc" -o cinrec cinrec.cpp 2>rec.err || { cat rec.err; fail "cin >> a record's field does not build"; }
+[[ $(echo "7 123456" | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./cinrec) == "16 7 123456" ]] ||
+  fail "cin >> a record's field: $(echo "7 123456" | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./cinrec)"
 
 # As CC and CXX of CMake: its compiler checks pass, a program builds, and
 # the dependency file names the user's header.

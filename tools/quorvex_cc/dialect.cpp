@@ -47,6 +47,7 @@ public:
             if (s_.balanced()) implicit_declarations();
         } else {
             own_bool();
+            own_std();
             delete_size();
             if (s_.balanced()) {
                 old_style_definitions();
@@ -260,9 +261,38 @@ private:
             bool virtuals = false;
             for (size_t j = b; j < s_.match(b) && !virtuals; ++j) virtuals = t(j) == "virtual";
             if (virtuals) continue;
-            insert_after(k, in_.word_align ? " __attribute__((packed, aligned(2)))" : " __attribute__((packed))");
+            if (in_.lang != Lang::cxx || !pack_by_pragma(k, b))
+                insert_after(k, in_.word_align ? " __attribute__((packed, aligned(2)))" : " __attribute__((packed))");
             members(b);
         }
+    }
+    // C++: the record's whole declaration between #pragma pack push and pop
+    // (as _Pragma, on the same line) rather than the packed attribute: a
+    // reference cannot be bound to a packed field (cin >> s.age), to a field
+    // laid out under #pragma pack it can. Only for a declaration that can
+    // stand between pragmas: not in parentheses, not a template, ended by
+    // its ';'. Returns false, having changed nothing, for any other.
+    bool pack_by_pragma(size_t keyword, size_t brace) {
+        if (s_.nested(keyword)) return false;
+        const size_t start = s_.statement_start(keyword);
+        if (start == npos || start > keyword) return false;
+        for (size_t j = start; j < keyword; ++j)
+            if (t(j) == "template" || t(j) == "<" || t(j) == "(") return false;
+        size_t end = npos;
+        for (size_t j = s_.match(brace) + 1; j < s_.size() && end == npos; ++j) {
+            if (directive(j)) continue;
+            const std::string_view w = t(j);
+            if (w == ";") end = j;
+            else if ((w == "(" || w == "[") && s_.match(j) != npos) j = s_.match(j);
+            else if (w == "{" && s_.kind(j) == BraceKind::init && s_.match(j) != npos) j = s_.match(j);
+            else if (w == "{" || w == "}" || w == ")" || w == "]") return false;
+        }
+        if (end == npos) return false;
+        insert_before(start, in_.word_align ? "_Pragma(\"pack(push, 2)\") " : "_Pragma(\"pack(push, 1)\") ");
+        insert_after(end, " _Pragma(\"pack(pop)\")");
+        // Turbo C's -a also made the record's size even.
+        if (in_.word_align) insert_after(keyword, " __attribute__((aligned(2)))");
+        return true;
     }
     void insert_after(size_t i, std::string text) { edits_.insert(s_.tok(i).end, std::move(text)); }
     void members(size_t brace) {
@@ -620,6 +650,19 @@ private:
             } else if ((w == "true" || w == "false") && tu_.own_truth) {
                 replace_tok(i, w == "true" ? "quorvex_true_" : "quorvex_false_");
             }
+        }
+    }
+
+    // --- C++: the program's own std (struct std, student std[30]) ---
+    // Turbo C++ had no namespace std, and a program may name its own things
+    // so; the C++ headers the kit's headers stand on declare the namespace.
+    // A std that is neither std:: nor the name after `namespace` is the
+    // program's: it becomes std_ wherever it appears so.
+    void own_std() {
+        for (size_t i = 0; i < s_.size(); ++i) {
+            if (t(i) != "std" || !ident(i)) continue;
+            if (t(next(i)) == "::" || t(prev(i)) == "namespace") continue;
+            replace_tok(i, "std_");
         }
     }
 

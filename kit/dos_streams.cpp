@@ -312,6 +312,16 @@ extern "C" __attribute__((weak)) int fileno(FILE* stream) noexcept {
     return fileno_unlocked(stream);
 }
 
+// fclose as the DOS runtime's: a null stream gives EOF. <stdio.h> binds a
+// program's fclose to it; here fclose is the C library's.
+QUORVEX_DOS_WEAK int quorvex_fclose(FILE* stream) {
+    if (!stream) {
+        errno = EBADF;
+        return EOF;
+    }
+    return std::fclose(stream);
+}
+
 bool kit_stream_set_binary(int fd, bool binary, bool* was_binary) {
     DosStream* s = nullptr;
     {

@@ -27,6 +27,17 @@ extern "C" int fileno(FILE *stream) __THROW __asm__("quorvex_fileno");
 #else
 extern int fileno(FILE *stream) __asm__("quorvex_fileno") __THROW;
 #endif
+/* fclose of a null stream gives EOF, as the DOS runtime's check of its
+   stream did, rather than a fault (fclose(out) of a stream never opened);
+   any other stream is closed. Bound the same way (no __THROW: fclose is a
+   cancellation point). */
+#if !defined(QUORVEX_DOS_HOST_NAMES)
+#ifdef __cplusplus
+extern "C" int fclose(FILE *stream) __asm__("quorvex_fclose");
+#else
+extern int fclose(FILE *stream) __asm__("quorvex_fclose");
+#endif
+#endif
 /* setvbuf and setbuf leave a text stream of fopen without a buffer of the
    C library's (its position is then the file's, as DOS gave it); other
    streams get what they ask for. Bound the same way. */

@@ -36,7 +36,8 @@ cd ..
 
 # Turbo C++'s binary project: a signature, settings, folders, and the file
 # list among them with the folders the files stood in on DOS; a header
-# named as a dependency and a file no longer there are not sources.
+# named as a dependency and a file no longer there are not sources, and a
+# file named twice (by its name and by its DOS path) is built once.
 fresh
 {
   printf 'Turbo C Project File\x1a\x00\x01\x02\x00\x10\x00'
@@ -44,6 +45,7 @@ fresh
   printf '\x05\x00\x0fC:\\GAMES\\GAME.C\x00\x20\x00\x00\x07GAME.H\x00\xff\x00'
   printf '\x05\x00\x0fC:\\GAMES\\UTIL.C\x00\x33\x01\x00\x00'
   printf '\x09\x00OLDMAIN.C\x00\x00\x00\x00\xe0\x01'
+  printf '\x06\x00UTIL.C\x00\x00'
 } >GAME.PRJ
 "$cc" GAME.PRJ || fail "GAME.PRJ (binary) does not build"
 says ./GAME "$turbo"

@@ -89,6 +89,14 @@ rm -f new.txt
 run fs.txt ./fstreams >/dev/null || fail "FSTREAM.CPP: the nocreate open of an existing file failed"
 row fs.txt 1 "1.50 no-again no-missing first"
 
+# fclose of a stream never opened gives EOF, in C and in C++, and the program goes on.
+cp "$progs/NCLOSE.C" nclose.cpp
+for prog in "$progs/NCLOSE.C" nclose.cpp; do
+  "$cc" -o nclose "$prog" || fail "$prog does not build"
+  run nclose.txt ./nclose >/dev/null 2>nclose.err || fail "$prog did not survive: $(cat nclose.err)"
+  row nclose.txt 1 "closed -1 0"
+done
+
 # A block freed twice, delete of new[] and a double delete: the program
 # goes on, and standard error says each kind once, with where it was first.
 # (Under the sanitizers the sanitizer's heap reports them instead.)

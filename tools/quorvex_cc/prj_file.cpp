@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "includes.h"
@@ -72,6 +73,9 @@ Project read_project(const fs::path& path) {
         names = binary_project_names(bytes);
     }
     Project p;
+    // A binary project may name one file twice (MOV.C, and C:\TC\WORK\MOV.C
+    // from its history): it is built once.
+    std::set<fs::path> taken;
     for (const std::string& name : names) {
         std::optional<fs::path> found = find_include(dir, name);
         if (!found && !text) {
@@ -86,6 +90,9 @@ Project read_project(const fs::path& path) {
             if (!text) continue;
             fail(path.string() + ": names " + name + ", which is not in " + dir.string());
         }
+        std::error_code ec;
+        const fs::path same = fs::weakly_canonical(*found, ec);
+        if (!taken.insert(ec ? *found : same).second) continue;
         std::string file = found->string();
         if (file.rfind("./", 0) == 0) file = file.substr(2);
         if (auto lang = language_of(name)) {

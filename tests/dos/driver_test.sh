@@ -215,6 +215,14 @@ CPP
 [[ $(echo "7 123456" | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./cinrec) == "16 7 123456" ]] ||
   fail "cin >> a record's field: $(echo "7 123456" | QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./cinrec)"
 
+# A header's global without a value, in two files of one C program: one
+# communal variable, as the DOS linkers made it.
+printf 'int score;\nvoid add(void);\n' >SCORE.H
+printf '#include "score.h"\nvoid add(void) { score += 2; }\n' >ADD.C
+printf '#include <stdio.h>\n#include "SCORE.H"\nint main(void) { add(); add(); printf("%%d\\n", score); return 0; }\n' >SMAIN.C
+"$cc" -o smain SMAIN.C ADD.C 2>rec.err || { cat rec.err; fail "a header's global in two files does not link"; }
+[[ $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./smain) == 4 ]] || fail "the communal global: $(QUORVEX_HOST=headless QUORVEX_STDOUT=untouched ./smain)"
+
 # As CC and CXX of CMake: its compiler checks pass, a program builds, and
 # the dependency file names the user's header.
 mkdir proj

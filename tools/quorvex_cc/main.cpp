@@ -232,8 +232,12 @@ int main(int argc, char** argv) {
         if (src.lang == Lang::c) {
             // The C of the DOS compilers: implicit int and implicit
             // declarations, K&R definitions, void main.
+            // A global defined without a value in more than one file (a
+            // header's `int score;`) is one variable, a communal one, as the
+            // DOS compilers' linkers took it.
             for (const char* f : {"-std=gnu17", "-Wno-implicit-int", "-Wno-implicit-function-declaration",
-                                  "-Wno-main", "-Wno-builtin-declaration-mismatch", "-fno-builtin-gettext"})
+                                  "-Wno-main", "-Wno-builtin-declaration-mismatch", "-fno-builtin-gettext",
+                                  "-fcommon"})
                 args.push_back(f);
         } else {
             // The C++ of Turbo C++ 3.0: string literals are char *, narrowing

@@ -4,6 +4,7 @@
 // reads keys and follows the mouse until the script runs out.
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <ftw.h>
 #include <unistd.h>
 #include <stdexcept>
@@ -64,19 +65,38 @@ int remove_entry(const char* path, const struct stat*, int, struct FTW*) { retur
 
 void remove_scratch() { nftw(scratch, remove_entry, 16, FTW_DEPTH | FTW_PHYS); }
 
+// The working folder is the scratch folder while it lives; the fuzzer's
+// own files (its corpus, its dictionary) stay where its command line put them.
+class InScratch {
+public:
+    InScratch() : back_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (back_ < 0 || chdir(scratch) != 0) std::abort();
+    }
+    ~InScratch() {
+        if (fchdir(back_) != 0) std::abort();
+        close(back_);
+    }
+    InScratch(const InScratch&) = delete;
+    InScratch& operator=(const InScratch&) = delete;
+
+private:
+    int back_;
+};
+
 }  // namespace
 
-// The dump, png and tones steps write the files they name: the run works in
-// a scratch folder of its own, removed at the end, so that the names a
-// fuzzed script gives land nowhere else.
+// The dump, png and tones steps write the files they name: each input runs
+// in a scratch folder of the run's own, removed at its end, so that the
+// names a fuzzed script gives land nowhere else.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!mkdtemp(scratch) || chdir(scratch) != 0) std::abort();
+    if (!mkdtemp(scratch)) std::abort();
     std::atexit(remove_scratch);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    const InScratch in_scratch;
     const bool poll = data[0] & 1;
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     // A file step may name a folder or a path outside the scratch folder:

@@ -88,6 +88,14 @@ printf '#include "defs.h"\r/* two\rlines */\rint main(void)\r{\r  return missing
 out=$("$cc" -c -o crerr.o CRERR.C 2>&1) && fail "CRERR.C built"
 grep -q "^CRERR.C:6:[0-9]*: error: .missing." <<<"$out" || fail "CRERR.C: $out"
 clean "a failed build"
+# A failed build takes back an object file it left, never what is not a file
+# of its own: a pipe stands for the device of `-o /dev/null` here.
+printf 'stale' >crerr.o
+"$cc" -c -o crerr.o CRERR.C 2>/dev/null && fail "CRERR.C built"
+[[ ! -e crerr.o ]] || fail "a failed build left its object"
+mkfifo sink
+"$cc" -c -o sink CRERR.C 2>/dev/null && fail "CRERR.C built into a pipe"
+[[ -p sink ]] || fail "a failed build removed the pipe it was to write"
 
 # A signal while the compiler runs: the compiler is ended and the private
 # folder removed. The compiler here is a stand-in that waits.

@@ -293,9 +293,12 @@ int main(int argc, char** argv) {
         }
         if (st != 0) {
             status = st;
-            // A refused object must not look built to make.
+            // A refused object must not look built to make. Only a file of
+            // its own goes, as GCC's own rule is: never a device (-o
+            // /dev/null), a pipe or a link.
             std::error_code ec;
-            if (!out.empty() && !o.preprocess_only) fs::remove(out, ec);
+            if (!out.empty() && !o.preprocess_only && fs::is_regular_file(fs::symlink_status(out, ec)))
+                fs::remove(out, ec);
         }
     }
     if (status != 0 || !links) return status;

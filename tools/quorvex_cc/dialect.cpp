@@ -43,6 +43,7 @@ public:
         if (s_.balanced() && in_.dos_records) records();
         if (s_.balanced()) scanf_sizes();
         if (in_.lang == Lang::c) {
+            lone_ellipsis();
             if (s_.balanced()) parameter_tags();
             if (s_.balanced()) implicit_declarations();
         } else {
@@ -165,6 +166,17 @@ private:
             if (body == npos || t(body) != "{" || s_.match(body) == npos) continue;
             for (size_t j = body; j < s_.match(body); ++j)
                 if (t(j) == "return" && t(next(j)) == ";") insert_after(j, " 0");
+        }
+    }
+
+    // --- C: a parameter list of ... alone, as Turbo C's C took it (void
+    // interrupt (*old)(...), a handler's saved vector): the empty list,
+    // which says the same in C; GCC's C wants a named parameter first ---
+    void lone_ellipsis() {
+        for (size_t i = 0; i < s_.size(); ++i) {
+            if (t(i) != "(") continue;
+            const size_t dots = next(i);
+            if (dots != npos && t(dots) == "..." && t(next(dots)) == ")") blank_tok(dots);
         }
     }
 

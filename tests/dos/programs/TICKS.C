@@ -9,7 +9,8 @@
 #include <string.h>
 
 static volatile unsigned ticks;
-static void interrupt (*old_tick)();
+/* The saved vector as Turbo C programs wrote it in C too: (...). */
+static void interrupt (*old_tick)(...);
 
 static void interrupt count_tick(void)
 {

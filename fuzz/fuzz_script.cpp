@@ -116,6 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         run_program(poll);
     } catch (const RunEnded& end) {
+        // 2: a dump, png or tones step could not write the file it names (a
+        // name of control bytes, say), which ends the run as it should.
+        if (end.status == 2) return 0;
         if (end.status != 3) std::abort();
         if (!host.script_done()) std::abort();  // only a script that ran out ends the run
     }

@@ -65,6 +65,13 @@ void plain_copy(void* to, const void* from, size_t n);
 inline uint8_t load_byte(const uint8_t* p) { return __atomic_load_n(p, __ATOMIC_RELAXED); }
 inline void store_byte(uint8_t* p, uint8_t v) { __atomic_store_n(p, v, __ATOMIC_RELAXED); }
 
+// A run outside ThreadSanitizer (see above): a few bytes one by one, more
+// through the C library's memcpy.
+inline void plain_run(uint8_t* to, const uint8_t* from, size_t n) {
+    if (n >= 8) return plain_copy(to, from, n);
+    for (; n != 0; --n) store_byte(to++, load_byte(from++));
+}
+
 // One relaxed atomic load or store of a T at p, which must be aligned to
 // sizeof(T); the host side is any byte address.
 template <typename T>
@@ -85,11 +92,7 @@ inline void store_one(uint8_t* p, const uint8_t* src) {
 // words, then 4, 2 and 1 for the rest. The run must not pass the end of the
 // memory.
 [[gnu::always_inline]] inline void load_run(const uint8_t* p, uint8_t* dst, size_t n) {
-    if constexpr (!atomic_runs) {
-        if (n >= 8) return plain_copy(dst, p, n);
-        for (; n != 0; --n) store_byte(dst++, load_byte(p++));
-        return;
-    }
+    if constexpr (!atomic_runs) return plain_run(dst, p, n);
     if (n < 8) {
         for (; n != 0; --n) *dst++ = load_byte(p++);
         return;
@@ -106,11 +109,7 @@ inline void store_one(uint8_t* p, const uint8_t* src) {
 // n bytes from the host buffer src into PC memory at p, in pieces as
 // load_run takes them. The run must not pass the end of the memory.
 [[gnu::always_inline]] inline void store_run(uint8_t* p, const uint8_t* src, size_t n) {
-    if constexpr (!atomic_runs) {
-        if (n >= 8) return plain_copy(p, src, n);
-        for (; n != 0; --n) store_byte(p++, load_byte(src++));
-        return;
-    }
+    if constexpr (!atomic_runs) return plain_run(p, src, n);
     if (n < 8) {
         for (; n != 0; --n) store_byte(p++, *src++);
         return;
@@ -143,11 +142,7 @@ inline void move_half(uint8_t* to, const uint8_t* from) {
 // lie differently against an 8-byte boundary. A source word may take in a
 // few bytes beyond the run; they are only read.
 [[gnu::always_inline]] inline void move_run(uint8_t* to, const uint8_t* from, size_t n) {
-    if constexpr (!atomic_runs) {
-        if (n >= 8) return plain_copy(to, from, n);
-        for (; n != 0; --n) store_byte(to++, load_byte(from++));
-        return;
-    }
+    if constexpr (!atomic_runs) return plain_run(to, from, n);
     if (n < 16) {
         for (; n != 0; --n) store_byte(to++, load_byte(from++));
         return;
